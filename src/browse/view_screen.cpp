@@ -1,0 +1,189 @@
+#include "browse/view_screen.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "browse/list_window.h"
+#include "catalog/catalog.h"
+#include "catalog/find.h"
+#include "platform/keys.h"
+#include "print/print_dialog.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/messages.h"
+#include "shell/screen_ops.h"
+
+namespace catprint {
+
+namespace {
+
+// Where the print dialog's box goes: columns 40 to 70, rows 15 to 21, clear of every window.
+constexpr int kDialogX = 40;
+constexpr int kDialogY = 15;
+
+constexpr std::string_view kLabelsRefused = "Can't print labels with Arc printing and multi-column";
+constexpr std::string_view kListingRefused =
+    "Can't print Comments or Archives with multiple columns";
+constexpr std::string_view kSingleRefused = "Can't print Comments with multiple columns";
+constexpr std::string_view kNoFiles = "I DON'T SEE ANY FILES HERE ...";
+
+void DrawFixedLines() {
+  FastWrite(1, 22, "Page Header :  ", ScreenColors());
+  FastWrite(16, 22, Settings.PageHeader ? " ON" : "OFF", ScreenColors());
+  WritePrompt(1, 23, "  Display-dir  Find  Single-volume-print  Label-print-single  Insert-print");
+  WritePrompt(1, 24, "  Volume-list  Next-find  Print-all-volumes  All-labels-print");
+  WritePrompt(67, 24, "<ESC> to exit");
+}
+
+// Directories open, and so do archives, which the catalogue names with ".ARC".
+bool Opens(const CatalogEntry& entry) {
+  return (entry.Attr & kDirectoryBit) != 0 || entry.Name.View().find(".ARC") != std::string_view::npos;
+}
+
+// Shows the visible children of parent in a nested window. False when the list did not fit.
+bool RunNested(const CatalogEntry* parent, int depth, std::int16_t& selection) {
+  const std::int16_t n = CountVisibleChildren(parent);
+  if (!ListFitsInMemory(n)) return false;
+  EntryList* list = BuildEntryList(parent, n);
+  if (list == nullptr) return false;
+  ViewScreen(*list, depth + 1);
+  FreeEntryList(list);
+  // The nested window drew over this one: redraw the page at the same item.
+  if (selection == 0) {
+    LastShown = kForceRedraw;
+  } else {
+    selection = static_cast<std::int16_t>(-selection);
+  }
+  return true;
+}
+
+void OpenFolder(const CatalogEntry& entry, int depth, std::int16_t& selection) {
+  const CatalogEntry* folder = FindFolder(FolderPathOf(entry));
+  if (folder == nullptr) {
+    MessageBox(kNoFiles);
+  } else if (!RunNested(folder, depth, selection)) {
+    TooLittleMemory();
+  }
+}
+
+void OpenPrintDialog(const EntryList& list, std::int16_t selection) {
+  if (selection > 0) PrintDialog(list, kDialogX, kDialogY, selection);
+}
+
+}  // namespace
+
+bool LabelsTestPasses() {
+  const int columns = Settings.Columns();
+  return (ArcPrint && columns == 1) || (!ArcPrint && columns >= 1);
+}
+
+bool ListingTestPasses() {
+  return Settings.Columns() == 1 || (Settings.Selected[kOptComments] != '*' && !ArcPrint);
+}
+
+void ViewScreen(const EntryList& list, int depth) {
+  std::int16_t selection = -1;
+  const CatalogEntry* current = nullptr;
+  int key = 0;
+  do {
+    DrawFixedLines();
+    key = ListWindowKey(list, depth, depth, selection);
+    if (selection > 0 && selection <= list.Count) current = list.Item(selection);
+    switch (key) {
+      case 'A':
+        if (!LabelsTestPasses()) {
+          MessageBox(kLabelsRefused);
+          break;
+        }
+        Settings.PageHeader = false;
+        LabelPrint = true;
+        Settings.InsertPrint = false;
+        SingleVolume = false;
+        FormfeedAfterVolume = true;
+        // A key typed ahead is the next command, not an answer to the dialog.
+        if (!KeyWaiting()) OpenPrintDialog(list, selection);
+        LabelPrint = false;
+        break;
+      case 'D':
+        if (current != nullptr && selection > 0 && Opens(*current) && depth < kMaxViewDepth) {
+          OpenFolder(*current, depth, selection);
+        }
+        break;
+      case 'F':
+        selection = FindPrompt(list, selection);
+        break;
+      case 'H':
+        Settings.PageHeader = !Settings.PageHeader;
+        break;
+      case 'I':
+        // An insert is five inches square, whether or not it can be printed now.
+        Settings.InsertPrint = true;
+        LabelPrint = false;
+        SingleVolume = true;
+        Settings.FormWidthInches = 5;
+        Settings.FormLengthInches = 5;
+        if (ListingTestPasses()) {
+          OpenPrintDialog(list, selection);
+        } else {
+          MessageBox(kListingRefused);
+        }
+        Settings.InsertPrint = false;
+        break;
+      case 'L':
+        if (!LabelsTestPasses()) {
+          MessageBox(kLabelsRefused);
+          break;
+        }
+        Settings.PageHeader = false;
+        LabelPrint = true;
+        Settings.InsertPrint = false;
+        SingleVolume = true;
+        FormfeedAfterVolume = true;
+        OpenPrintDialog(list, selection);
+        LabelPrint = false;
+        break;
+      case 'N':
+        selection = FindNext(list, selection, LastFindMode);
+        break;
+      case 'P':
+        if (!ListingTestPasses()) {
+          MessageBox(kListingRefused);
+          break;
+        }
+        FormfeedAfterVolume = false;
+        Settings.InsertPrint = false;
+        LabelPrint = false;
+        SingleVolume = false;
+        if (!KeyWaiting()) OpenPrintDialog(list, selection);
+        break;
+      case 'S':
+        if (!ListingTestPasses()) {
+          MessageBox(kSingleRefused);
+          break;
+        }
+        SingleVolume = true;
+        Settings.InsertPrint = false;
+        OpenPrintDialog(list, selection);
+        SingleVolume = false;
+        LabelPrint = false;
+        break;
+      case 'V':
+        if (depth < kMaxViewDepth && !RunNested(CatalogRoot, depth, selection)) TooLittleMemory();
+        break;
+      default:
+        break;
+    }
+  } while (key != key::kEsc);
+  ClearBox(depth, depth + 1, depth + 22, depth + 15, kScreenBack);
+}
+
+void OpenView() {
+  const std::int16_t n = CountVisibleChildren(CatalogRoot);
+  if (!ListFitsInMemory(n)) return;
+  EntryList* list = BuildEntryList(CatalogRoot, n);
+  if (list == nullptr) return;
+  ViewScreen(*list, 1);
+  FreeEntryList(list);
+}
+
+}  // namespace catprint

@@ -1,0 +1,82 @@
+// The catalogue in memory: the entry tree under CatalogRoot, its release, the empty catalogue,
+// and the reader that builds the tree from a catalogue file.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace catprint {
+
+namespace platform {
+class TextReader;
+}
+
+// A text of at most N bytes kept inline, so an entry needs no allocation for its names.
+template <std::size_t N>
+struct ShortString {
+  std::uint8_t length = 0;
+  char data[N] = {};
+
+  std::string_view View() const { return {data, length}; }
+  void Assign(std::string_view text) {
+    length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    std::memcpy(data, text.data(), length);
+  }
+  operator std::string_view() const { return View(); }
+};
+
+inline constexpr std::uint8_t kVolumeBit = 0x08;
+inline constexpr std::uint8_t kDirectoryBit = 0x10;
+inline constexpr std::size_t kNameCapacity = 12;
+inline constexpr std::size_t kExtraTextCapacity = 10;
+inline constexpr std::size_t kCommentCapacity = 80;
+
+struct CatalogEntry {
+  CatalogEntry* Next = nullptr;
+  CatalogEntry* Child = nullptr;
+  CatalogEntry* Parent = nullptr;
+  // The comment text: a length byte followed by that many characters; null when there is none.
+  // Owned by the catalogue. A folder entry's comment is the folder's full path.
+  const char* Comment = nullptr;
+  double Size = 0;  // -1 = no value
+  std::int32_t LeadNumber = 0;
+  std::uint16_t Date = 0;  // DOS packed date
+  std::uint8_t Attr = 0;
+  ShortString<kNameCapacity> Name;
+  ShortString<kExtraTextCapacity> ExtraText;
+
+  bool HasComment() const { return Comment != nullptr; }
+  std::string_view CommentText() const {
+    return Comment ? std::string_view(Comment + 1, static_cast<std::uint8_t>(Comment[0]))
+                   : std::string_view();
+  }
+};
+
+extern CatalogEntry* CatalogRoot;
+extern std::string CatalogName;
+extern std::string CurrentCatalogName;
+extern bool ReadError;
+extern bool OutOfMemory;
+
+// Reads, from the open catalogue file, one level of entries and everything below them, and links
+// them as the children of parent. Sets ReadError or OutOfMemory when it fails.
+void ReadCatalog(CatalogEntry* parent, platform::TextReader& file);
+// Releases the entry, its comment and everything below it, and unlinks it from its parent.
+void FreeEntry(CatalogEntry* entry);
+// Discards the catalogue in memory and leaves the root alone.
+void NewCatalog();
+// The "Read Catalog from disk" dialog with its top-left corner at column x, row y.
+void ReadCatalogDialog(int x, int y);
+
+// Makes a blank entry and links it after previous, or as parent's first child when previous is
+// null, taking its memory from the budget (the caller has checked FreeMemory).
+CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
+// Gives the entry a comment text (at most 80 characters), taking its memory from the budget.
+void SetComment(CatalogEntry* entry, std::string_view text);
+
+// Frees the tree and puts the catalogue globals back to their start-up values (no screen output).
+void ResetCatalogState();
+
+}  // namespace catprint

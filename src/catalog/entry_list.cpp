@@ -1,0 +1,97 @@
+#include "catalog/entry_list.h"
+
+#include <cstdint>
+
+#include "masks/masks.h"
+#include "platform/memory.h"
+
+namespace catprint {
+
+bool IsVisible(const CatalogEntry& entry) {
+  return (entry.Attr & kDirectoryBit) != 0 || PassesMasks(entry);
+}
+
+std::int16_t CountVisibleChildren(const CatalogEntry* parent) {
+  if (parent == nullptr) return 0;
+  std::int32_t count = 0;
+  // The count stops where a 16-bit list count ends; the rest of the level is not listed.
+  for (const CatalogEntry* child = parent->Child; child != nullptr && count < kMaxListItems;
+       child = child->Next) {
+    if (IsVisible(*child)) ++count;
+  }
+  return static_cast<std::int16_t>(count);
+}
+
+bool ListFitsInMemory(std::int32_t n) {
+  const std::int64_t needed = 4 * static_cast<std::int64_t>(n) + 3;
+  return static_cast<std::int64_t>(platform::FreeMemory()) > needed;
+}
+
+EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n) {
+  if (n < 0) n = 0;
+  if (n > kMaxListItems) n = kMaxListItems;
+  if (!ListFitsInMemory(n)) return nullptr;
+  // The budget figure is rounded up to whole 8-byte units, which can be a few bytes more than the
+  // memory test asks for; the list then takes what is left rather than fail after a passing test.
+  std::uint32_t charge = platform::EntryListBytes(static_cast<std::uint64_t>(n));
+  if (charge > platform::FreeMemory()) charge = platform::FreeMemory();
+  platform::TakeMemory(charge);
+
+  auto* list = new EntryList;
+  list->charged = charge;
+  list->items.reserve(static_cast<std::size_t>(n));
+  if (parent != nullptr) {
+    for (CatalogEntry* child = parent->Child;
+         child != nullptr && static_cast<std::int32_t>(list->items.size()) < n;
+         child = child->Next) {
+      if (IsVisible(*child)) list->items.push_back(child);
+    }
+  }
+  list->Count = static_cast<std::int16_t>(list->items.size());
+  return list;
+}
+
+void FreeEntryList(EntryList* list) {
+  if (list == nullptr) return;
+  platform::GiveMemory(list->charged);
+  delete list;
+}
+
+CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name) {
+  if (parent == nullptr) return nullptr;
+  for (CatalogEntry* child = parent->Child; child != nullptr; child = child->Next) {
+    if (child->Name.View() == name) return child;
+  }
+  return nullptr;
+}
+
+std::string FolderPathOf(const CatalogEntry& entry) {
+  if ((entry.Attr & kVolumeBit) != 0) return std::string(entry.Name.View());
+  std::string path;
+  if (entry.Parent != nullptr) path = entry.Parent->CommentText();
+  path += '\\';
+  path += entry.Name.View();
+  return path;
+}
+
+std::string_view VolumeKey(std::string_view path) {
+  std::size_t first = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != ':') continue;
+    if (first != std::string_view::npos) return path.substr(0, i + 1);
+    first = i;
+  }
+  return first == std::string_view::npos ? std::string_view() : path.substr(0, first + 1);
+}
+
+CatalogEntry* FindFolder(std::string_view path) {
+  if (path.size() > kMaxPathLength) return nullptr;
+  const CatalogEntry* volume = FindChildByName(CatalogRoot, VolumeKey(path));
+  if (volume == nullptr) return nullptr;
+  for (CatalogEntry* child = volume->Child; child != nullptr; child = child->Next) {
+    if (child->HasComment() && child->CommentText() == path) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace catprint

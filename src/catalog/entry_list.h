@@ -1,0 +1,54 @@
+// Snapshots of one level of the tree: the visible children of an entry, counted and listed, and
+// the lookup of the folder entry that holds a volume's, directory's or archive's contents.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog.h"
+
+namespace catprint {
+
+// The most items a list holds: its count is a signed 16-bit number. A level with more visible
+// children is counted and listed as its first kMaxListItems.
+inline constexpr std::int32_t kMaxListItems = 32767;
+// The longest path a folder entry can hold in its comment.
+inline constexpr std::size_t kMaxPathLength = 80;
+
+// A counted, 1-based sequence of references to entries of the tree; it never owns the entries.
+struct EntryList {
+  std::int16_t Count = 0;
+  std::vector<CatalogEntry*> items;  // items[0] is index 1
+  std::uint32_t charged = 0;         // budget taken from FreeMemory
+
+  CatalogEntry* Item(int index) const { return items[index - 1]; }
+};
+
+// A directory is always listed; everything else only when it passes the filename masks.
+bool IsVisible(const CatalogEntry& entry);
+// The number of visible children of parent (0 when parent is null), at most kMaxListItems.
+std::int16_t CountVisibleChildren(const CatalogEntry* parent);
+// True when FreeMemory is greater than 4 * n + 3.
+bool ListFitsInMemory(std::int32_t n);
+// A new list of the n visible children of parent (n from CountVisibleChildren just before; it
+// holds fewer when the level has fewer, and at most kMaxListItems). A null parent gives an empty
+// list. Null, with nothing taken, only when the memory test fails (ListFitsInMemory(n) false):
+// after a passing test the list is always built.
+EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n);
+// Releases the list and gives its memory back; null is ignored.
+void FreeEntryList(EntryList* list);
+
+CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
+// The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
+// the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder
+// finds nothing for it rather than a folder whose comment holds only its first 80 characters.
+std::string FolderPathOf(const CatalogEntry& entry);
+// The path up to and including its second ':' (or its first, or nothing).
+std::string_view VolumeKey(std::string_view path);
+// The folder entry whose comment is the whole path, under the first volume named by the path's
+// VolumeKey; null when there is none or the path is longer than kMaxPathLength.
+CatalogEntry* FindFolder(std::string_view path);
+
+}  // namespace catprint

@@ -1,0 +1,23 @@
+// Finding entries in a view window's list by filename pattern, comment text or free space.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalog/entry_list.h"
+
+namespace catprint {
+
+// Search state, shared by all view windows for the whole run.
+extern char LastFindMode;  // 'F', 'C', 'S', 27 after an invalid free-space entry, 0 before any
+extern std::string SearchString;
+extern std::string FreeSpaceText;
+extern double FreeSpaceValue;
+
+// Asks for the kind of search and its text, then searches from the first item; returns the new
+// selection (0 lets the window select its first selectable item).
+std::int16_t FindPrompt(const EntryList& list, std::int16_t selection);
+// Searches the items after start in the given mode; returns the new selection.
+std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode);
+
+}  // namespace catprint

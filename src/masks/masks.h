@@ -1,0 +1,19 @@
+// The include and exclude filename masks and the wildcard matcher.
+#pragma once
+
+#include <string_view>
+
+#include "catalog/catalog.h"
+
+namespace catprint {
+
+// Whether the entry's name passes the masks in force (those of MaskSettings).
+bool PassesMasks(const CatalogEntry& entry);
+// Whether the whole name matches the pattern: '*' and '?' wildcards, first occurrence, no
+// backtracking.
+bool MatchMask(std::string_view name, std::string_view pattern);
+// 0-based offset of the first occurrence of sequence in text; -1 when none, when sequence is
+// empty or longer than text.
+int FindSubstring(std::string_view text, std::string_view sequence);
+
+}  // namespace catprint

@@ -1,0 +1,39 @@
+// The keyboard, the display refresh, the tone and the clock: what a console offers the program.
+// The terminal backend and the headless one used by the tests both implement it.
+#pragma once
+
+#include <cstdint>
+
+namespace catprint::platform {
+
+struct Date {
+  int year = 1990;
+  int month = 1;
+  int day = 1;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Blocks until a key comes and returns its code: ordinary keys as their code-page-437 codes,
+  // an extended key as 0 and then its PC scan code on the next call.
+  virtual int ReadKey() = 0;
+  // True when a key is waiting; never blocks.
+  virtual bool KeyPressed() = 0;
+  // Blocks until a key is waiting, without reading it.
+  virtual void WaitForKey() = 0;
+  // Discards every waiting key.
+  virtual void FlushKeys() = 0;
+
+  // Lets the display catch up during long work; called often, must be cheap.
+  virtual void Idle() {}
+
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+  virtual void Delay(int ms) = 0;
+
+  virtual Date Today() = 0;
+};
+
+}  // namespace catprint::platform

@@ -1,0 +1,62 @@
+// A console without a terminal: keys come from a script, the screen is only the cell grid, tones
+// are recorded. Keys of the script are typed one at a time, when the program waits for a key;
+// keys given with TypeAhead are already waiting. Reading past the end of the script throws
+// ScriptExhausted, so a test that expects more keys than it gave fails at once instead of hanging.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace catprint::platform {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waited for a key after the last scripted key") {}
+};
+
+struct ToneEvent {
+  int hz;  // 0 = silence
+  int ms;  // delay that followed, 0 when none
+};
+
+class HeadlessConsole : public Console {
+ public:
+  // Appends keys typed when the program next waits: Keys("abc"), Keys({0, key::kDown}).
+  void Keys(std::string_view text);
+  void Keys(std::initializer_list<int> codes);
+  // Puts keys in the keyboard buffer now, as if typed ahead.
+  void TypeAhead(std::initializer_list<int> codes);
+  std::size_t ScriptLeft() const { return script_.size() + typed_.size(); }
+  // With recording on, the screen's text is kept each time the program waits for a key that has
+  // not been typed yet: the screens a person would have seen.
+  void RecordScreens(bool on) { record_screens_ = on; }
+  const std::vector<std::string>& Screens() const { return screens_; }
+
+  int ReadKey() override;
+  bool KeyPressed() override { return !typed_.empty(); }
+  void WaitForKey() override;
+  void FlushKeys() override { typed_.clear(); }
+
+  void Sound(int hz) override { tones_.push_back({hz, 0}); }
+  void NoSound() override { tones_.push_back({0, 0}); }
+  void Delay(int ms) override;
+  const std::vector<ToneEvent>& Tones() const { return tones_; }
+
+  Date Today() override { return today_; }
+  void SetToday(Date date) { today_ = date; }
+
+ private:
+  std::deque<int> script_;
+  std::deque<int> typed_;
+  std::vector<ToneEvent> tones_;
+  bool record_screens_ = false;
+  std::vector<std::string> screens_;
+  Date today_{1990, 3, 7};
+};
+
+}  // namespace catprint::platform

@@ -1,0 +1,28 @@
+// Key codes as the PC keyboard services deliver them.
+#pragma once
+
+namespace catprint::key {
+
+inline constexpr int kExtended = 0;
+inline constexpr int kCtrlA = 1;
+inline constexpr int kCtrlB = 2;
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+
+// Scan codes that follow a 0.
+inline constexpr int kAltC = 46;
+inline constexpr int kF1 = 59;
+inline constexpr int kF10 = 68;
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPgUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPgDn = 81;
+inline constexpr int kIns = 82;
+inline constexpr int kDel = 83;
+
+}  // namespace catprint::key

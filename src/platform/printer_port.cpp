@@ -1,0 +1,45 @@
+#include "platform/printer_port.h"
+
+#include "platform/state_reset.h"
+
+namespace catprint::platform {
+namespace {
+
+HeadlessPrinter& DefaultPort() {
+  static HeadlessPrinter port;
+  return port;
+}
+
+PrinterPort* installed = nullptr;
+
+void ResetPrinterPort() {
+  installed = nullptr;
+  DefaultPort() = HeadlessPrinter();
+}
+[[maybe_unused]] const bool registered = RegisterStateReset(ResetPrinterPort);
+
+}  // namespace
+
+PrinterPort& ThePrinterPort() { return installed ? *installed : DefaultPort(); }
+void InstallPrinterPort(PrinterPort& port) { installed = &port; }
+
+std::uint8_t HeadlessPrinter::ReadStatus() {
+  ++status_reads;
+  if (not_ready_reads > 0) {
+    --not_ready_reads;
+    return not_ready_status;
+  }
+  return kStatusReady;
+}
+
+std::uint8_t HeadlessPrinter::PrintByte(std::uint8_t byte) {
+  if (fail_after >= 0 && static_cast<long>(output.size()) >= fail_after) return fail_status;
+  output.push_back(static_cast<char>(byte));
+  if (hook && static_cast<long>(output.size()) == hook_after) {
+    hook_after = -1;
+    hook();
+  }
+  return accept_status;
+}
+
+}  // namespace catprint::platform

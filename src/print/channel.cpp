@@ -1,0 +1,6 @@
+// Stub until printing lands.
+#include "print/channel.h"
+
+namespace catprint {
+void OpenPrinterDevice() {}
+}  // namespace catprint

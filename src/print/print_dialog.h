@@ -1,0 +1,13 @@
+// The "Print Catalog" dialog and the print run it starts.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/entry_list.h"
+
+namespace catprint {
+
+// list is the list on the view screen, index the item under the cursor (1 to Count).
+void PrintDialog(const EntryList& list, int x, int y, std::int16_t index);
+
+}  // namespace catprint

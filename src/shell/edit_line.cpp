@@ -1,0 +1,104 @@
+#include "shell/edit_line.h"
+
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/state_reset.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+#include "shell/text.h"
+
+namespace catprint {
+
+int LastEditKey = key::kEnter;
+
+namespace {
+const bool registered = platform::RegisterStateReset([] { LastEditKey = key::kEnter; });
+}
+
+namespace {
+
+// Where End puts the cursor: just after the last character that is not a blank.
+int EndColumn(const std::string& text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+}  // namespace
+
+void EditLine(std::string& text, int max_len) {
+  auto& screen = platform::TheScreen();
+  const int x0 = screen.WhereX();
+  const int y0 = screen.WhereY();
+  int col = 0;
+  int k = 0;
+  do {
+    CursorOff();
+    FastWrite(x0, y0, Cut(text, 40));
+    if (static_cast<int>(text.size()) < max_len) {
+      FastWrite(x0 + static_cast<int>(text.size()), y0, " ");
+    }
+    CursorOn();
+    screen.GotoXY(x0 + col, y0);
+
+    FlushKeyboard();
+    k = ReadKeyRaw();
+    const int length = static_cast<int>(text.size());
+    if (k == key::kExtended) {
+      switch (ReadKeyRaw()) {
+        case key::kLeft:
+          --col;
+          break;
+        case key::kRight:
+          ++col;
+          break;
+        case key::kHome:
+          col = 0;
+          break;
+        case key::kEnd:
+          col = EndColumn(text);
+          break;
+        case key::kDel:
+          if (col < length) text.erase(col, 1);
+          break;
+        case key::kPgUp:
+          k = key::kCtrlA;
+          break;
+        case key::kPgDn:
+          k = key::kCtrlB;
+          break;
+        case key::kAltC:
+          text.clear();
+          col = 0;
+          FastWrite(x0, y0, std::string(max_len, ' '));
+          break;
+        default:
+          break;
+      }
+    } else if (k == key::kBackspace) {
+      if (col > 0) {
+        --col;
+        if (col < length) text.erase(col, 1);
+      }
+      if (col == 0 && length < 2) text.clear();
+    } else if (k >= 32 && k <= 129) {
+      if (col < length) {
+        text.insert(text.begin() + col, static_cast<char>(k));
+      } else {
+        text.push_back(static_cast<char>(k));
+      }
+      ++col;
+    }
+
+    // Moving right past the end extends the text with blanks up to the cell before the cursor.
+    if (static_cast<int>(text.size()) < col - 1) text.resize(col - 1, ' ');
+    if (static_cast<int>(text.size()) > max_len) text.resize(max_len);
+    if (col >= max_len) col = max_len - 1;
+    if (col < 0) col = 0;
+  } while (k != key::kEnter && k != key::kEsc && k != key::kCtrlA && k != key::kCtrlB);
+
+  if (k == key::kEsc) text = std::string(1, static_cast<char>(key::kEsc));
+  LastEditKey = k;
+  CursorOff();
+}
+
+}  // namespace catprint

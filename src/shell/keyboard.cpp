@@ -1,0 +1,34 @@
+#include "shell/keyboard.h"
+
+#include "platform/platform.h"
+#include "platform/state_reset.h"
+
+namespace catprint {
+
+int LastKey = 0;
+
+namespace {
+const bool registered = platform::RegisterStateReset([] { LastKey = 0; });
+}
+
+void FlushKeyboard() {
+  platform::TheConsole().FlushKeys();
+}
+int ReadKeyRaw() {
+  return platform::TheConsole().ReadKey();
+}
+int FlushAndReadKey() {
+  FlushKeyboard();
+  return ReadKeyRaw();
+}
+bool KeyWaiting() {
+  return platform::TheConsole().KeyPressed();
+}
+void WaitForKeyPress() {
+  platform::TheConsole().WaitForKey();
+}
+int UpperKey(int code) {
+  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
+}  // namespace catprint

@@ -1,0 +1,19 @@
+// Key reading as the screens use it.
+#pragma once
+
+namespace catprint {
+
+// The last command key read by a menu or dialog, upper-cased.
+extern int LastKey;
+
+void FlushKeyboard();
+// Waits for a key and returns its code; an extended key gives 0, then its scan code.
+int ReadKeyRaw();
+int FlushAndReadKey();
+bool KeyWaiting();
+// Waits until a key is waiting, without reading it.
+void WaitForKeyPress();
+// Upper-cases the letters a to z of a key code.
+int UpperKey(int code);
+
+}  // namespace catprint

@@ -1,0 +1,89 @@
+#include "shell/main_menu.h"
+
+#include "browse/view_screen.h"
+#include "catalog/catalog.h"
+#include "masks/mask_screen.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "settings/format_screen.h"
+#include "settings/printer_codes_screen.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+
+namespace catprint {
+
+namespace {
+
+// Runs a screen over a saved rectangle of the main menu and puts the rectangle back; does
+// nothing when the rectangle cannot be saved for lack of memory.
+template <typename ScreenFunction>
+void RunOverSavedRect(int x1, int y1, int x2, int y2, ScreenFunction run_screen) {
+  platform::SavedRect saved;
+  if (!platform::TheScreen().SaveRect(x1, y1, x2, y2, saved)) return;
+  run_screen();
+  platform::TheScreen().RestoreRect(saved);
+}
+
+}  // namespace
+
+bool ExitConfirm() {
+  WritePrompt(1, 23, "");
+  WritePrompt(1, 24, "");
+  ClearDialogArea(17, 8);
+  TextAttr = WindowColors();
+  FastWrite(27, 10,
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+            "\xC4\xC4\xC4\xBF");
+  FastWrite(27, 11, "\xB3      EXIT TO DOS      \xB3");
+  FastWrite(27, 12, "\xB3                       \xB3");
+  FastWrite(27, 13, "\xB3    Confirm: (Y/N)?    \xB3");
+  FastWrite(27, 14,
+            "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+            "\xC4\xC4\xC4\xD9");
+  FastWrite(34, 11, "EXIT TO DOS",
+            static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + ColorOf(kWindowText) + 128));
+  int answer = 0;
+  do {
+    answer = UpperKey(ReadKeyRaw());
+  } while (answer != 'Y' && answer != 'N');
+  ClearBox(27, 10, 80, 14, kScreenBack);
+  return answer == 'Y';
+}
+
+void MainMenu() {
+  bool quit_requested = false;
+  while (!quit_requested) {
+    ClearBox(1, 1, 80, 22, kScreenBack);
+    ShowMemFree();
+    WritePrompt(1, 23, "  View   Read   Masks");
+    WritePrompt(1, 24, "  Set printer  Format output");
+    WritePrompt(67, 24, "<ESC> to quit");
+    // An extended key reaches this loop as two codes; neither is a command.
+    LastKey = UpperKey(ReadKeyRaw());
+    switch (LastKey) {
+      case 'V':
+        OpenView();
+        break;
+      case 'R':
+        ReadCatalogDialog(17, 8);
+        break;
+      case 'M':
+        RunOverSavedRect(45, 3, 79, 18, MaskSettingsScreen);
+        break;
+      case 'S':
+        PrinterCodesScreen();
+        break;
+      case 'F':
+        RunOverSavedRect(1, 1, 79, 22, FormatSettingsScreen);
+        break;
+      case key::kEsc:
+        quit_requested = ExitConfirm();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace catprint

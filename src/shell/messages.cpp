@@ -1,0 +1,91 @@
+#include "shell/messages.h"
+
+#include "platform/io_result.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+
+namespace catprint {
+
+std::string_view IOErrorMessage(int code) {
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Path not found";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "Access denied";
+    case 15:
+      return "Invalid drive";
+    case 100:
+      return "Disk read error";
+    case 101:
+      return "Disk write error - Disk Full ?";
+    case 150:
+      return "Disk is write protected";
+    case 151:
+      return "Unknown unit";
+    case 152:
+      return "Drive not ready";
+    case 153:
+      return "Unkown command";
+    case 154:
+      return "CRC error in data";
+    case 155:
+      return "Bad drive request structure length";
+    case 156:
+      return "Disk seek error";
+    case 157:
+      return "Unknown media type";
+    case 158:
+      return "Sector not found";
+    case 159:
+      return "Printer out of paper";
+    case 160:
+      return "Device write fault";
+    case 161:
+      return "Device read fault";
+    case 162:
+      return "Hardware failure";
+    case 200:
+      return "Division by zero";
+    default:
+      return "Unrecognized Error";
+  }
+}
+
+std::string CenterMessage(std::string_view text) {
+  std::string centred(text);
+  while (centred.size() < 79) centred = " " + centred + " ";
+  return centred;
+}
+
+namespace {
+
+void ShowAndWait(std::string_view centred) {
+  WritePrompt(1, 23, "");
+  WritePrompt(1, 24, "");
+  WritePrompt(1, 23, centred);
+  WritePrompt(19, 24, "Please correct ... press any key to continue");
+  WaitForKeyPress();
+}
+
+}  // namespace
+
+void MessageBox(std::string_view text) {
+  ShowAndWait(CenterMessage(text));
+}
+
+void TooLittleMemory() {
+  MessageBox("TOO LITTLE MEMORY FOR THIS OPERATION");
+}
+
+bool CheckIOError() {
+  const int code = platform::TakeIoResult();
+  if (code == 0) return false;
+  ShowAndWait(CenterMessage(IOErrorMessage(code)));
+  return true;
+}
+
+}  // namespace catprint

@@ -1,0 +1,105 @@
+#include "shell/startup.h"
+
+#include "catalog/catalog.h"
+#include "platform/platform.h"
+#include "print/channel.h"
+#include "settings/defaults_file.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/main_menu.h"
+#include "shell/screen_ops.h"
+#include "shell/text.h"
+
+namespace catprint {
+
+namespace {
+
+platform::Screen& Scr() {
+  return platform::TheScreen();
+}
+
+// What the screen looked like before the program took it over.
+std::uint8_t SavedAttr = 0x07;
+platform::CursorShape SavedCursorShape;
+int SavedCursorCol = 1;
+int SavedCursorRow = 1;
+
+constexpr std::uint8_t kLightGreen = 10;
+constexpr std::uint8_t kYellow = 14;
+constexpr std::uint8_t kWhite = 15;
+
+// Five rows of double-line box drawing (code page 437), the version in the first row.
+const char* const kLogo[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD catprint " CATPRINT_VERSION
+    " \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA    C A T A L O G   P R I N T     \xBA",
+    "\xBA listings \xFA labels \xFA disk inserts \xBA",
+    "\xBA    from your disk catalogues     \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr const char* kReleaseDate = " Dec 22, 2026 ";
+
+void Leave() {
+  CursorOn();
+  Scr().SetCursorShape(SavedCursorShape);
+  Scr().GotoXY(SavedCursorCol, SavedCursorRow);
+  TextAttr = SavedAttr;
+  Scr().SetCurrentAttr(SavedAttr);
+  Scr().SetWindow(1, 1, platform::Screen::kCols, 24);
+  Scr().ClearWindow();
+}
+
+}  // namespace
+
+void TitleScreen() {
+  CursorOff();
+  Scr().SetBackground(0);
+  Scr().SetWindow(1, 1, platform::Screen::kCols, platform::Screen::kRows);
+  Scr().ClearWindow();
+  int row = 3;
+  for (const char* line : kLogo) FastWrite(19, row++, line, kLightGreen);
+  FastWrite(64, 3, kReleaseDate, kLightGreen);
+  FastWrite(3, 12, "          For use with Tarvo 5.2 and later data files only             ",
+            kWhite);
+  FastWrite(3, 17, "Notice: catprint only reads catalogue files; it never changes them.", kWhite);
+  FastWrite(3, 17, "Notice:", kYellow);
+  FastWrite(25, 24, "Press any key to continue", kWhite);
+  // The key stays unread: the Read dialog's field editor discards it.
+  WaitForKeyPress();
+}
+
+void StartUp(const std::optional<std::string>& catalog_arg) {
+  SavedAttr = Scr().AttrUnderCursor();
+  SavedCursorShape = Scr().GetCursorShape();
+  SavedCursorCol = Scr().WhereX();
+  SavedCursorRow = Scr().WhereY();
+  Scr().SetWindow(1, 1, platform::Screen::kCols, platform::Screen::kRows);
+  Scr().ClearWindow();
+  TitleScreen();
+  CursorOff();
+  CatalogName = "TARVO.CAT";
+  // Row 25 is cleared here once and not used afterwards.
+  ClearBox(1, 1, 80, 25, kScreenBack);
+  FormfeedAfterVolume = false;
+  ArcPrint = false;
+  LabelPrint = false;
+  SingleVolume = false;
+  SetupStringError = false;
+  PrinterName = "Epson LX-800";
+  ReadDefaults("PRNDEF.DEF");
+  ComputeFormMetrics();
+  if (catalog_arg) CatalogName = UpperCase(Cut(*catalog_arg, 80));
+  NewCatalog();
+}
+
+int RunProgram(const std::optional<std::string>& catalog_arg) {
+  OpenPrinterDevice();
+  StartUp(catalog_arg);
+  ReadCatalogDialog(17, 8);
+  MainMenu();
+  Leave();
+  return 0;
+}
+
+}  // namespace catprint

@@ -1,0 +1,42 @@
+#include "shell/text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace catprint {
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(Cut(text, 80));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string PadRight(std::string_view text, int n) {
+  std::string padded(text);
+  padded.append(80, ' ');
+  if (n < 0) n = 0;
+  if (static_cast<std::size_t>(n) < padded.size()) padded.resize(n);
+  return padded;
+}
+
+std::string PadLeft(std::string_view text, int n) {
+  if (static_cast<int>(text.size()) >= n) return std::string(text);
+  return std::string(n - text.size(), ' ') + std::string(text);
+}
+
+std::string WholeNumber(double value) {
+  if (!std::isfinite(value)) return value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  std::string text = buffer;
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string_view Cut(std::string_view text, std::size_t n) {
+  return text.size() > n ? text.substr(0, n) : text;
+}
+
+}  // namespace catprint

@@ -1,0 +1,50 @@
+#include "support/catalog_builder.h"
+
+#include <utility>
+
+namespace catprint::testing {
+
+TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders) {
+  return TestEntry{std::move(name), 0x08, free_bytes, 0, std::nullopt, std::move(folders)};
+}
+
+TestEntry Folder(std::string path, std::vector<TestEntry> entries) {
+  const auto slash = path.find_last_of('\\');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return TestEntry{std::move(name), 0x10, -1, 0, std::move(path), std::move(entries)};
+}
+
+TestEntry File(std::string name, double size, std::optional<std::string> comment,
+               std::uint16_t date) {
+  return TestEntry{std::move(name), 0x20, size, date, std::move(comment), {}};
+}
+
+TestEntry Dir(std::string name, std::uint16_t date) {
+  return TestEntry{std::move(name), 0x10, -1, date, std::nullopt, {}};
+}
+
+namespace {
+
+void Append(CatalogEntry* parent, const std::vector<TestEntry>& entries) {
+  CatalogEntry* previous = nullptr;
+  for (const TestEntry& source : entries) {
+    CatalogEntry* entry = AppendEntry(parent, previous);
+    entry->Name.Assign(source.name);
+    entry->Attr = source.attr;
+    entry->Size = source.size;
+    entry->Date = source.date;
+    if (source.comment) SetComment(entry, *source.comment);
+    Append(entry, source.children);
+    previous = entry;
+  }
+}
+
+}  // namespace
+
+CatalogEntry* LoadCatalog(const std::vector<TestEntry>& volumes) {
+  NewCatalog();
+  Append(CatalogRoot, volumes);
+  return CatalogRoot;
+}
+
+}  // namespace catprint::testing

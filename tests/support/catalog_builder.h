@@ -1,0 +1,40 @@
+// Builds a catalogue in memory for tests, in the shape the cataloguing program writes: volumes
+// under the root, folder entries under each volume (their comment the folder's path), and the
+// files, directories and archives of each folder under its folder entry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+
+namespace catprint::testing {
+
+struct TestEntry {
+  std::string name;
+  std::uint8_t attr = 0x20;
+  double size = 0;
+  std::uint16_t date = 0;
+  std::optional<std::string> comment;
+  std::vector<TestEntry> children;
+};
+
+// A DOS packed date.
+constexpr std::uint16_t DosDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders);
+// A folder entry: its name is the last component of the path, its comment the path.
+TestEntry Folder(std::string path, std::vector<TestEntry> entries);
+TestEntry File(std::string name, double size, std::optional<std::string> comment = {},
+               std::uint16_t date = DosDate(1990, 3, 7));
+TestEntry Dir(std::string name, std::uint16_t date = DosDate(1990, 3, 7));
+
+// Replaces the catalogue in memory with the given volumes (NewCatalog, then the entries); returns
+// the root.
+CatalogEntry* LoadCatalog(const std::vector<TestEntry>& volumes);
+
+}  // namespace catprint::testing
