@@ -1,11 +1,160 @@
-// Stub until the search lands.
 #include "catalog/find.h"
 
+#include <charconv>
+#include <cstddef>
+
+#include "masks/masks.h"
+#include "platform/keys.h"
+#include "platform/state_reset.h"
+#include "shell/edit_line.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+#include "shell/text.h"
+
 namespace catprint {
+
 char LastFindMode = 0;
 std::string SearchString;
 std::string FreeSpaceText;
 double FreeSpaceValue = 0;
-std::int16_t FindPrompt(const EntryList&, std::int16_t selection) { return selection; }
-std::int16_t FindNext(const EntryList&, std::int16_t start, char) { return start; }
+
+namespace {
+
+constexpr std::size_t kSearchTextCapacity = 80;
+constexpr int kMaxSearchTyped = 39;
+constexpr int kMaxFreeSpaceTyped = 10;
+
+void ResetFindState() {
+  LastFindMode = 0;
+  SearchString.clear();
+  FreeSpaceText.clear();
+  FreeSpaceValue = 0;
+}
+const bool registered = platform::RegisterStateReset(&ResetFindState);
+
+// Reads one key, upper-cased; an extended key is read whole and comes back as 0, so its scan
+// code is never taken for a letter.
+int ReadCommandKey() {
+  const int k = ReadKeyRaw();
+  if (k == key::kExtended) {
+    ReadKeyRaw();
+    return 0;
+  }
+  return UpperKey(k);
+}
+
+void WaitForEsc() {
+  while (ReadCommandKey() != key::kEsc) {
+  }
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+// Leading blanks, an optional sign, digits with an optional decimal point (at least one digit),
+// and an optional exponent of E or e with an optional sign and at least one digit; nothing else,
+// not even trailing blanks. False for anything else, the empty text included.
+bool ParseFreeSpace(std::string_view text, double& value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t number_start = i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  if (i != text.size()) return false;
+
+  std::string number(text.substr(number_start));
+  if (number.front() == '.') number.insert(number.begin(), '0');
+  double parsed = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
+  value = negative ? -parsed : parsed;
+  return true;
+}
+
+std::int16_t FindPrompt(const EntryList& list, std::int16_t selection) {
+  WritePrompt(1, 24, "");
+  WritePrompt(1, 23, "search Filenames Comments or Size : ");
+  int k = 0;
+  do {
+    k = ReadCommandKey();
+  } while (k != key::kEsc && k != 'C' && k != 'F' && k != 'S');
+  if (k == key::kEsc) return selection;
+
+  if (k == 'S') {
+    WritePrompt(1, 24, "enter Free Space required: ");
+    FreeSpaceText.clear();
+    EditLine(FreeSpaceText, kMaxFreeSpaceTyped);
+    if (!ParseFreeSpace(FreeSpaceText, FreeSpaceValue)) {
+      FreeSpaceValue = 0;
+      WritePrompt(1, 23, "Invalid free space entry");
+      WritePrompt(1, 24, "");
+      WritePrompt(55, 24, "press <ESC> to continue");
+      WaitForEsc();
+      return FindNext(list, 0, static_cast<char>(key::kEsc));
+    }
+    return FindNext(list, 0, 'S');
+  }
+
+  WritePrompt(1, 24, "enter search string: ");
+  SearchString.clear();
+  EditLine(SearchString, kMaxSearchTyped);
+  SearchString = UpperCase(SearchString);
+  return FindNext(list, 0, static_cast<char>(k));
+}
+
+std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode) {
+  LastFindMode = mode;
+  if (SearchString.empty() && FreeSpaceText.empty()) return start;
+  // After an invalid free-space entry (or any mode but these) Next-find does nothing visible.
+  if (mode != 'F' && mode != 'C' && mode != 'S') return start;
+  if (mode == 'S') SearchString = FreeSpaceText;
+
+  WritePrompt(1, 23,
+              std::string("searching ") + (mode == 'F' ? "filenames" : "comments") +
+                  " for: " + SearchString);
+  WritePrompt(1, 24, "");
+
+  for (int i = start < 0 ? 1 : start + 1; i <= list.Count; ++i) {
+    const CatalogEntry& item = *list.Item(i);
+    bool matched = false;
+    if (mode == 'F') {
+      matched = MatchMask(item.Name.View(), SearchString);
+    } else if (mode == 'C') {
+      matched =
+          item.HasComment() && FindSubstring(UpperCase(item.CommentText()), SearchString) >= 0;
+    } else {
+      matched = item.Size > FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
+    }
+    if (matched) return static_cast<std::int16_t>(i);
+  }
+
+  if (mode == 'S') {
+    FreeSpaceText = std::string(Cut(PadLeft(WholeNumber(FreeSpaceValue), 8), kSearchTextCapacity));
+    SearchString = std::string(
+        Cut("Entry with greater than " + FreeSpaceText + " bytes free ", kSearchTextCapacity));
+  }
+  WritePrompt(1, 23, SearchString + " not found.");
+  WritePrompt(54, 24, "press <ESC> to continue");
+  FlushKeyboard();
+  WaitForEsc();
+  return start;
+}
+
 }  // namespace catprint

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "catalog/entry_list.h"
 
@@ -19,5 +20,8 @@ extern double FreeSpaceValue;
 std::int16_t FindPrompt(const EntryList& list, std::int16_t selection);
 // Searches the items after start in the given mode; returns the new selection.
 std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode);
+// Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
+// optional decimal point, an optional exponent. False (value untouched) for anything else.
+bool ParseFreeSpace(std::string_view text, double& value);
 
 }  // namespace catprint

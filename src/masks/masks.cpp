@@ -6,12 +6,13 @@ namespace catprint {
 
 namespace {
 
-bool IsWildcard(char c) { return c == '*' || c == '?'; }
+bool IsWildcard(char c) {
+  return c == '*' || c == '?';
+}
 
 // Index of the first mask of the list that matches name, 0 when none does. Empty masks are
 // skipped; a mask of blanks is an ordinary mask.
-int FirstMatchingMask(const std::array<std::string, kMaskCount + 1>& masks,
-                      std::string_view name) {
+int FirstMatchingMask(const std::array<std::string, kMaskCount + 1>& masks, std::string_view name) {
   for (int k = 1; k <= kMaskCount; ++k) {
     if (!masks[k].empty() && MatchMask(name, masks[k])) return k;
   }
@@ -23,9 +24,11 @@ int FirstMatchingMask(const std::array<std::string, kMaskCount + 1>& masks,
 bool PassesMasks(const CatalogEntry& entry) {
   const std::string_view name = entry.Name.View();
   bool passes = true;
-  if (MaskSettings.UseExcludeMasks) passes = FirstMatchingMask(MaskSettings.ExcludeMasks, name) == 0;
+  if (MaskSettings.UseExcludeMasks)
+    passes = FirstMatchingMask(MaskSettings.ExcludeMasks, name) == 0;
   // When both lists are on, the include list alone decides.
-  if (MaskSettings.UseIncludeMasks) passes = FirstMatchingMask(MaskSettings.IncludeMasks, name) != 0;
+  if (MaskSettings.UseIncludeMasks)
+    passes = FirstMatchingMask(MaskSettings.IncludeMasks, name) != 0;
   return passes;
 }
 

@@ -1,0 +1,218 @@
+#include "catalog/entry_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory.h"
+#include "settings/settings.h"
+#include "support/catalog_builder.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using testing::Dir;
+using testing::File;
+using testing::Folder;
+using testing::LoadCatalog;
+using testing::Volume;
+
+class EntryListTest : public testing::Session {
+ protected:
+  // One volume WORK: with a top folder holding a directory and three files, and a folder for
+  // the directory UTIL.
+  void LoadWork() {
+    LoadCatalog({Volume("WORK:", 1000,
+                        {Folder("WORK:", {Dir("UTIL"), File("A.COM", 10), File("B.BAK", 20),
+                                          File("C.TXT", 30, "text")}),
+                         Folder("WORK:\\UTIL", {File("ZIP.EXE", 40)})})});
+  }
+  static CatalogEntry* TopFolder() { return CatalogRoot->Child->Child; }
+
+  static std::string Names(const EntryList& list) {
+    std::string names;
+    for (int i = 1; i <= list.Count; ++i) {
+      if (!names.empty()) names += ' ';
+      names += list.Item(i)->Name.View();
+    }
+    return names;
+  }
+};
+
+TEST_F(EntryListTest, SwitchesOffListEveryChildInFileOrder) {
+  LoadWork();
+  const auto n = CountVisibleChildren(TopFolder());
+  ASSERT_EQ(n, 4);
+  EntryList* list = BuildEntryList(TopFolder(), n);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count, 4);
+  EXPECT_EQ(Names(*list), "UTIL A.COM B.BAK C.TXT");
+  FreeEntryList(list);
+}
+
+TEST_F(EntryListTest, MasksHideFilesButNeverDirectories) {
+  LoadWork();
+  MaskSettings.UseExcludeMasks = true;
+  MaskSettings.ExcludeMasks[1] = "U*";
+  MaskSettings.ExcludeMasks[2] = "*.BAK";
+  EntryList* list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder()));
+  EXPECT_EQ(Names(*list), "UTIL A.COM C.TXT");
+  FreeEntryList(list);
+
+  MaskSettings.UseIncludeMasks = true;  // the default include list decides now
+  list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder()));
+  EXPECT_EQ(Names(*list), "UTIL A.COM C.TXT");
+  FreeEntryList(list);
+
+  // Volumes are filtered too, unless they carry the directory bit.
+  EXPECT_EQ(CountVisibleChildren(CatalogRoot), 0);
+  CatalogRoot->Child->Attr |= kDirectoryBit;
+  EXPECT_EQ(CountVisibleChildren(CatalogRoot), 1);
+}
+
+TEST_F(EntryListTest, EmptyLevelGivesAnEmptyListThatIsFreedNormally) {
+  LoadCatalog({Volume("EMPTY:", 0, {Folder("EMPTY:", {})})});
+  const std::uint32_t before = platform::FreeMemory();
+  CatalogEntry* folder = CatalogRoot->Child->Child;
+  EXPECT_EQ(CountVisibleChildren(folder), 0);
+  EXPECT_EQ(CountVisibleChildren(nullptr), 0);
+  EntryList* list = BuildEntryList(folder, 0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count, 0);
+  EXPECT_EQ(list->charged, platform::EntryListBytes(0));
+  EXPECT_EQ(platform::FreeMemory(), before - list->charged);
+  FreeEntryList(list);
+  EXPECT_EQ(platform::FreeMemory(), before);
+}
+
+TEST_F(EntryListTest, ListTakesItsBudgetAndGivesItBack) {
+  LoadWork();
+  const std::uint32_t before = platform::FreeMemory();
+  EntryList* list = BuildEntryList(TopFolder(), 4);
+  EXPECT_EQ(list->charged, platform::EntryListBytes(4));
+  EXPECT_EQ(platform::FreeMemory(), before - platform::EntryListBytes(4));
+  FreeEntryList(list);
+  EXPECT_EQ(platform::FreeMemory(), before);
+  FreeEntryList(nullptr);
+}
+
+TEST_F(EntryListTest, MemoryTestNeedsMoreThanFourPerItemPlusThree) {
+  platform::SetMemoryBudget(4 * 10 + 3);
+  EXPECT_FALSE(ListFitsInMemory(10));
+  platform::SetMemoryBudget(4 * 10 + 4);
+  EXPECT_TRUE(ListFitsInMemory(10));
+  // No overflow for large counts: 4 * 2^30 + 3 is above every 32-bit figure.
+  platform::SetMemoryBudget(0xFFFFFFFFu);
+  EXPECT_FALSE(ListFitsInMemory(1 << 30));
+  EXPECT_TRUE(ListFitsInMemory(32767));
+}
+
+TEST_F(EntryListTest, BuildAfterAPassingTestNeverFails) {
+  LoadWork();
+  // 4 * 4 + 4 passes the test, though the rounded list figure is 24.
+  platform::SetMemoryBudget(20);
+  ASSERT_TRUE(ListFitsInMemory(4));
+  EntryList* list = BuildEntryList(TopFolder(), 4);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count, 4);
+  EXPECT_EQ(platform::FreeMemory(), 0u);
+  FreeEntryList(list);
+  EXPECT_EQ(platform::FreeMemory(), 20u);
+
+  // Without the memory: no list, nothing taken.
+  platform::SetMemoryBudget(19);
+  EXPECT_EQ(BuildEntryList(TopFolder(), 4), nullptr);
+  EXPECT_EQ(platform::FreeMemory(), 19u);
+}
+
+TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
+  platform::SetMemoryBudget(50'000'000);
+  LoadCatalog({Volume("BIG:", 0, {Folder("BIG:", {})})});
+  CatalogEntry* folder = CatalogRoot->Child->Child;
+  CatalogEntry* previous = nullptr;
+  for (int i = 0; i < 40000; ++i) {
+    previous = AppendEntry(folder, previous);
+    previous->Name.Assign("F" + std::to_string(i));
+    previous->Attr = 0x20;
+  }
+  const auto n = CountVisibleChildren(folder);
+  EXPECT_EQ(n, 32767);
+  EntryList* list = BuildEntryList(folder, n);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count, 32767);
+  EXPECT_EQ(list->Item(1)->Name.View(), "F0");
+  EXPECT_EQ(list->Item(32767)->Name.View(), "F32766");
+  FreeEntryList(list);
+
+  // A larger n than the list can hold is held to the limit; a larger n than the level has gives
+  // the children there are.
+  list = BuildEntryList(folder, 100000);
+  EXPECT_EQ(list->Count, 32767);
+  FreeEntryList(list);
+  list = BuildEntryList(CatalogRoot, 5);
+  EXPECT_EQ(list->Count, 1);
+  FreeEntryList(list);
+}
+
+TEST_F(EntryListTest, FindChildByNameIsExactAndTakesTheFirst) {
+  LoadWork();
+  EXPECT_EQ(FindChildByName(TopFolder(), "A.COM"), TopFolder()->Child->Next);
+  EXPECT_EQ(FindChildByName(TopFolder(), "a.com"), nullptr);
+  EXPECT_EQ(FindChildByName(TopFolder(), "A.CO"), nullptr);
+  EXPECT_EQ(FindChildByName(TopFolder(), std::string(13, 'A')), nullptr);
+  EXPECT_EQ(FindChildByName(nullptr, "A.COM"), nullptr);
+}
+
+TEST(VolumeKey, CountsUpToTheSecondColon) {
+  EXPECT_EQ(VolumeKey("WORK"), "");
+  EXPECT_EQ(VolumeKey("WORK:\\UTIL\\ZIP"), "WORK:");
+  EXPECT_EQ(VolumeKey("A:WORK:\\UTIL"), "A:WORK:");
+  EXPECT_EQ(VolumeKey("A:B:C:\\D"), "A:B:");
+  EXPECT_EQ(VolumeKey(""), "");
+  EXPECT_EQ(VolumeKey("::"), "::");
+}
+
+TEST_F(EntryListTest, FolderPaths) {
+  LoadWork();
+  CatalogEntry* volume = CatalogRoot->Child;
+  EXPECT_EQ(FolderPathOf(*volume), "WORK:");
+  EXPECT_EQ(FolderPathOf(*TopFolder()->Child), "WORK:\\UTIL");
+  CatalogEntry orphan;
+  orphan.Name.Assign("X");
+  EXPECT_EQ(FolderPathOf(orphan), "\\X");
+
+  EXPECT_EQ(FindFolder(FolderPathOf(*volume)), TopFolder());
+  EXPECT_EQ(FindFolder(FolderPathOf(*TopFolder()->Child)), TopFolder()->Next);
+  EXPECT_EQ(FindFolder("WORK:\\util"), nullptr);  // letter case counts
+  EXPECT_EQ(FindFolder("WORK:\\NONE"), nullptr);
+  EXPECT_EQ(FindFolder("OTHER:"), nullptr);
+}
+
+TEST_F(EntryListTest, FindFolderLooksOnlyUnderTheFirstVolumeOfTheKey) {
+  LoadCatalog({Volume("A:WORK:", 0, {Folder("A:WORK:", {File("ONE", 1)})}),
+               Volume("DUP:", 0, {Folder("DUP:", {File("FIRST", 1)})}),
+               Volume("DUP:", 0, {Folder("DUP:", {File("SECOND", 1)}), Folder("DUP:\\X", {})}),
+               Volume("", 0, {Folder("NOCOLON", {})})});
+  EXPECT_EQ(FindFolder("A:WORK:")->Child->Name.View(), "ONE");
+  EXPECT_EQ(FindFolder("DUP:")->Child->Name.View(), "FIRST");
+  EXPECT_EQ(FindFolder("DUP:\\X"), nullptr);  // it lies under the second DUP:
+  EXPECT_NE(FindFolder("NOCOLON"), nullptr);  // no colon: the key is empty
+}
+
+TEST_F(EntryListTest, PathLongerThan80NamesNoFolder) {
+  // A folder path of exactly 80 characters, and a directory inside it whose path is longer.
+  const std::string base = "V:\\" + std::string(77, 'D');
+  ASSERT_EQ(base.size(), 80u);
+  LoadCatalog({Volume("V:", 0, {Folder(base, {Dir("SUB")}), Folder(base + "\\SUB", {})})});
+  CatalogEntry* folder = CatalogRoot->Child->Child;
+  EXPECT_EQ(FindFolder(base), folder);
+  const std::string sub = FolderPathOf(*folder->Child);
+  EXPECT_EQ(sub, base + "\\SUB");
+  // Cut to 80 the path would name the parent folder (and its cut comment the second folder):
+  // neither is the directory's contents.
+  EXPECT_EQ(FindFolder(sub), nullptr);
+}
+
+}  // namespace
+}  // namespace catprint
