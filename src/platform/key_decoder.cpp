@@ -1,0 +1,134 @@
+#include "platform/key_decoder.h"
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace catprint::platform {
+namespace {
+
+// The scan codes of the letter keys, by letter, as the PC keyboard numbers them: the rows
+// QWERTYUIOP (16..25), ASDFGHJKL (30..38) and ZXCVBNM (44..50).
+constexpr int kLetterScanCodes[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+
+int ScanCodeOfCursesKey(std::uint32_t key) {
+  if (key >= static_cast<std::uint32_t>(KEY_F(1)) && key <= static_cast<std::uint32_t>(KEY_F(10))) {
+    return key::kF1 + static_cast<int>(key - KEY_F(1));
+  }
+  switch (key) {
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return key::kHome;
+    case KEY_UP:
+      return key::kUp;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return key::kPgUp;
+    case KEY_LEFT:
+      return key::kLeft;
+    case KEY_B2:
+      return 76;  // the keypad's centre key
+    case KEY_RIGHT:
+      return key::kRight;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return key::kEnd;
+    case KEY_DOWN:
+      return key::kDown;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return key::kPgDn;
+    case KEY_IC:
+      return key::kIns;
+    case KEY_DC:
+      return key::kDel;
+    case KEY_F(11):
+      return 133;
+    case KEY_F(12):
+      return 134;
+    case KEY_BTAB:
+      return 15;  // Shift-Tab
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int AltScanCode(char32_t letter) {
+  if (letter >= U'a' && letter <= U'z') return kLetterScanCodes[letter - U'a'];
+  if (letter >= U'A' && letter <= U'Z') return kLetterScanCodes[letter - U'A'];
+  return 0;
+}
+
+std::vector<int> TranslateKey(bool key_code, std::uint32_t value) {
+  if (key_code) {
+    if (value == static_cast<std::uint32_t>(KEY_ENTER)) return {key::kEnter};
+    if (value == static_cast<std::uint32_t>(KEY_BACKSPACE)) return {key::kBackspace};
+    const int scan = ScanCodeOfCursesKey(value);
+    if (scan != 0) return {key::kExtended, scan};
+    return {};
+  }
+  // Raw mode: control characters are keys of their own (Ctrl-C is 3).
+  if (value == '\n' || value == '\r') return {key::kEnter};
+  if (value == 127) return {key::kBackspace};
+  if (value < 127) return {static_cast<int>(value)};
+  // A typed picture character (☺, ¶ ...) must not pose as a control key, so only codes from 128
+  // on are taken.
+  const std::optional<std::uint8_t> code = UnicodeToCp437(static_cast<char32_t>(value));
+  if (code && *code >= 128) return {*code};
+  return {};
+}
+
+void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
+  if (holding_esc_) {
+    holding_esc_ = false;
+    const int alt = key_code ? 0 : AltScanCode(static_cast<char32_t>(value));
+    if (alt != 0 && now_ms - esc_at_ms_ < kAltWindowMs) {
+      Emit({key::kExtended, alt});
+      return;
+    }
+    Emit({key::kEsc});
+  }
+  if (!key_code && value == static_cast<std::uint32_t>(key::kEsc)) {
+    holding_esc_ = true;
+    esc_at_ms_ = now_ms;
+    return;
+  }
+  Emit(TranslateKey(key_code, value));
+}
+
+void KeyDecoder::Tick(std::int64_t now_ms) {
+  if (holding_esc_ && now_ms - esc_at_ms_ >= kAltWindowMs) {
+    holding_esc_ = false;
+    Emit({key::kEsc});
+  }
+}
+
+std::optional<int> KeyDecoder::MsUntilRelease(std::int64_t now_ms) const {
+  if (!holding_esc_) return std::nullopt;
+  const std::int64_t left = esc_at_ms_ + kAltWindowMs - now_ms;
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::optional<int> KeyDecoder::PopCode() {
+  if (codes_.empty()) return std::nullopt;
+  const int code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+void KeyDecoder::Clear() {
+  codes_.clear();
+  holding_esc_ = false;
+}
+
+}  // namespace catprint::platform

@@ -1,9 +1,17 @@
 #include "platform/platform.h"
 
+#include "platform/io_result.h"
+#include "platform/state_reset.h"
+
 namespace catprint::platform {
 namespace {
 Screen screen;
 Console* console = nullptr;
+
+const bool registered = RegisterStateReset([] {
+  screen.Reset();
+  TakeIoResult();
+});
 }  // namespace
 
 Screen& TheScreen() { return screen; }

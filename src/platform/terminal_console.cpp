@@ -1,0 +1,494 @@
+#include "platform/terminal_console.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <thread>
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace catprint::platform {
+namespace {
+
+// ---- Putting the terminal back -------------------------------------------------------------
+// The normal way is endwin(). A signal handler may not call it, so the bytes that undo the
+// program's modes and the terminal settings found at start are kept ready for write() and
+// tcsetattr(), which are safe there.
+
+volatile sig_atomic_t terminal_raw = 0;
+termios saved_termios{};
+bool have_saved_termios = false;
+char reset_bytes[512];
+std::size_t reset_length = 0;
+
+constexpr int kRestoreSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Curses takes these over; they are given back when the console closes.
+constexpr int kCursesSignals[] = {SIGWINCH, SIGTSTP};
+constexpr int kHandledCount = std::size(kRestoreSignals) + std::size(kFatalSignals);
+
+struct SavedAction {
+  int signal = 0;
+  struct sigaction action {};
+};
+std::array<SavedAction, kHandledCount + std::size(kCursesSignals)> saved_actions;
+
+// A stack of its own for the handlers, so a stack overflow still gets the terminal back.
+alignas(16) char signal_stack[64 * 1024];
+
+std::terminate_handler previous_terminate = nullptr;
+bool exit_hook_registered = false;
+bool console_open = false;
+
+void EmergencyRestore() {
+  if (!terminal_raw) return;
+  terminal_raw = 0;
+  std::size_t done = 0;
+  while (done < reset_length) {
+    const ssize_t n = write(STDOUT_FILENO, reset_bytes + done, reset_length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+}
+
+void RestoreNormally() {
+  if (!terminal_raw) return;
+  terminal_raw = 0;
+  endwin();
+}
+
+// Restores the terminal, then lets the signal do what it does by default (end the program, with
+// a core dump for the fatal ones), so the exit status is the signal's.
+void OnSignal(int sig) {
+  const int saved_errno = errno;
+  EmergencyRestore();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(sig, &fallback, nullptr);
+  raise(sig);  // delivered when this handler returns, the signal being blocked until then
+  errno = saved_errno;
+}
+
+void OnTerminate() {
+  RestoreNormally();
+  if (previous_terminate) previous_terminate();
+  std::abort();
+}
+
+void OnExit() {
+  RestoreNormally();
+}
+
+// Appends a terminfo string without its padding marks ($<5>): only plain bytes are kept.
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      while (*p != '\0' && *p != '>') ++p;
+      if (*p == '\0') break;
+      continue;
+    }
+    if (reset_length < sizeof reset_bytes) reset_bytes[reset_length++] = *p;
+  }
+}
+
+void PrepareEmergencyRestore() {
+  reset_length = 0;
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmkx");
+  const char* rmcup = tigetstr("rmcup");
+  if (rmcup == nullptr || rmcup == reinterpret_cast<const char*>(-1)) {
+    // No alternate screen to leave: at least start the shell's prompt on a fresh line.
+    reset_bytes[reset_length++] = '\r';
+    reset_bytes[reset_length++] = '\n';
+  } else {
+    AppendCapability("rmcup");
+  }
+}
+
+void SaveAction(std::size_t slot, int sig) {
+  saved_actions[slot].signal = sig;
+  sigaction(sig, nullptr, &saved_actions[slot].action);
+}
+
+void InstallSignalHandlers() {
+  stack_t stack{};
+  stack.ss_sp = signal_stack;
+  stack.ss_size = sizeof signal_stack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  for (int sig : kRestoreSignals) sigaction(sig, &action, nullptr);
+  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  for (int sig : kFatalSignals) sigaction(sig, &action, nullptr);
+}
+
+void RestoreSignalHandlers() {
+  for (const SavedAction& saved : saved_actions) {
+    if (saved.signal != 0) sigaction(saved.signal, &saved.action, nullptr);
+  }
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+}
+
+// Only the character type is taken from the environment: numbers are read and written the same
+// way whatever the user's locale. A terminal left at the C locale still gets UTF-8, which is
+// what terminals speak today; without any UTF-8 locale the screen is drawn in plain ASCII.
+bool SelectUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && LocaleIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr && LocaleIsUtf8()) return true;
+  }
+  std::setlocale(LC_CTYPE, "");
+  return false;
+}
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// ---- The console ---------------------------------------------------------------------------
+
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole(SCREEN* terminal, bool unicode);
+  ~TerminalConsole() override;
+
+  int ReadKey() override;
+  bool KeyPressed() override;
+  void WaitForKey() override;
+  void FlushKeys() override;
+  void Idle() override;
+  void Sound(int hz) override;
+  void NoSound() override {}
+  void Delay(int ms) override;
+  Date Today() override;
+
+ private:
+  static constexpr int kRefreshMs = 50;
+  // Idle looks at the clock only on every kIdleStride-th call.
+  static constexpr int kIdleStride = 64;
+  static constexpr int kCells = Screen::kCols * Screen::kRows;
+
+  void SetUpColours();
+  void Present();
+  void PresentIfDue();
+  void DrawCell(int col, int row, Cell cell);
+  void ShowSizeNotice();
+  void Take(int status, wint_t value);
+  // Reads whatever input is waiting, without waiting.
+  void Pump();
+  // Blocks until a decoded code is queued, keeping the screen up to date.
+  void WaitForCode();
+  [[noreturn]] void TerminalLost();
+
+  SCREEN* terminal_;
+  bool unicode_;
+  std::array<attr_t, 256> attrs_{};
+  std::array<short, 256> pairs_{};
+
+  std::array<Cell, kCells> shown_{};
+  bool shown_valid_ = false;  // false: the terminal holds something else (start, resize, notice)
+  std::uint64_t shown_generation_ = 0;
+  int shown_cursor_col_ = 0, shown_cursor_row_ = 0;
+  int shown_visibility_ = -1;
+  int notice_lines_ = 0, notice_cols_ = 0;  // the size the notice was drawn for; 0 when none
+
+  KeyDecoder decoder_;
+  int idle_calls_ = 0;
+  int failed_reads_ = 0;
+  std::int64_t last_present_ms_ = 0;
+};
+
+TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
+    : terminal_(terminal), unicode_(unicode) {
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);  // long enough for a function key's bytes, short enough not to be felt
+  SetUpColours();
+  PrepareEmergencyRestore();
+  terminal_raw = 1;
+  InstallSignalHandlers();
+  previous_terminate = std::set_terminate(OnTerminate);
+  if (!exit_hook_registered) exit_hook_registered = std::atexit(OnExit) == 0;
+  console_open = true;
+  Present();
+}
+
+TerminalConsole::~TerminalConsole() {
+  RestoreNormally();
+  std::set_terminate(previous_terminate);
+  previous_terminate = nullptr;
+  RestoreSignalHandlers();
+  delscreen(terminal_);
+  console_open = false;
+}
+
+void TerminalConsole::SetUpColours() {
+  const bool colour = has_colors() && start_color() == OK;
+  const bool sixteen = colour && COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16;
+  if (colour && !sixteen) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int attr = 0; attr < 256; ++attr) {
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (sixteen) {
+      pair = static_cast<short>(1 + bg * 16 + fg);
+      if (attr < 128) {
+        init_pair(pair, static_cast<short>(kCursesColour[fg & 7] + (fg & 8)), kCursesColour[bg]);
+      }
+    } else if (colour) {
+      // Eight colours: the bright ones are the bold ones. The pair numbers run backwards over the
+      // foreground so that pair 0, which cannot be set, is light grey on black.
+      if (fg & 8) a |= A_BOLD;
+      pair = static_cast<short>(bg * 8 + (7 - (fg & 7)));
+      if (pair != 0 && attr < 128 && pair < COLOR_PAIRS) {
+        init_pair(pair, kCursesColour[fg & 7], kCursesColour[bg]);
+      }
+      if (pair >= COLOR_PAIRS) pair = 0;
+    } else {
+      if (fg & 8) a |= A_BOLD;
+      if (bg != 0) a |= A_REVERSE;
+    }
+    attrs_[attr] = a;
+    pairs_[attr] = pair;
+  }
+}
+
+void TerminalConsole::DrawCell(int col, int row, Cell cell) {
+  wchar_t text[2] = {0, 0};
+  text[0] = unicode_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch))
+                     : static_cast<wchar_t>(static_cast<unsigned char>(Cp437Ascii(cell.ch)));
+  cchar_t shown;
+  setcchar(&shown, text, attrs_[cell.attr], pairs_[cell.attr], nullptr);
+  // The bottom-right cell of an 80 x 25 terminal answers ERR (the cursor cannot move past it)
+  // but is drawn all the same.
+  mvwadd_wch(stdscr, row - 1, col - 1, &shown);
+}
+
+void TerminalConsole::ShowSizeNotice() {
+  if (notice_lines_ == LINES && notice_cols_ == COLS) return;
+  werase(stdscr);
+  char text[160];
+  std::snprintf(text, sizeof text, "Please make the terminal at least 80 x 25 (it is %d x %d)",
+                COLS, LINES);
+  mvwaddnstr(stdscr, 0, 0, text, COLS);
+  curs_set(0);
+  shown_visibility_ = 0;
+  wrefresh(stdscr);
+  notice_lines_ = LINES;
+  notice_cols_ = COLS;
+}
+
+void TerminalConsole::Present() {
+  last_present_ms_ = NowMs();
+  if (LINES < Screen::kRows || COLS < Screen::kCols) {
+    ShowSizeNotice();
+    shown_valid_ = false;
+    return;
+  }
+  notice_lines_ = notice_cols_ = 0;
+  const Screen& screen = TheScreen();
+  bool changed = false;
+  if (!shown_valid_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    changed = true;
+  }
+  if (!shown_valid_ || screen.Generation() != shown_generation_) {
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const Cell cell = screen.At(col, row);
+        Cell& shown = shown_[(row - 1) * Screen::kCols + (col - 1)];
+        if (shown_valid_ && cell == shown) continue;
+        DrawCell(col, row, cell);
+        shown = cell;
+        changed = true;
+      }
+    }
+    shown_generation_ = screen.Generation();
+    shown_valid_ = true;
+  }
+  const CursorShape shape = screen.GetCursorShape();
+  const int visibility = shape.hidden ? 0 : (shape.start_line >= 4 ? 1 : 2);
+  if (visibility != shown_visibility_) {
+    curs_set(visibility);
+    shown_visibility_ = visibility;
+    changed = true;
+  }
+  if (changed || screen.WhereX() != shown_cursor_col_ || screen.WhereY() != shown_cursor_row_) {
+    shown_cursor_col_ = screen.WhereX();
+    shown_cursor_row_ = screen.WhereY();
+    wmove(stdscr, shown_cursor_row_ - 1, shown_cursor_col_ - 1);
+    wrefresh(stdscr);
+  }
+}
+
+void TerminalConsole::PresentIfDue() {
+  if (NowMs() - last_present_ms_ >= kRefreshMs) Present();
+}
+
+void TerminalConsole::Take(int status, wint_t value) {
+  const bool key_code = status == KEY_CODE_YES;
+  if (key_code && value == KEY_RESIZE) {
+    shown_valid_ = false;  // the next present redraws everything for the new size
+    return;
+  }
+  decoder_.Push(key_code, static_cast<std::uint32_t>(value), NowMs());
+}
+
+void TerminalConsole::Pump() {
+  wtimeout(stdscr, 0);
+  wint_t value = 0;
+  for (int status; (status = wget_wch(stdscr, &value)) != ERR;) Take(status, value);
+  decoder_.Tick(NowMs());
+}
+
+void TerminalConsole::WaitForCode() {
+  Pump();
+  while (!decoder_.HasCode()) {
+    Present();
+    const std::optional<int> wait = decoder_.MsUntilRelease(NowMs());
+    wtimeout(stdscr, wait ? *wait : -1);
+    wint_t value = 0;
+    errno = 0;
+    const int status = wget_wch(stdscr, &value);
+    if (status != ERR) {
+      failed_reads_ = 0;
+      Take(status, value);
+    } else if (!wait && errno != EINTR) {
+      // A blocking read that fails again and again, or on a hung-up terminal, will never see a
+      // key: end the program rather than spin.
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      const bool hung_up =
+          poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL));
+      if (hung_up || ++failed_reads_ > 100) TerminalLost();
+    }
+    decoder_.Tick(NowMs());
+  }
+}
+
+void TerminalConsole::TerminalLost() {
+  RestoreNormally();
+  std::fprintf(stderr, "catprint: the terminal has gone away; stopping.\n");
+  std::exit(1);
+}
+
+int TerminalConsole::ReadKey() {
+  WaitForCode();
+  return *decoder_.PopCode();
+}
+
+void TerminalConsole::WaitForKey() {
+  WaitForCode();
+}
+
+bool TerminalConsole::KeyPressed() {
+  Pump();
+  PresentIfDue();
+  // A held Esc is a key already typed: Esc or an Alt-letter, known within 50 ms.
+  return decoder_.HasCode() || decoder_.HoldingEsc();
+}
+
+void TerminalConsole::FlushKeys() {
+  decoder_.Clear();
+  flushinp();
+}
+
+void TerminalConsole::Idle() {
+  if (++idle_calls_ < kIdleStride) return;
+  idle_calls_ = 0;
+  if (NowMs() - last_present_ms_ < kRefreshMs) return;
+  Pump();  // also notices a resize
+  Present();
+}
+
+void TerminalConsole::Sound(int hz) {
+  if (hz > 0) beep();
+}
+
+void TerminalConsole::Delay(int ms) {
+  Present();
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+Date TerminalConsole::Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return Date{};
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
+  if (console_open) {
+    error = "the terminal is already in use by this program";
+    return nullptr;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "this is an interactive program: standard input and output must be a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "the TERM variable is not set, so the type of terminal is unknown";
+    return nullptr;
+  }
+  const bool unicode = SelectUtf8Locale();
+  have_saved_termios = tcgetattr(STDIN_FILENO, &saved_termios) == 0;
+  // The program's own handlers are the ones to give back, not those curses puts in.
+  std::size_t slot = 0;
+  for (int sig : kRestoreSignals) SaveAction(slot++, sig);
+  for (int sig : kFatalSignals) SaveAction(slot++, sig);
+  for (int sig : kCursesSignals) SaveAction(slot++, sig);
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) {
+    error = std::string("the terminal type \"") + term + "\" is not known to this system";
+    saved_actions = {};
+    return nullptr;
+  }
+  set_term(terminal);
+  return std::make_unique<TerminalConsole>(terminal, unicode);
+}
+
+}  // namespace catprint::platform

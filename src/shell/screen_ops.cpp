@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
@@ -16,12 +15,7 @@ platform::Screen& Scr() {
   return platform::TheScreen();
 }
 
-void ResetScreenState() {
-  Scr().Reset();
-  platform::TakeIoResult();
-  TextAttr = 0x07;
-}
-const bool registered = platform::RegisterStateReset(&ResetScreenState);
+const bool registered = platform::RegisterStateReset([] { TextAttr = 0x07; });
 }  // namespace
 
 void FastWrite(int col, int row, std::string_view text) {

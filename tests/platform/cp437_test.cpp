@@ -1,0 +1,93 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace catprint::platform {
+namespace {
+
+TEST(Cp437, PcGlyphsOfTheControlCodes) {
+  const std::map<int, char32_t> cases = {
+      {0, U' '},  {1, U'☺'},  {2, U'☻'},  {3, U'♥'},  {4, U'♦'},  {7, U'•'},
+      {10, U'◙'}, {13, U'♪'}, {16, U'►'}, {17, U'◄'}, {20, U'¶'}, {24, U'↑'},
+      {25, U'↓'}, {26, U'→'}, {27, U'←'}, {30, U'▲'}, {31, U'▼'}, {127, U'⌂'},
+  };
+  for (const auto& [code, glyph] : cases) {
+    EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(code)), glyph) << "code " << code;
+  }
+}
+
+TEST(Cp437, BoxDrawingAndMarks) {
+  const std::map<int, char32_t> cases = {
+      {0xB3, U'│'}, {0xBA, U'║'}, {0xC4, U'─'}, {0xCD, U'═'}, {0xDA, U'┌'}, {0xBF, U'┐'},
+      {0xC0, U'└'}, {0xD9, U'┘'}, {0xC9, U'╔'}, {0xBB, U'╗'}, {0xC8, U'╚'}, {0xBC, U'╝'},
+      {0xC3, U'├'}, {0xB4, U'┤'}, {0xC2, U'┬'}, {0xC1, U'┴'}, {0xC5, U'┼'}, {0xCC, U'╠'},
+      {0xB9, U'╣'}, {0xCB, U'╦'}, {0xCA, U'╩'}, {0xCE, U'╬'}, {0xD5, U'╒'}, {0xB8, U'╕'},
+      {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'}, {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'},
+      {0xAE, U'«'}, {0xAF, U'»'}, {0x82, U'é'}, {0xE1, U'ß'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+  };
+  for (const auto& [code, glyph] : cases) {
+    EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(code)), glyph) << "code " << code;
+  }
+}
+
+TEST(Cp437, NoGlyphIsAControlCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = Cp437Glyph(static_cast<std::uint8_t>(code));
+    EXPECT_GE(glyph, U' ') << "code " << code;
+    EXPECT_FALSE(glyph >= 0x7F && glyph < 0xA0) << "code " << code;
+  }
+}
+
+TEST(Cp437, ReverseLookupRoundTripsEveryUniqueGlyph) {
+  std::map<char32_t, int> uses;
+  for (int code = 0; code < 256; ++code) ++uses[Cp437Glyph(static_cast<std::uint8_t>(code))];
+  int checked = 0;
+  for (int code = 32; code < 256; ++code) {
+    const char32_t glyph = Cp437Glyph(static_cast<std::uint8_t>(code));
+    if (uses[glyph] != 1) continue;
+    EXPECT_EQ(UnicodeToCp437(glyph), std::optional<std::uint8_t>(code)) << "code " << code;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 223);  // 33..255: only the blank is shared, by codes 0 and 32
+  EXPECT_EQ(UnicodeToCp437(U' '), std::optional<std::uint8_t>(32));
+}
+
+TEST(Cp437, TypedCharacters) {
+  const std::map<char32_t, std::optional<std::uint8_t>> cases = {
+      {U'é', 130},
+      {U'A', 65},
+      {U'ü', 129},
+      {U'ß', 225},
+      {U'\u03B2', 225},
+      {U'\u03BC', 230},
+      {U'☺', 1},
+      {U'€', std::nullopt},
+      {U'\u0007', std::nullopt},
+      {U'\u0000', std::nullopt},
+      {U'中', std::nullopt},
+      {U'\U0001F600', std::nullopt},
+  };
+  for (const auto& [cp, code] : cases) {
+    EXPECT_EQ(UnicodeToCp437(cp), code) << "U+" << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+TEST(Cp437, AsciiStandInsArePrintable) {
+  EXPECT_EQ(Cp437Ascii('A'), 'A');
+  EXPECT_EQ(Cp437Ascii(0), ' ');
+  EXPECT_EQ(Cp437Ascii(0xC4), '-');
+  EXPECT_EQ(Cp437Ascii(0xBA), '|');
+  EXPECT_EQ(Cp437Ascii(0xC9), '+');
+  EXPECT_EQ(Cp437Ascii(0xAF), '>');
+  EXPECT_EQ(Cp437Ascii(0xDB), '#');
+  EXPECT_EQ(Cp437Ascii(0x82), '?');
+  for (int code = 0; code < 256; ++code) {
+    const char c = Cp437Ascii(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(c >= 32 && c < 127) << "code " << code;
+  }
+}
+
+}  // namespace
+}  // namespace catprint::platform

@@ -1,0 +1,50 @@
+// Turns what the curses keyboard read delivers (wide characters and KEY_* codes) into the PC key
+// codes the program reads: characters as code-page-437 codes, extended keys as 0 and a scan code.
+// Alt-letters arrive from the terminal as Esc and the letter; an Esc with nothing after it for
+// kAltWindowMs is a lone Esc. Time is given explicitly, so the decoder never reads a clock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace catprint::platform {
+
+// The PC scan code of Alt and a letter (either case); 0 for anything else.
+int AltScanCode(char32_t letter);
+
+// The PC codes of one item read from curses: key_code is true when get_wch answered with a KEY_*
+// code, false for a character. Empty for what the program has no code for (KEY_RESIZE, mouse,
+// characters outside code page 437).
+std::vector<int> TranslateKey(bool key_code, std::uint32_t value);
+
+class KeyDecoder {
+ public:
+  static constexpr int kAltWindowMs = 50;
+
+  // One item from curses, read at now_ms (any monotonic clock in milliseconds).
+  void Push(bool key_code, std::uint32_t value, std::int64_t now_ms);
+  // Releases a held Esc as a lone Esc once kAltWindowMs have passed without another character.
+  void Tick(std::int64_t now_ms);
+  // The milliseconds until a held Esc is released (0 when due); none when no Esc is held.
+  std::optional<int> MsUntilRelease(std::int64_t now_ms) const;
+  bool HoldingEsc() const { return holding_esc_; }
+
+  bool HasCode() const { return !codes_.empty(); }
+  // The next decoded code; none when there is none.
+  std::optional<int> PopCode();
+  // Forgets the decoded codes and a held Esc.
+  void Clear();
+
+ private:
+  void Emit(const std::vector<int>& codes) {
+    codes_.insert(codes_.end(), codes.begin(), codes.end());
+  }
+
+  std::deque<int> codes_;
+  bool holding_esc_ = false;
+  std::int64_t esc_at_ms_ = 0;
+};
+
+}  // namespace catprint::platform
