@@ -29,7 +29,9 @@ const std::string kTopBorder = "\xDA" + std::string(21, '\xC4') + "\xBF";
 const std::string kEmptyRow = "\xB3" + std::string(21, ' ') + "\xB3";
 const std::string kBottomBorder = "\xC0" + std::string(21, '\xC4') + "\xD9";
 
-int RowOfLine(int y, int index) { return y + 2 + (index - 1) % kPageLines; }
+int RowOfLine(int y, int index) {
+  return y + 2 + (index - 1) % kPageLines;
+}
 
 // The bar never rests on a marker entry: forward first, then back if only markers follow.
 void NormaliseSelection(const EntryList& list, std::int16_t& selection) {
@@ -57,7 +59,9 @@ std::int16_t Moved(int selection, int by) {
 
 }  // namespace
 
-int PageStart(int index) { return (index - 1) / kPageLines * kPageLines + 1; }
+int PageStart(int index) {
+  return (index - 1) / kPageLines * kPageLines + 1;
+}
 
 bool IsMarkerEntry(const EntryList& list, int index) {
   if (index < 1 || index > list.Count) return false;
@@ -113,7 +117,9 @@ int ListWindowKey(const EntryList& list, int x, int y, std::int16_t& selection) 
     if (key == key::kExtended) {
       const int scan = ReadKeyRaw();
       switch (scan) {
-        case key::kHome: selection = 1; break;
+        case key::kHome:
+          selection = 1;
+          break;
         case key::kUp:
           selection = Moved(selection, -1);
           SkipMarkersBack(list, selection);
@@ -122,9 +128,15 @@ int ListWindowKey(const EntryList& list, int x, int y, std::int16_t& selection) 
           selection = Moved(selection, -kPageLines);
           SkipMarkersBack(list, selection);
           break;
-        case key::kEnd: selection = list.Count; break;
-        case key::kDown: selection = Moved(selection, 1); break;
-        case key::kPgDn: selection = Moved(selection, kPageLines); break;
+        case key::kEnd:
+          selection = list.Count;
+          break;
+        case key::kDown:
+          selection = Moved(selection, 1);
+          break;
+        case key::kPgDn:
+          selection = Moved(selection, kPageLines);
+          break;
         default:
           RemoveBar(list, x, y);
           return (scan + 128) & 0xFF;

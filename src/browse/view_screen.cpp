@@ -37,7 +37,8 @@ void DrawFixedLines() {
 
 // Directories open, and so do archives, which the catalogue names with ".ARC".
 bool Opens(const CatalogEntry& entry) {
-  return (entry.Attr & kDirectoryBit) != 0 || entry.Name.View().find(".ARC") != std::string_view::npos;
+  return (entry.Attr & kDirectoryBit) != 0 ||
+         entry.Name.View().find(".ARC") != std::string_view::npos;
 }
 
 // Shows the visible children of parent in a nested window. False when the list did not fit.
