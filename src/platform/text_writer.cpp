@@ -1,0 +1,176 @@
+#include "platform/text_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/io_result.h"
+#include "platform/state_reset.h"
+
+namespace catprint::platform {
+namespace {
+
+constexpr std::size_t kBufferSize = 4096;
+
+long long disk_space = -1;  // bytes the disk still takes; negative: no limit
+const bool registered = RegisterStateReset([] { disk_space = -1; });
+
+// The file a write to name must replace: the target of a symbolic link, so the link survives.
+std::string TargetOf(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
+  }
+  return name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes all of data, as far as the disk (or the test limit) allows; 0 or the errno.
+int WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    std::size_t chunk = size;
+    if (disk_space >= 0 && static_cast<long long>(chunk) > disk_space) {
+      chunk = static_cast<std::size_t>(disk_space);
+      if (chunk == 0) return ENOSPC;
+    }
+    const ssize_t written = ::write(fd, data, chunk);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (disk_space >= 0) disk_space -= written;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+TextWriter::~TextWriter() {
+  Abandon();
+}
+
+bool TextWriter::Create(std::string_view name) {
+  Abandon();
+  error_ = 0;
+  target_ = TargetOf(std::string(name));
+  struct stat st;
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    Fail(EISDIR);
+    return false;
+  }
+  // A file the user may not write stays as it is, although the rename could replace it.
+  if (exists && ::access(target_.c_str(), W_OK) != 0) {
+    Fail(errno);
+    return false;
+  }
+  // Beside the old file, so the rename stays on one file system and is atomic.
+  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Fail(errno);
+    return false;
+  }
+  fd_ = fd;
+  temp_ = pattern;
+  // The new file takes the old one's permissions, or those of any newly created file.
+  if (::fchmod(fd_, exists ? (st.st_mode & 07777) : NewFileMode()) != 0) {
+    Fail(errno);
+    Abandon();
+    return false;
+  }
+  return true;
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (fd_ < 0 || error_ != 0) return;
+  buffer_.append(text);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Flush() {
+  if (fd_ < 0 || error_ != 0 || buffer_.empty()) return;
+  const int err = WriteAll(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (err != 0) Fail(err);
+}
+
+bool TextWriter::Commit() {
+  if (fd_ < 0) return false;
+  Flush();
+  if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
+  if (error_ != 0) {
+    Abandon();
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    Fail(errno);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    Fail(errno);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // Makes the rename itself durable; the file is in place either way.
+  const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  temp_.clear();
+  return true;
+}
+
+void TextWriter::Abandon() {
+  buffer_.clear();
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void TextWriter::Fail(int err) {
+  if (error_ != 0) return;
+  error_ = err;
+  SetIoResult(DosCodeForErrno(err, true));
+}
+
+void SetDiskSpaceForTesting(long long bytes) {
+  disk_space = bytes;
+}
+
+}  // namespace catprint::platform

@@ -1,7 +1,144 @@
-// Stub until the defaults file lands.
 #include "settings/defaults_file.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/io_result.h"
+#include "platform/text_file.h"
+#include "platform/text_writer.h"
+#include "settings/settings.h"
+#include "shell/text.h"
+
 namespace catprint {
-void ReadDefaults(std::string_view) {}
-void WriteDefaults(std::string_view) {}
+namespace {
+
+constexpr std::size_t kLineTextMax = 80;
+
+std::uint8_t Low8(std::int32_t value) {
+  return static_cast<std::uint8_t>(value);
+}
+std::int16_t Low16(std::int32_t value) {
+  return static_cast<std::int16_t>(value);
+}
+
+// One number on its own line; blank lines before it are skipped, the rest of its line too.
+std::int32_t ReadNumberLine(platform::TextReader& in) {
+  const std::int32_t value = in.ReadInteger(/*allow_hex=*/true);
+  in.SkipLine();
+  return value;
+}
+
+std::string ReadTextLine(platform::TextReader& in) {
+  std::string text = in.ReadText(kLineTextMax);
+  in.SkipLine();
+  return text;
+}
+
+// A length then every byte position. A length beyond the capacity can only come from a file
+// edited by hand; it is clamped to the capacity so that the code never claims bytes it lacks.
+template <std::size_t Capacity>
+void ReadCode(platform::TextReader& in, ByteCode<Capacity>& code) {
+  const std::uint8_t length = Low8(ReadNumberLine(in));
+  for (std::uint8_t& byte : code.bytes) byte = Low8(ReadNumberLine(in));
+  code.length = static_cast<std::uint8_t>(std::min<std::size_t>(length, Capacity));
+}
+
+template <std::size_t Capacity>
+void WriteCode(platform::TextWriter& out, const ByteCode<Capacity>& code) {
+  out.WriteLine(std::to_string(code.length));
+  for (std::uint8_t byte : code.bytes) out.WriteLine(std::to_string(byte));
+}
+
+const char* FlagWord(bool flag) {
+  return flag ? "TRUE" : "FALSE";
+}
+
+}  // namespace
+
+std::string DefaultsFilePath(std::string_view name) {
+  // Both spellings resolve through the capitalised name, so an exact "PRNDEF.DEF" wins over any
+  // other spelling, and a file created anew is named in capitals as DOS would name it.
+  std::string path(name);
+  const auto slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  for (std::size_t i = base; i < path.size(); ++i) {
+    if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
+  }
+  return platform::ResolveDosPath(path);
+}
+
+// Reads the file as it stands; a file that cannot be opened changes nothing.
+static void ReadDefaultsFile(std::string_view name) {
+  platform::TextReader in;
+  if (!in.Open(DefaultsFilePath(name), /*stop_at_eof_mark=*/true)) return;
+  // Past the end of the file, and once a bad number has left its result pending, every read
+  // gives 0, the end-of-file mark or an empty text: the remaining fields take those values.
+  for (int n = 1; n <= kPrintOptionCount; ++n) {
+    Settings.Selected[n] = in.ReadChar();
+    Settings.StartCol[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
+    Settings.Width[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
+    in.SkipLine();
+  }
+  for (int n = 1; n <= kSavedPrinterCodes; ++n) ReadCode(in, Settings.PrinterCodes[n]);
+  FormfeedAfterVolume = ReadTextLine(in) == "TRUE";
+  ArcPrint = ReadTextLine(in) == "TRUE";
+  Settings.UseExcludeMasks = ReadTextLine(in) == "TRUE";
+  Settings.UseIncludeMasks = ReadTextLine(in) == "TRUE";
+  Settings.PageHeader = ReadTextLine(in) == "TRUE";
+  Settings.FormLengthInches = Low16(ReadNumberLine(in));
+  Settings.FormLengthQuarters = Low16(ReadNumberLine(in));
+  Settings.FormWidthInches = Low16(ReadNumberLine(in));
+  Settings.FormWidthQuarters = Low16(ReadNumberLine(in));
+  PrinterName = ReadTextLine(in);
+  ReadCode(in, Settings.SetupString);
+  in.Close();
+}
+
+void ReadDefaults(std::string_view name) {
+  // A result left pending by an earlier operation would make every read of the file give zeros;
+  // it is set aside meanwhile and left pending again. The read's own failures are discarded.
+  const int earlier = platform::TakeIoResult();
+  ReadDefaultsFile(name);
+  platform::TakeIoResult();
+  if (earlier != 0) platform::SetIoResult(earlier);
+}
+
+// Writes the file; a write that fails leaves the old file whole.
+static void WriteDefaultsFile(std::string_view name) {
+  platform::TextWriter out;
+  if (!out.Create(DefaultsFilePath(name))) return;
+  for (int n = 1; n <= kPrintOptionCount; ++n) {
+    // The end-of-file mark, which a short file leaves as the mark, would cut the file short when
+    // read back; it means "not selected", as a blank does.
+    const char mark = Settings.Selected[n] == platform::kEndOfFileMark ? ' ' : Settings.Selected[n];
+    // A width that fills its field would run into the start column and read back as one
+    // number; it gets a blank before it.
+    std::string width = std::to_string(Settings.Width[n]);
+    width = width.size() >= 4 ? " " + width : PadLeft(width, 4);
+    out.WriteLine(std::string(1, mark) + PadLeft(std::to_string(Settings.StartCol[n]), 4) + width);
+  }
+  for (int n = 1; n <= kSavedPrinterCodes; ++n) WriteCode(out, Settings.PrinterCodes[n]);
+  out.WriteLine(FlagWord(FormfeedAfterVolume));
+  out.WriteLine(FlagWord(ArcPrint));
+  out.WriteLine(FlagWord(Settings.UseExcludeMasks));
+  out.WriteLine(FlagWord(Settings.UseIncludeMasks));
+  out.WriteLine(FlagWord(Settings.PageHeader));
+  out.WriteLine(std::to_string(Settings.FormLengthInches));
+  out.WriteLine(std::to_string(Settings.FormLengthQuarters));
+  out.WriteLine(std::to_string(Settings.FormWidthInches));
+  out.WriteLine(std::to_string(Settings.FormWidthQuarters));
+  out.WriteLine(PrinterName);
+  WriteCode(out, Settings.SetupString);
+  out.Commit();
+}
+
+void WriteDefaults(std::string_view name) {
+  // The write's failures are discarded, not those of earlier operations.
+  const int earlier = platform::TakeIoResult();
+  WriteDefaultsFile(name);
+  platform::TakeIoResult();
+  if (earlier != 0) platform::SetIoResult(earlier);
+}
+
 }  // namespace catprint

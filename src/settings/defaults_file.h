@@ -2,6 +2,7 @@
 // set-up string, kept between runs.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace catprint {
@@ -11,5 +12,10 @@ namespace catprint {
 void ReadDefaults(std::string_view name);
 // Writes the file from them; a failed write leaves the previous file whole. Reports nothing.
 void WriteDefaults(std::string_view name);
+
+// The file a name of the defaults file reaches, whatever its letter case ("PRNDEF.DEF" and
+// "prndef.def" reach the same one): an existing file whose name differs only in case, else the
+// name with its file name in capitals.
+std::string DefaultsFilePath(std::string_view name);
 
 }  // namespace catprint

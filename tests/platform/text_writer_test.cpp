@@ -1,0 +1,152 @@
+#include "platform/text_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/io_result.h"
+#include "support/session.h"
+
+namespace catprint::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh directory of its own.
+class TextWriterTest : public testing::Session {
+ protected:
+  TextWriterTest() {
+    old_dir_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "catprint-writer-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    fs::current_path(dir_);
+  }
+  ~TextWriterTest() override {
+    fs::current_path(old_dir_);
+    fs::remove_all(dir_);
+  }
+
+  static std::string Contents(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
+  // Names in the directory: shows a temporary file left behind.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path old_dir_;
+  std::string dir_;
+};
+
+TEST_F(TextWriterTest, CommitReplacesTheOldFileWithLinesEndingInCrLf) {
+  Put("OUT.TXT", "old text\r\n");
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("OUT.TXT"));
+  writer.WriteLine("one");
+  writer.Write("tw");
+  writer.WriteLine("o");
+  writer.WriteLine("");
+  // Nothing replaces the old file before the commit.
+  EXPECT_EQ(Contents("OUT.TXT"), "old text\r\n");
+  EXPECT_TRUE(writer.Commit());
+  EXPECT_EQ(Contents("OUT.TXT"), "one\r\ntwo\r\n\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(TextWriterTest, ATextLargerThanTheBufferArrivesWhole) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + ",";
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("BIG.TXT"));
+  writer.Write(text);
+  writer.Write(text);
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(Contents("BIG.TXT"), text + text);
+}
+
+TEST_F(TextWriterTest, AFullDiskKeepsTheOldFileAndLeavesDiskWriteError) {
+  Put("OUT.TXT", "old text\r\n");
+  SetDiskSpaceForTesting(5000);
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("OUT.TXT"));
+  for (int i = 0; i < 1000; ++i) writer.WriteLine("a line of text");
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(TakeIoResult(), io::kWriteError);
+  EXPECT_EQ(Contents("OUT.TXT"), "old text\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+}
+
+TEST_F(TextWriterTest, AFullDiskAtTheLastFlushIsCaughtByCommit) {
+  SetDiskSpaceForTesting(3);
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("NEW.TXT"));
+  writer.WriteLine("four");
+  EXPECT_FALSE(writer.Failed());  // still in the buffer
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(TakeIoResult(), io::kWriteError);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(TextWriterTest, AnAbandonedWriteLeavesNothingBehind) {
+  Put("OUT.TXT", "old");
+  {
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create("OUT.TXT"));
+    writer.WriteLine("new");
+  }  // destroyed without a commit
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("NEW.TXT"));
+  writer.Abandon();
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(Contents("OUT.TXT"), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(TextWriterTest, ANameThatCannotBeCreatedLeavesAResult) {
+  TextWriter writer;
+  EXPECT_FALSE(writer.Create("NO-SUCH-DIR/OUT.TXT"));
+  EXPECT_NE(TakeIoResult(), 0);
+  fs::create_directory("SUB");
+  EXPECT_FALSE(writer.Create("SUB"));
+  EXPECT_EQ(TakeIoResult(), io::kAccessDenied);
+  EXPECT_TRUE(fs::is_directory("SUB"));
+  EXPECT_TRUE(fs::is_empty("SUB"));
+  writer.Write("ignored");
+  EXPECT_FALSE(writer.Commit());
+}
+
+TEST_F(TextWriterTest, KeepsTheOldPermissionsAndFollowsASymbolicLink) {
+  Put("REAL.TXT", "old");
+  ::chmod("REAL.TXT", 0640);
+  fs::create_symlink("REAL.TXT", "LINK.TXT");
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("LINK.TXT"));
+  writer.Write("new");
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+  EXPECT_EQ(Contents("REAL.TXT"), "new");
+  struct stat st;
+  ASSERT_EQ(::stat("REAL.TXT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace catprint::platform

@@ -1,0 +1,50 @@
+// Text files written so that a failure loses nothing: the new text goes to a temporary file beside
+// the old one, and only Commit, once every byte is on the disk, renames it into place. A failed or
+// interrupted write leaves the old file whole. Failures leave the pending I/O result (DOS codes:
+// 101 for a full disk); after the first one the writer ignores further writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace catprint::platform {
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  // An uncommitted file is abandoned.
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Starts the file that is to replace name (a symbolic link is followed, so the link stays).
+  // False, with the pending I/O result set, when it cannot be created.
+  bool Create(std::string_view name);
+  void Write(std::string_view text);
+  // The text followed by CR LF.
+  void WriteLine(std::string_view text);
+  // Flushes, syncs and renames the file into place. False, with the pending I/O result set and
+  // the old file untouched, when any step of the write failed.
+  bool Commit();
+  // Drops the new file; the old one stays as it was.
+  void Abandon();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Failed() const { return error_ != 0; }
+
+ private:
+  void Fail(int err);
+  void Flush();
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+};
+
+// For tests: the disk takes only this many more bytes in all, then reports itself full (ENOSPC);
+// a negative limit lifts it. Reset to no limit with the rest of the program state.
+void SetDiskSpaceForTesting(long long bytes);
+
+}  // namespace catprint::platform
