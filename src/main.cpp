@@ -1,1 +1,46 @@
-int main() { return 0; }
+// catprint: prints disk catalogues, full screen in a terminal.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/memory.h"
+#include "platform/platform.h"
+#include "platform/printer_port.h"
+#include "platform/printer_target.h"
+#include "platform/terminal_console.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace catprint;
+  const CommandLineResult parsed =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "catprint: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  const CommandLine& options = parsed.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("catprint " CATPRINT_VERSION);
+    return 0;
+  }
+
+  platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
+  std::unique_ptr<platform::PrinterPort> printer = platform::OpenPrinterTarget(
+      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)));
+  platform::InstallPrinterPort(*printer);
+
+  std::string error;
+  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
+  if (!console) {
+    std::fprintf(stderr, "catprint: %s\n", error.c_str());
+    return 1;
+  }
+  platform::InstallConsole(*console);
+  return RunProgram(options.catalog);
+}

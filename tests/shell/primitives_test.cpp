@@ -18,8 +18,8 @@ TEST_F(Primitives, WritePromptHighlightsCommandCharactersAndClearsTheRest) {
   WritePrompt(3, 23, "<ESC> to quit");
   EXPECT_EQ(PromptRow(23), "xx<ESC> to quit");
   const std::uint8_t high = 1 * 16 + 14, normal = 1 * 16 + 7;
-  EXPECT_EQ(AttrAt(3, 23), high);   // <
-  EXPECT_EQ(AttrAt(4, 23), high);   // E
+  EXPECT_EQ(AttrAt(3, 23), high);    // <
+  EXPECT_EQ(AttrAt(4, 23), high);    // E
   EXPECT_EQ(AttrAt(8, 23), normal);  // blank
   EXPECT_EQ(AttrAt(9, 23), normal);  // t
   EXPECT_EQ(AttrAt(80, 23), normal);
@@ -48,7 +48,8 @@ TEST_F(Primitives, ShowMemFreeBlinksBelowTenThousand) {
 TEST_F(Primitives, MessageBoxCentresAndLeavesTheKeyWaiting) {
   console.Keys("q");
   MessageBox("TOO LITTLE MEMORY FOR THIS OPERATION");
-  EXPECT_EQ(Row(23), std::string(22, ' ') + "TOO LITTLE MEMORY FOR THIS OPERATION" + std::string(22, ' '));
+  EXPECT_EQ(Row(23),
+            std::string(22, ' ') + "TOO LITTLE MEMORY FOR THIS OPERATION" + std::string(22, ' '));
   EXPECT_EQ(Row(24, 19, 62), "Please correct ... press any key to continue");
   EXPECT_TRUE(console.KeyPressed());
 }
@@ -70,7 +71,8 @@ TEST_F(Primitives, CheckIOErrorShowsTheMessageForTheCode) {
     EXPECT_EQ(platform::PeekIoResult(), 0);
     console.FlushKeys();
   }
-  EXPECT_EQ(CenterMessage("File not found"), std::string(33, ' ') + "File not found" + std::string(33, ' '));
+  EXPECT_EQ(CenterMessage("File not found"),
+            std::string(33, ' ') + "File not found" + std::string(33, ' '));
 }
 
 TEST(Text, PaddingAndUpperCase) {
@@ -92,6 +94,8 @@ struct EditCase {
   std::string text;
   int last_key;
   int cursor_col;  // column of the cursor before the last key, relative to the field
+
+  friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EditLineTable : public Session, public ::testing::WithParamInterface<EditCase> {};
@@ -117,18 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ctrl-b ends like pgdn", "", 10, {'q', kCtrlB}, "q", kCtrlB, 0},
         EditCase{"alt-c empties", "abc", 10, {0, kAltC, 'z', kEnter}, "z", kEnter, 0},
         EditCase{"backspace on one char", "a", 10, {kBackspace, kEnter}, "", kEnter, 0},
-        EditCase{"backspace deletes left", "abc", 10,
-                 {0, kEnd, kBackspace, kEnter}, "ab", kEnter, 0},
+        EditCase{
+            "backspace deletes left", "abc", 10, {0, kEnd, kBackspace, kEnter}, "ab", kEnter, 0},
         EditCase{"del removes under cursor", "abc", 10, {0, kDel, kEnter}, "bc", kEnter, 0},
         EditCase{"full field drops last", "abc", 3, {'x', kEnter}, "xab", kEnter, 0},
-        EditCase{"last cell of full field replaced", "abc", 3,
-                 {0, kEnd, 'x', kEnter}, "abx", kEnter, 0},
-        EditCase{"moving right pads with blanks", "", 10,
-                 {0, kRight, 0, kRight, 0, kRight, 'x', kEnter}, "  x", kEnter, 0},
-        EditCase{"high and control codes ignored", "", 10, {130, 255, 5, 'a', kEnter}, "a",
-                 kEnter, 0},
-        EditCase{"end after trailing blanks", "ab  ", 10, {0, kEnd, 'x', kEnter}, "abx  ",
-                 kEnter, 0}),
+        EditCase{
+            "last cell of full field replaced", "abc", 3, {0, kEnd, 'x', kEnter}, "abx", kEnter, 0},
+        EditCase{"moving right pads with blanks",
+                 "",
+                 10,
+                 {0, kRight, 0, kRight, 0, kRight, 'x', kEnter},
+                 "  x",
+                 kEnter,
+                 0},
+        EditCase{
+            "high and control codes ignored", "", 10, {130, 255, 5, 'a', kEnter}, "a", kEnter, 0},
+        EditCase{
+            "end after trailing blanks", "ab  ", 10, {0, kEnd, 'x', kEnter}, "abx  ", kEnter, 0}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

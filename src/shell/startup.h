@@ -1,0 +1,17 @@
+// Start-up, the title screen and the whole run of the program from the title to the exit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace catprint {
+
+// Sets up the screen, the settings and the empty catalogue; catalog_arg is the first
+// command-line argument, if any.
+void StartUp(const std::optional<std::string>& catalog_arg);
+void TitleScreen();
+// Start-up, the Read dialog, the main menu until the exit is confirmed, and the leaving.
+// Returns the exit code.
+int RunProgram(const std::optional<std::string>& catalog_arg);
+
+}  // namespace catprint

@@ -1,0 +1,140 @@
+// Whole runs of the program, headless: the title, the Read dialog, the main menu and the exit.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/catalog.h"
+#include "platform/keys.h"
+#include "settings/settings.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using key::kEsc;
+
+// Each run happens in a fresh directory, so no catalogue or defaults file is found by accident.
+class Run : public testing::Session {
+ protected:
+  Run() {
+    char pattern[] = "/tmp/catprint-run-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    console.RecordScreens(true);
+  }
+  ~Run() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The screen shown the n-th time the program waited for a key.
+  const std::string& Shown(std::size_t n) const { return console.Screens().at(n); }
+  static std::string RowOf(const std::string& screen, int row) {
+    return screen.substr((row - 1) * 81, 80);
+  }
+
+  std::filesystem::path dir_, old_dir_;
+};
+
+TEST_F(Run, TitleDialogMenuAndExit) {
+  // title key, Esc in the dialog, Esc at the menu, Y to confirm.
+  console.Keys({'x', kEsc, kEsc, 'Y'});
+  EXPECT_EQ(RunProgram(std::nullopt), 0);
+
+  const std::string& title = Shown(0);
+  EXPECT_NE(RowOf(title, 3).find("catprint"), std::string::npos);
+  const std::string notice =
+      "          For use with Tarvo 5.2 and later data files only             ";
+  EXPECT_EQ(RowOf(title, 12).substr(2, notice.size()), notice);
+  EXPECT_EQ(RowOf(title, 24).substr(24, 25), "Press any key to continue");
+
+  const std::string& dialog = Shown(1);
+  EXPECT_EQ(RowOf(dialog, 10).substr(16, 46),
+            "\xB3  Enter catalog name (default=TARVO.CAT   ) \xB3");
+  EXPECT_EQ(RowOf(dialog, 24).substr(32, 13), "<ESC> to exit");
+
+  const std::string& menu = Shown(2);
+  EXPECT_EQ(RowOf(menu, 23).substr(0, 21), "  View   Read   Masks");
+  EXPECT_EQ(RowOf(menu, 24).substr(0, 28), "  Set printer  Format output");
+  EXPECT_EQ(RowOf(menu, 24).substr(66, 13), "<ESC> to quit");
+  EXPECT_EQ(RowOf(menu, 2).substr(59, 9), "Mem Free:");
+
+  const std::string& confirm = Shown(3);
+  EXPECT_EQ(RowOf(confirm, 11).substr(26, 25), "\xB3      EXIT TO DOS      \xB3");
+  EXPECT_EQ(RowOf(confirm, 13).substr(26, 25), "\xB3    Confirm: (Y/N)?    \xB3");
+  EXPECT_EQ(console.ScriptLeft(), 0u);
+}
+
+TEST_F(Run, LeavingRestoresTheCursorAndAttributeFoundAtStart) {
+  screen.SetCurrentAttr(0x1E);
+  screen.GotoXY(5, 5);
+  screen.FastWrite(5, 5, "x", 0x1E);
+  screen.SetCursorShape({.hidden = false, .start_line = 0, .end_line = 7});
+  console.Keys({'x', kEsc, kEsc, 'Y'});
+  RunProgram(std::nullopt);
+  EXPECT_EQ(screen.GetCursorShape(), (platform::CursorShape{false, 0, 7}));
+  EXPECT_EQ(AttrAt(40, 12), 0x1E);
+  EXPECT_EQ(screen.WhereX(), 1);
+  EXPECT_EQ(screen.WhereY(), 1);
+}
+
+TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
+  console.Keys({'x', kEsc, kEsc, 'Y'});
+  RunProgram(std::string("mycatalogue.cat"));
+  EXPECT_EQ(CatalogName, "MYCATALOGUE.CAT");
+  // The default shown is cut to twelve characters but used whole.
+  EXPECT_EQ(RowOf(Shown(1), 10).substr(16, 46),
+            "\xB3  Enter catalog name (default=MYCATALOGUE.) \xB3");
+}
+
+TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
+  // 'q' leaves the title; the dialog then gets Enter on an empty field, so the default is tried,
+  // and "New File? (Y/N)" is answered Y.
+  console.Keys({'q', key::kEnter, 'Y', kEsc, 'Y'});
+  RunProgram(std::nullopt);
+  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_NE(RowOf(Shown(2), 13).find("New File? (Y/N)"), std::string::npos);
+}
+
+TEST_F(Run, MenuKeysInEitherCaseAndExitCanBeRefused) {
+  // r opens the Read dialog again (Esc leaves it); F1 arrives as two codes and does nothing;
+  // Esc then N returns to the menu; Esc then Y leaves.
+  console.Keys({'x', kEsc, 'r', kEsc, 0, key::kF1, kEsc, 'n', kEsc, 'y'});
+  EXPECT_EQ(RunProgram(std::nullopt), 0);
+  EXPECT_NE(RowOf(Shown(3), 8).find("Read Catalog from disk"), std::string::npos);
+  // Shown: 0 title, 1 dialog, 2 menu, 3 dialog, 4 menu, 5 menu after F1, 6 exit box, 7 menu.
+  EXPECT_EQ(RowOf(Shown(5), 23).substr(0, 21), "  View   Read   Masks");
+  EXPECT_NE(RowOf(Shown(6), 11).find("EXIT TO DOS"), std::string::npos);
+  EXPECT_EQ(RowOf(Shown(7), 23).substr(0, 21), "  View   Read   Masks");
+  EXPECT_EQ(RowOf(Shown(7), 11).find("EXIT TO DOS"), std::string::npos);
+}
+
+TEST_F(Run, ExitConfirmIgnoresOtherKeysAndBlinksTheTitle) {
+  // The box waits on, past a key that is neither Y nor N.
+  console.Keys({'a'});
+  EXPECT_THROW(ExitConfirm(), platform::ScriptExhausted);
+  EXPECT_EQ(AttrAt(34, 11), 0x17 | 0x80);
+  EXPECT_EQ(AttrAt(28, 11), 0x17);
+  console.Keys({'y'});
+  EXPECT_TRUE(ExitConfirm());
+  EXPECT_EQ(Row(11, 27, 51), std::string(25, ' '));  // the box is cleared afterwards
+  console.Keys({'n'});
+  EXPECT_FALSE(ExitConfirm());
+}
+
+TEST_F(Run, StartUpDerivesTheFormFromTheSettings) {
+  console.Keys({'x'});
+  StartUp(std::nullopt);
+  EXPECT_EQ(Settings.CharsPerLine(), 35);
+  EXPECT_EQ(Settings.LinesPerForm(), 6);
+  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_TRUE(screen.GetCursorShape().hidden);
+}
+
+}  // namespace
+}  // namespace catprint
