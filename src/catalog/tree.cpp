@@ -1,6 +1,8 @@
 // The entry tree and its storage. Entries come from a chunked pool with a free list, comments are
 // packed into chunked byte storage as a length byte and exactly that many characters, so a
 // catalogue of a million entries costs little more than its records.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -26,11 +28,23 @@ struct FreeDeleter {
 };
 using Chunk = std::unique_ptr<char, FreeDeleter>;
 
-Chunk NewChunk(std::size_t bytes) {
+// Chunks are huge-page sized and aligned, so a large catalogue costs few page faults.
+constexpr std::size_t kChunkBytes = 2 << 20;
+
+Chunk NewChunk() {
   // Raw storage: the pages are touched only when entries are placed in them.
-  void* p = std::malloc(bytes);
+  void* p = std::aligned_alloc(kChunkBytes, kChunkBytes);
   if (p == nullptr) throw std::bad_alloc();
+  madvise(p, kChunkBytes, MADV_HUGEPAGE);
   return Chunk(static_cast<char*>(p));
+}
+
+void GiveBack(std::uint64_t bytes) {
+  while (bytes > 0) {
+    const auto part = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, UINT32_MAX));
+    platform::GiveMemory(part);
+    bytes -= part;
+  }
 }
 
 // Entries of the catalogue. The budget charge is counted apart, so an entry made when the budget
@@ -44,7 +58,7 @@ class EntryPool {
       free_ = free_->Next;
     } else {
       if (chunks_.empty() || used_ == kPerChunk) {
-        chunks_.push_back(NewChunk(kPerChunk * sizeof(CatalogEntry)));
+        chunks_.push_back(NewChunk());
         used_ = 0;
       }
       slot = chunks_.back().get() + used_++ * sizeof(CatalogEntry);
@@ -71,6 +85,12 @@ class EntryPool {
     free_ = slot;
   }
 
+  // Releases every entry at once.
+  void ReleaseAll() {
+    GiveBack(std::uint64_t{live_ - unpaid_} * platform::kEntryBytes);
+    Clear();
+  }
+
   void Clear() {
     chunks_.clear();
     used_ = 0;
@@ -80,7 +100,7 @@ class EntryPool {
   }
 
  private:
-  static constexpr std::size_t kPerChunk = 4096;
+  static constexpr std::size_t kPerChunk = kChunkBytes / sizeof(CatalogEntry);
   std::vector<Chunk> chunks_;
   std::size_t used_ = 0;
   CatalogEntry* free_ = nullptr;
@@ -100,7 +120,7 @@ class CommentStore {
       free_[length].pop_back();
     } else {
       if (chunks_.empty() || used_ + length + 1 > kChunkBytes) {
-        chunks_.push_back(NewChunk(kChunkBytes));
+        chunks_.push_back(NewChunk());
         used_ = 0;
       }
       slot = chunks_.back().get() + used_;
@@ -127,6 +147,11 @@ class CommentStore {
     free_[static_cast<std::uint8_t>(slot[0])].push_back(slot);
   }
 
+  void ReleaseAll() {
+    GiveBack(std::uint64_t{live_ - unpaid_} * platform::kCommentBytes);
+    Clear();
+  }
+
   void Clear() {
     chunks_.clear();
     used_ = 0;
@@ -136,7 +161,6 @@ class CommentStore {
   }
 
  private:
-  static constexpr std::size_t kChunkBytes = 64 * 1024;
   std::vector<Chunk> chunks_;
   std::size_t used_ = 0;
   std::vector<char*> free_[kCommentCapacity + 1];
@@ -154,7 +178,11 @@ CommentStore& Comments() {
   return store;
 }
 
+// Entries made without a parent: normally the root alone, which then owns every other entry.
+std::size_t parentless_entries = 0;
+
 void ReleaseOne(CatalogEntry* entry) {
+  if (entry->Parent == nullptr) --parentless_entries;
   if (entry->Comment != nullptr) Comments().Release(entry->Comment);
   Entries().Release(entry);
 }
@@ -189,6 +217,7 @@ const bool registered = platform::RegisterStateReset(&ResetCatalogState);
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous) {
   CatalogEntry* entry = Entries().Make();
   entry->Parent = parent;
+  if (parent == nullptr) ++parentless_entries;
   if (previous != nullptr) {
     entry->Next = previous->Next;
     previous->Next = entry;
@@ -207,6 +236,13 @@ void SetComment(CatalogEntry* entry, std::string_view text) {
 
 void FreeEntry(CatalogEntry* entry) {
   if (entry == nullptr) return;
+  if (entry->Parent == nullptr && parentless_entries == 1) {
+    // The only root holds every entry and comment: release the storage whole.
+    Entries().ReleaseAll();
+    Comments().ReleaseAll();
+    parentless_entries = 0;
+    return;
+  }
   if (CatalogEntry* parent = entry->Parent) {
     if (parent->Child == entry) {
       parent->Child = entry->Next;
@@ -238,6 +274,7 @@ void ResetCatalogState() {
   FreeTree();
   Entries().Clear();
   Comments().Clear();
+  parentless_entries = 0;
   CatalogName = "TARVO.CAT";
   CurrentCatalogName = "TARVO.CAT";
   ReadError = false;

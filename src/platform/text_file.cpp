@@ -1,0 +1,406 @@
+#include "platform/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/io_result.h"
+
+namespace catprint::platform {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// The entry of directory dir whose name equals component but for letter case; the smallest such
+// name when there are several, so the choice does not depend on the directory order.
+bool FindIgnoringCase(const std::string& dir, std::string_view component, std::string& found) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  bool any = false;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (SameIgnoringCase(name, component) && (!any || name < found)) {
+      found = name;
+      any = true;
+    }
+  }
+  closedir(d);
+  return any;
+}
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+}  // namespace
+
+std::string ResolveDosPath(std::string_view name) {
+  const std::string original(name);
+  if (name.empty() || Exists(original)) return original;
+  std::string resolved;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string_view::npos) slash = name.size();
+    const std::string_view component = name.substr(start, slash - start);
+    const std::string dir = resolved;
+    if (!component.empty() && component != "." && component != "..") {
+      std::string candidate = dir + std::string(component);
+      std::string found;
+      if (!Exists(candidate)) {
+        if (!FindIgnoringCase(dir, component, found)) return original;
+        candidate = dir + found;
+      }
+      resolved = candidate;
+    } else {
+      resolved += component;
+    }
+    if (slash < name.size()) resolved += '/';
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+TextReader::TextReader(std::size_t block_bytes) : capacity_(block_bytes > 0 ? block_bytes : 1) {}
+TextReader::~TextReader() {
+  Close();
+}
+
+bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
+  Close();
+  const std::string path = ResolveDosPath(name);
+  // Non-blocking, so a pipe without a writer cannot hold the open up; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    int code = DosCodeForErrno(errno, false);
+    // A missing file in a missing directory is a missing path, as DOS reports it.
+    if (errno == ENOENT) {
+      const auto slash = path.find_last_of('/');
+      const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+      if (!IsDirectory(dir)) code = io::kPathNotFound;
+    }
+    SetIoResult(code);
+    return false;
+  }
+  struct stat st;
+  // Only plain files: a directory, a device or a pipe is not a file DOS could open for reading.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    SetIoResult(io::kAccessDenied);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  stop_at_eof_mark_ = stop_at_eof_mark;
+  at_end_ = false;
+  if (!buffer_) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  }
+  cur_ = end_ = buffer_.get();
+  return true;
+}
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  at_end_ = true;
+  cur_ = end_ = buffer_.get();
+}
+
+bool TextReader::Fill() {
+  if (at_end_ || fd_ < 0) return cur_ < end_;
+  char* base = buffer_.get();
+  const std::size_t kept = static_cast<std::size_t>(end_ - cur_);
+  if (kept == capacity_) return true;  // full of unread bytes already
+  if (kept > 0 && cur_ != base) std::memmove(base, cur_, kept);
+  cur_ = base;
+  end_ = base + kept;
+  ssize_t got;
+  do {
+    got = ::read(fd_, base + kept, capacity_ - kept);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    SetIoResult(DosCodeForErrno(errno, false));
+    at_end_ = true;
+    return cur_ < end_;
+  }
+  if (got == 0) {
+    at_end_ = true;
+    return cur_ < end_;
+  }
+  const char* fresh = end_;
+  end_ += got;
+  if (stop_at_eof_mark_) {
+    if (const void* mark = std::memchr(fresh, kEndOfFileMark, static_cast<std::size_t>(got))) {
+      end_ = static_cast<const char*>(mark);
+      at_end_ = true;
+    }
+  }
+  return cur_ < end_;
+}
+
+bool TextReader::Blocked() const {
+  return PeekIoResult() != 0 || fd_ < 0;
+}
+
+bool TextReader::AtEof() {
+  if (Blocked()) return true;
+  return cur_ == end_ && !Fill();
+}
+
+char TextReader::ReadChar() {
+  if (Blocked()) return kEndOfFileMark;
+  if (cur_ == end_ && !Fill()) return kEndOfFileMark;
+  return *cur_++;
+}
+
+std::size_t TextReader::ReadText(char* out, std::size_t max) {
+  if (Blocked()) return 0;
+  std::size_t n = 0;
+  while (n < max) {
+    if (cur_ == end_ && !Fill()) break;
+    const std::size_t avail = std::min(static_cast<std::size_t>(end_ - cur_), max - n);
+    const void* cr = std::memchr(cur_, '\r', avail);
+    const std::size_t take =
+        cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - cur_) : avail;
+    std::memcpy(out + n, cur_, take);
+    cur_ += take;
+    n += take;
+    if (cr) break;
+  }
+  return n;
+}
+
+std::string TextReader::ReadText(std::size_t max) {
+  std::string text;
+  if (max > 4096) {
+    // Long texts in pieces, so a large max does not allocate up front.
+    char piece[4096];
+    for (;;) {
+      const std::size_t want = std::min(max - text.size(), sizeof piece);
+      const std::size_t got = ReadText(piece, want);
+      text.append(piece, got);
+      if (got < want || text.size() == max) break;
+    }
+    return text;
+  }
+  text.resize(max);
+  text.resize(ReadText(text.data(), max));
+  return text;
+}
+
+void TextReader::SkipLfAfterCr() {
+  if (cur_ == end_ && !Fill()) return;
+  if (*cur_ == '\n') ++cur_;
+}
+
+void TextReader::SkipLine() {
+  if (Blocked()) return;
+  for (;;) {
+    if (cur_ == end_ && !Fill()) return;
+    const void* cr = std::memchr(cur_, '\r', static_cast<std::size_t>(end_ - cur_));
+    if (cr) {
+      cur_ = static_cast<const char*>(cr) + 1;
+      SkipLfAfterCr();
+      return;
+    }
+    cur_ = end_;
+  }
+}
+
+std::string_view TextReader::ReadToken() {
+  token_cut_ = false;
+  if (Blocked()) return {};
+  for (;;) {
+    while (cur_ < end_ && IsBlank(*cur_)) ++cur_;
+    if (cur_ < end_) break;
+    if (!Fill()) return {};
+  }
+  const char* start = cur_;
+  while (cur_ < end_ && !IsBlank(*cur_)) ++cur_;
+  if (cur_ < end_ || at_end_) {
+    const std::size_t n = static_cast<std::size_t>(cur_ - start);
+    token_cut_ = n > kMaxToken;
+    return {start, token_cut_ ? kMaxToken : n};
+  }
+  // The token runs on past the buffered bytes: collect it, keeping its first kMaxToken bytes.
+  token_cut_ = static_cast<std::size_t>(cur_ - start) > kMaxToken;
+  token_.assign(start, std::min(static_cast<std::size_t>(cur_ - start), kMaxToken));
+  for (;;) {
+    if (!Fill()) break;
+    const char* piece = cur_;
+    while (cur_ < end_ && !IsBlank(*cur_)) ++cur_;
+    const std::size_t room = kMaxToken - token_.size();
+    const std::size_t n = static_cast<std::size_t>(cur_ - piece);
+    if (n > room) token_cut_ = true;
+    token_.append(piece, std::min(n, room));
+    if (cur_ < end_) break;
+  }
+  return token_;
+}
+
+bool TextReader::ParseInteger(std::string_view token, bool allow_hex, std::int32_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  if (allow_hex && i < token.size() && token[i] == '$') {
+    ++i;
+    if (i == token.size() || token.size() - i > 8) return false;
+    std::uint32_t bits = 0;
+    for (; i < token.size(); ++i) {
+      const char c = token[i];
+      int digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
+        digit = LowerAscii(c) - 'a' + 10;
+      } else {
+        return false;
+      }
+      bits = bits * 16 + static_cast<std::uint32_t>(digit);
+    }
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+  }
+  // Up to 10 digits (after leading zeros) cannot overflow 64 bits; more never fit 32.
+  while (i + 1 < token.size() && token[i] == '0') ++i;
+  if (i == token.size() || token.size() - i > 10) return false;
+  std::int64_t magnitude = 0;
+  for (; i < token.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(token[i]) - unsigned{'0'};
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (magnitude > std::int64_t{1} << 31) return false;
+  const std::int64_t signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > INT32_MAX) return false;
+  value = static_cast<std::int32_t>(signed_value);
+  return true;
+}
+
+bool TextReader::ParseReal(std::string_view token, double& value) {
+  // Whole numbers of up to 15 digits, the sizes of nearly every entry, are exact as doubles.
+  if (token.size() <= 16) {
+    std::size_t i = token.size() > 0 && token[0] == '-' ? 1 : 0;
+    if (i < token.size() && token.size() - i <= 15) {
+      std::int64_t whole = 0;
+      for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        whole = whole * 10 + (token[i] - '0');
+      }
+      if (i == token.size()) {
+        value = token[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+        return true;
+      }
+    }
+  }
+  // The grammar is checked here; from_chars would also take "inf", "nan" and hex forms.
+  std::size_t i = 0;
+  const bool negative = i < token.size() && token[i] == '-';
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+  const std::size_t body = i;
+  std::size_t digits = 0;
+  while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++digits;
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  if (i != token.size()) return false;
+  double magnitude = 0;
+  const auto [end, err] = std::from_chars(token.data() + body, token.data() + token.size(),
+                                          magnitude, std::chars_format::general);
+  if (err == std::errc::result_out_of_range) {
+    // Too small a value reads as 0 (or nearly), too large a one is not a number.
+    char copy[kMaxToken + 1];
+    const std::size_t n = std::min(token.size() - body, kMaxToken);
+    std::memcpy(copy, token.data() + body, n);
+    copy[n] = 0;
+    magnitude = std::strtod(copy, nullptr);
+    if (!std::isfinite(magnitude)) return false;
+  } else if (err != std::errc() || end != token.data() + token.size()) {
+    return false;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+std::int32_t TextReader::ReadInteger(bool allow_hex) {
+  const std::string_view token = ReadToken();
+  if (token.empty()) return 0;
+  std::int32_t value = 0;
+  if (token_cut_ || !ParseInteger(token, allow_hex, value)) {
+    SetIoResult(io::kInvalidNumber);
+    return 0;
+  }
+  return value;
+}
+
+double TextReader::ReadReal() {
+  const std::string_view token = ReadToken();
+  if (token.empty()) return 0;
+  double value = 0;
+  if (token_cut_ || !ParseReal(token, value)) {
+    SetIoResult(io::kInvalidNumber);
+    return 0;
+  }
+  return value;
+}
+
+bool TextReader::PeekLine(std::string_view& line) {
+  if (Blocked()) return false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::size_t avail = static_cast<std::size_t>(end_ - cur_);
+    if (const void* cr = std::memchr(cur_, '\r', avail)) {
+      const char* cr_at = static_cast<const char*>(cr);
+      // The byte after the CR must be known too, to tell whether an LF belongs to the line end.
+      if (cr_at + 1 < end_ || at_end_) {
+        line = std::string_view(cur_, static_cast<std::size_t>(cr_at - cur_));
+        return true;
+      }
+    }
+    if (attempt == 0 && (at_end_ || !Fill() || Blocked())) return false;
+  }
+  return false;
+}
+
+void TextReader::ConsumeLine(std::string_view line) {
+  cur_ = line.data() + line.size() + 1;
+  if (cur_ < end_ && *cur_ == '\n') ++cur_;
+}
+
+}  // namespace catprint::platform

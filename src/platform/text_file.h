@@ -18,27 +18,39 @@ inline constexpr char kEndOfFileMark = 0x1A;
 // when no such file exists.
 std::string ResolveDosPath(std::string_view name);
 
+// Reads a file in large blocks; the file is only read, never written or locked.
 class TextReader {
  public:
-  TextReader();
+  // The longest number token kept; the rest of a longer token is skipped.
+  static constexpr std::size_t kMaxToken = 255;
+
+  static constexpr std::size_t kDefaultBlockBytes = 1 << 20;
+
+  // block_bytes: how much one read(2) asks for (tests use tiny blocks to reach every edge).
+  explicit TextReader(std::size_t block_bytes = kDefaultBlockBytes);
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens the file for reading. False, with the pending I/O result set, when it cannot be opened
-  // (a directory cannot be opened either). With stop_at_eof_mark, a 0x1A byte ends the file.
+  // Opens the file for reading (its name resolved with ResolveDosPath). False, with the pending
+  // I/O result set, when it cannot be opened (a directory cannot be opened either). With
+  // stop_at_eof_mark, a 0x1A byte ends the file.
   bool Open(std::string_view name, bool stop_at_eof_mark = false);
   void Close();
+  bool IsOpen() const { return fd_ >= 0; }
 
   bool AtEof();
   // The next character (CR and LF included); kEndOfFileMark past the end.
   char ReadChar();
   // Up to max characters, stopping before a CR; empty past the end.
   std::string ReadText(std::size_t max);
+  // The same into out (room for max characters); returns how many were stored.
+  std::size_t ReadText(char* out, std::size_t max);
   // Skips to just past the next line end.
   void SkipLine();
-  // Skips every character of code 32 or less, then returns the run of characters above 32;
-  // empty at the end of the file.
+  // Skips every character of code 32 or less, then returns the run of characters above 32
+  // (its first kMaxToken characters; a number token longer than that is invalid); empty at the
+  // end of the file. Valid until the next read.
   std::string_view ReadToken();
   // Number tokens: decimal with an optional sign (and, with allow_hex, '$' and hex digits).
   // An invalid token is I/O error 106 and reads as 0; past the end of the file 0.
@@ -46,10 +58,32 @@ class TextReader {
   // Decimal real: optional sign, digits, fraction and exponent.
   double ReadReal();
 
+  // For line-at-a-time readers: when no I/O result is pending and the whole of the next line is
+  // buffered, sets line to it (without its line end) and returns true; nothing is consumed.
+  bool PeekLine(std::string_view& line);
+  // Consumes the line PeekLine gave and its line end.
+  void ConsumeLine(std::string_view line);
+
+  // Parses a number token as ReadInteger and ReadReal do; false when it is not a valid number.
+  static bool ParseInteger(std::string_view token, bool allow_hex, std::int32_t& value);
+  static bool ParseReal(std::string_view token, double& value);
+
  private:
+  // Keeps the unread bytes and reads the next block after them; false when nothing more comes.
   bool Fill();
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  bool Blocked() const;
+  // Skips an LF that directly follows a consumed CR.
+  void SkipLfAfterCr();
+
+  int fd_ = -1;
+  bool stop_at_eof_mark_ = false;
+  bool at_end_ = false;  // nothing more comes from the file
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  const char* cur_ = nullptr;
+  const char* end_ = nullptr;
+  std::string token_;
+  bool token_cut_ = false;  // the last token was longer than kMaxToken
 };
 
 }  // namespace catprint::platform

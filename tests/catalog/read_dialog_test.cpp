@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "platform/io_result.h"
+#include "platform/memory.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/messages.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using testing::Trimmed;
+
+constexpr int kX = 17;
+constexpr int kY = 8;
+const std::string kVolumes =
+    "1 8 0 0           FTFA:\r\n2 8 0 0           FTFB:\r\n"
+    "3 8 0 0           FFFC:\r\n";
+
+// The dialog run in a directory of its own, where the catalogue files lie.
+class ReadDialogTest : public testing::Session {
+ protected:
+  ReadDialogTest() {
+    char pattern[] = "/tmp/catprint-dialog-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~ReadDialogTest() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+
+  int TopLevelCount() const {
+    int n = 0;
+    for (const CatalogEntry* e = CatalogRoot->Child; e != nullptr; e = e->Next) ++n;
+    return n;
+  }
+
+  // Runs the dialog until the script runs out, to look at the screen while it waits.
+  void RunUntilScriptEnds() { EXPECT_THROW(ReadCatalogDialog(kX, kY), platform::ScriptExhausted); }
+
+  bool BoxCleared() const {
+    for (int row = kY; row <= kY + 6; ++row) {
+      if (Row(row, kX, kX + 45) != std::string(46, ' ')) return false;
+    }
+    return true;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
+};
+
+TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
+  WriteFile("mycat.cat", kVolumes);
+  // Enter, PgUp and PgDn all end the name.
+  for (int ender : {key::kEnter, -key::kPgUp, -key::kPgDn}) {
+    console.Keys("mycat.cat");
+    if (ender > 0) {
+      console.Keys({ender});
+    } else {
+      console.Keys({0, -ender});
+    }
+    ReadCatalogDialog(kX, kY);
+    EXPECT_EQ(CurrentCatalogName, "MYCAT.CAT");
+    EXPECT_EQ(TopLevelCount(), 3) << Dump();
+    EXPECT_FALSE(ReadError);
+    EXPECT_TRUE(BoxCleared()) << Dump();
+    EXPECT_EQ(console.ScriptLeft(), 0u);
+  }
+}
+
+TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
+  CatalogName = "VERYLONGNAME.CAT";
+  RunUntilScriptEnds();
+  EXPECT_EQ(Row(kY, kX, kX + 45),
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Read Catalog from disk "
+            "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "\xB3  Enter catalog name (default=VERYLONGNAME) \xB3");
+  EXPECT_EQ(Row(kY + 3, kX, kX + 45), "\xB3 -->" + std::string(40, ' ') + "\xB3");
+  EXPECT_EQ(Row(kY + 6, kX, kX + 45), "\xC0" + std::string(44, '\xC4') + "\xD9");
+  EXPECT_EQ(PromptRow(24), std::string(32, ' ') + "<ESC> to exit");
+  EXPECT_EQ(AttrAt(kX, kY), WindowColors());
+  EXPECT_EQ(screen.WhereX(), kX + 6);
+  EXPECT_EQ(screen.WhereY(), kY + 3);
+}
+
+TEST_F(ReadDialogTest, BlankNameOrSingleBlankUsesTheDefaultWhole) {
+  CatalogName = "LONGCATALOGNAME.CAT";
+  WriteFile("LONGCATALOGNAME.CAT", kVolumes);
+  for (const char* typed : {"\r", " \r"}) {
+    console.Keys(typed);
+    ReadCatalogDialog(kX, kY);
+    EXPECT_EQ(CurrentCatalogName, "LONGCATALOGNAME.CAT");
+    EXPECT_EQ(TopLevelCount(), 3) << typed;
+  }
+}
+
+TEST_F(ReadDialogTest, EscLeavesAnEmptyCatalogueEvenAfterALoad) {
+  WriteFile("A.CAT", kVolumes);
+  console.Keys("a.cat\r");
+  ReadCatalogDialog(kX, kY);
+  ASSERT_EQ(TopLevelCount(), 3);
+  console.Keys({key::kEsc});
+  ReadCatalogDialog(kX, kY);
+  EXPECT_EQ(TopLevelCount(), 0);
+  EXPECT_EQ(CurrentCatalogName, CatalogName);
+  EXPECT_TRUE(BoxCleared());
+}
+
+TEST_F(ReadDialogTest, NewFileYesKeepsTheNameWithAnEmptyCatalogue) {
+  console.Keys("new.cat\rx");
+  RunUntilScriptEnds();
+  EXPECT_EQ(Row(kY + 5, kX + 15, kX + 29), "New File? (Y/N)");
+  EXPECT_EQ(Row(kY + 3, kX + 6, kX + 12), "NEW.CAT");
+
+  console.Keys("new.cat\rxy");
+  ReadCatalogDialog(kX, kY);
+  EXPECT_EQ(CurrentCatalogName, "NEW.CAT");
+  EXPECT_EQ(TopLevelCount(), 0);
+  EXPECT_EQ(LastKey, 'Y');
+  EXPECT_EQ(platform::PeekIoResult(), 0) << "the failed open leaves no result behind";
+  EXPECT_TRUE(BoxCleared());
+}
+
+TEST_F(ReadDialogTest, NewFileNoAsksAgainWithTheRefusedNameAsDefault) {
+  console.Keys("new.cat\rn");
+  RunUntilScriptEnds();
+  EXPECT_EQ(LastKey, 'N');
+  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "\xB3  Enter catalog name (default=NEW.CAT     ) \xB3");
+  EXPECT_EQ(Row(kY + 5, kX + 1, kX + 44), std::string(44, ' ')) << "the question is gone";
+
+  WriteFile("OLD.CAT", kVolumes);
+  console.Keys("new.cat\rnold.cat\r");
+  ReadCatalogDialog(kX, kY);
+  EXPECT_EQ(CurrentCatalogName, "OLD.CAT");
+  EXPECT_EQ(TopLevelCount(), 3);
+}
+
+TEST_F(ReadDialogTest, BadNumberShowsUnrecognizedErrorAndEmptiesTheCatalogue) {
+  CatalogName = "START.CAT";
+  WriteFile("BAD.CAT", "1 8 0 0           FTFA:\r\n2 8 zero 0           FFFB:\r\n");
+  console.Keys("bad.cat\r");
+  console.Keys("k");
+  ReadCatalogDialog(kX, kY);
+  EXPECT_TRUE(ReadError);
+  EXPECT_EQ(TopLevelCount(), 0);
+  EXPECT_EQ(CurrentCatalogName, "START.CAT");
+  EXPECT_EQ(console.ScriptLeft(), 1u) << "the key that acknowledged the message is still waiting";
+  EXPECT_EQ(platform::PeekIoResult(), 0);
+
+  // The message itself, seen while it waits.
+  console.FlushKeys();
+  console.Keys("bad.cat\r");
+  RunUntilScriptEnds();
+  EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage("Unrecognized Error")));
+}
+
+TEST_F(ReadDialogTest, ShortMemoryStopsTheLoadAndEmptiesTheCatalogue) {
+  std::string file;
+  for (int i = 0; i < 100; ++i) file += "0 8 0 0           FTFV" + std::to_string(i) + ":\r\n";
+  file += "0 8 0 0           FFFLAST:\r\n";
+  WriteFile("BIG.CAT", file);
+  NewCatalog();
+  platform::SetMemoryBudget(2000);
+  const std::uint32_t empty = platform::FreeMemory();
+  console.Keys("big.cat\rk");
+  ReadCatalogDialog(kX, kY);
+  EXPECT_EQ(TopLevelCount(), 0);
+  EXPECT_FALSE(OutOfMemory) << "the fresh empty catalogue clears it";
+  EXPECT_EQ(platform::FreeMemory(), empty);
+  EXPECT_EQ(console.ScriptLeft(), 1u);
+
+  console.FlushKeys();
+  console.Keys("big.cat\r");
+  RunUntilScriptEnds();
+  EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage(" NOT ENOUGH MEMORY TO READ THIS CATALOG ")));
+}
+
+}  // namespace
+}  // namespace catprint

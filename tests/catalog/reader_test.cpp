@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "platform/io_result.h"
+#include "platform/memory.h"
+#include "platform/text_file.h"
+#include "shell/messages.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using platform::TextReader;
+using testing::Trimmed;
+
+class ReaderTest : public testing::Session {
+ protected:
+  ReaderTest() {
+    char pattern[] = "/tmp/catprint-reader-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  ~ReaderTest() override {
+    for (const std::string& file : files_) std::remove(file.c_str());
+    rmdir(dir_.c_str());
+  }
+
+  std::string WriteFile(const std::string& content) {
+    const std::string path = dir_ + "/cat" + std::to_string(files_.size()) + ".cat";
+    std::ofstream(path, std::ios::binary) << content;
+    files_.push_back(path);
+    return path;
+  }
+
+  // Loads content into a fresh catalogue as the dialog does, with the given read block size.
+  // budget, when given, is what is free once the empty catalogue is made.
+  void Load(const std::string& content, std::size_t block = TextReader::kDefaultBlockBytes,
+            std::uint32_t budget = 0) {
+    const std::string path = WriteFile(content);
+    NewCatalog();
+    if (budget != 0) platform::SetMemoryBudget(budget);
+    ReadError = false;
+    TextReader file(block);
+    ASSERT_TRUE(file.Open(path));
+    ReadCatalog(CatalogRoot, file);
+  }
+
+  std::string dir_;
+  std::vector<std::string> files_;
+};
+
+// One line per entry in tree order, indented by level: numbers, [extra text], name, {comment}.
+std::string TreeDump(const CatalogEntry* root) {
+  std::string out;
+  const CatalogEntry* e = root->Child;
+  int depth = 0;
+  while (e != nullptr) {
+    char numbers[80];
+    std::snprintf(numbers, sizeof numbers, "%d %u %.0f %u", e->LeadNumber, unsigned{e->Attr},
+                  e->Size, unsigned{e->Date});
+    out += std::string(2 * depth, ' ') + numbers + " [" + std::string(e->ExtraText.View()) + "] " +
+           std::string(e->Name.View());
+    if (e->HasComment()) out += " {" + std::string(e->CommentText()) + "}";
+    out += "\n";
+    if (e->Child != nullptr) {
+      EXPECT_EQ(e->Child->Parent, e);
+      e = e->Child;
+      ++depth;
+      continue;
+    }
+    while (e != nullptr && e->Next == nullptr && e != root) {
+      e = e->Parent;
+      --depth;
+    }
+    if (e == root || e == nullptr) break;
+    e = e->Next;
+  }
+  return out;
+}
+
+TEST_F(ReaderTest, FileFormatRules) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string tree;
+  };
+  const std::string long_comment(90, 'c');
+  const Case cases[] = {
+      {"volumes, comment, children, CR LF",
+       "1 8 1000 5986 0123456789TTTGAMES:\r\nGames box\r\n1 32 512 5806 12:00:00  FFFA.EXE\r\n"
+       "2 8 -1 0           FFFWORK:\r\n",
+       "1 8 1000 5986 [0123456789] GAMES: {Games box}\n  1 32 512 5806 [12:00:00  ] A.EXE\n"
+       "2 8 -1 0 [          ] WORK:\n"},
+      {"no line end after the last line", "1 8 7 0           FFFLAST",
+       "1 8 7 0 [          ] LAST\n"},
+      {"0 bytes: one empty entry", "", "0 0 0 0 [] \n"},
+      {"NextFlag T at the end: one empty entry per open level",
+       "1 8 0 0           FTTV:\r\n2 32 0 0           FTFA\r\n",
+       "1 8 0 0 [          ] V:\n  2 32 0 0 [          ] A\n  0 0 0 0 [] \n0 0 0 0 [] \n"},
+      {"name cut at 12, comment at 80", "0 32 0 0           TFFABCDEFGHIJKLMNOP\r\n" + long_comment,
+       "0 32 0 0 [          ] ABCDEFGHIJKL {" + std::string(80, 'c') + "}\n"},
+      {"lower-case t is false", "0 8 0 0           tttV:\r\n0 8 0 0           FFFW:\r\n",
+       "0 8 0 0 [          ] V:\n"},
+      {"only CR ends a line: LF-only lines run together",
+       "0 8 0 0           FFFAB\nCD\n1 8 0 0           FFFX:\n",
+       "0 8 0 0 [          ] AB\nCD\n1 8 0 \n"},
+      {"CR without LF", "0 8 0 0           FTFA:\r1 8 0 0           FFFB:\r",
+       "0 8 0 0 [          ] A:\n1 8 0 0 [          ] B:\n"},
+      {"number tokens skip line ends and control characters",
+       "\r\n 7\t\r\n8\x01 1e3 \x1a-2 0123456789FFFN", "7 8 1000 65534 [0123456789] N\n"},
+      {"a short line: the positional fields run into the next line",
+       "1 2 3 4\r\nABCDEFGHIJKLMN\r\n", "1 2 3 4 [\nABCDEFGHI] MN\n"},
+      {"low 8 bits of Attr, low 16 of Date", "-5 264 2.5 65537 0123456789FFFX",
+       "-5 8 2 1 [0123456789] X\n"},
+      {"anything after the top level is not read",
+       "0 8 0 0           FFFA:\r\nthis is not read at all\r\n", "0 8 0 0 [          ] A:\n"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t block : {TextReader::kDefaultBlockBytes, std::size_t{1}, std::size_t{5}}) {
+      Load(c.file, block);
+      EXPECT_EQ(TreeDump(CatalogRoot), c.tree) << c.what << ", blocks of " << block;
+      EXPECT_FALSE(ReadError) << c.what;
+      EXPECT_FALSE(OutOfMemory) << c.what;
+    }
+  }
+}
+
+TEST_F(ReaderTest, InvalidNumberStopsReadingWithUnrecognizedError) {
+  console.Keys("k");
+  Load("1 8 0 0           FTTA:\r\n2 X 5 0           FTFB\r\n3 32 0 0           FFFC\r\n");
+  EXPECT_TRUE(ReadError);
+  EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage("Unrecognized Error")));
+  // The failed entry is linked with what was read before the bad field; nothing after it.
+  EXPECT_EQ(TreeDump(CatalogRoot), "1 8 0 0 [          ] A:\n  2 0 0 0 [] \n");
+  EXPECT_EQ(console.ScriptLeft(), 1u) << "the acknowledging key stays waiting";
+  EXPECT_EQ(platform::PeekIoResult(), 0);
+}
+
+TEST_F(ReaderTest, StopsWhen322BytesOrLessAreFree) {
+  const std::string two = "1 8 0 0           FTFA:\r\n2 8 0 0           FFFB:\r\n";
+  const std::string message = Trimmed(CenterMessage(" NOT ENOUGH MEMORY TO READ THIS CATALOG "));
+  for (std::uint32_t free_bytes : {322u, 323u}) {
+    console.Keys("k");
+    const std::string path = WriteFile(two);
+    NewCatalog();
+    platform::SetMemoryBudget(free_bytes);
+    TextReader file;
+    ASSERT_TRUE(file.Open(path));
+    ReadCatalog(CatalogRoot, file);
+    EXPECT_TRUE(OutOfMemory);
+    EXPECT_EQ(PromptRow(23), message);
+    EXPECT_EQ(TreeDump(CatalogRoot), free_bytes == 322 ? "" : "1 8 0 0 [          ] A:\n");
+    EXPECT_EQ(platform::FreeMemory(), free_bytes == 322 ? 322u : 323u - platform::kEntryBytes);
+  }
+}
+
+TEST_F(ReaderTest, MemoryStopInsideNestedLevelsEndsEveryLevel) {
+  // Ten levels, each entry with a sibling that must not be read once memory is short.
+  std::string file;
+  for (int i = 0; i < 10; ++i) file += "0 16 -1 0           FTTD" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 10; ++i) file += "0 32 0 0           FFFS" + std::to_string(i) + "\r\n";
+  console.Keys("k");
+  const std::string path = WriteFile(file);
+  NewCatalog();
+  platform::SetMemoryBudget(322 + 5 * platform::kEntryBytes);
+  TextReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  ReadCatalog(CatalogRoot, reader);
+  EXPECT_TRUE(OutOfMemory);
+  int depth = 0;
+  for (const CatalogEntry* e = CatalogRoot->Child; e != nullptr; e = e->Child) {
+    EXPECT_EQ(e->Next, nullptr);
+    ++depth;
+  }
+  EXPECT_EQ(depth, 5);
+  EXPECT_EQ(console.ScriptLeft(), 1u);
+}
+
+TEST_F(ReaderTest, MillionLevelsDeepLoadAndFreeWithoutRecursion) {
+  constexpr int kDepth = 1000000;
+  const std::string line = "0 16 -1 0           FFTD\r\n";
+  std::string file;
+  file.reserve(line.size() * kDepth);
+  for (int i = 1; i < kDepth; ++i) file += line;
+  file += "0 32 1 0           FFFLEAF\r\n";
+  platform::SetMemoryBudget(4000000000u);
+  const std::string path = WriteFile(file);
+  NewCatalog();
+  const std::uint32_t before = platform::FreeMemory();
+  TextReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  ReadCatalog(CatalogRoot, reader);
+  ASSERT_FALSE(ReadError);
+  ASSERT_FALSE(OutOfMemory);
+  int depth = 0;
+  const CatalogEntry* e = CatalogRoot;
+  while (e->Child != nullptr) {
+    ASSERT_EQ(e->Child->Parent, e);
+    e = e->Child;
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(e->Name.View(), "LEAF");
+  EXPECT_EQ(before - platform::FreeMemory(), std::uint64_t{kDepth} * platform::kEntryBytes);
+  FreeEntry(CatalogRoot->Child);
+  EXPECT_EQ(CatalogRoot->Child, nullptr);
+  EXPECT_EQ(platform::FreeMemory(), before);
+}
+
+TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
+  platform::SetMemoryBudget(100000);
+  NewCatalog();
+  const std::uint32_t empty = platform::FreeMemory();
+  CatalogEntry* a = AppendEntry(CatalogRoot, nullptr);
+  CatalogEntry* b = AppendEntry(CatalogRoot, a);
+  CatalogEntry* c = AppendEntry(CatalogRoot, b);
+  SetComment(b, "comment of b");
+  CatalogEntry* b1 = AppendEntry(b, nullptr);
+  SetComment(b1, std::string(200, 'x'));
+  EXPECT_EQ(b1->CommentText().size(), 80u);
+  EXPECT_EQ(platform::FreeMemory(),
+            empty - 4 * platform::kEntryBytes - 2 * platform::kCommentBytes);
+  FreeEntry(b);
+  EXPECT_EQ(a->Next, c);
+  EXPECT_EQ(platform::FreeMemory(), empty - 2 * platform::kEntryBytes);
+  // Freed slots and texts are used again.
+  CatalogEntry* d = AppendEntry(CatalogRoot, c);
+  SetComment(d, "comment of d");
+  EXPECT_EQ(d->CommentText(), "comment of d");
+  EXPECT_EQ(d->Parent, CatalogRoot);
+  FreeEntry(a);
+  EXPECT_EQ(CatalogRoot->Child, c);
+  NewCatalog();
+  EXPECT_EQ(platform::FreeMemory(), empty);
+  EXPECT_EQ(CatalogRoot->Name.View(), "root");
+  EXPECT_TRUE(CatalogRoot->HasComment());
+  EXPECT_EQ(CatalogRoot->CommentText(), "");
+  ResetCatalogState();
+}
+
+// An independent reading of the file format over a string, to check the reader against on
+// arbitrary bytes.
+class ModelReader {
+ public:
+  ModelReader(std::string_view data, std::uint32_t free_bytes) : data_(data), free_(free_bytes) {}
+
+  void ReadLevel(int depth) {
+    bool next = true;
+    while (next) {
+      if (free_ <= 322 || read_error_ || out_of_memory_) break;
+      free_ -= platform::kEntryBytes;
+      const std::int32_t lead = Integer();
+      const auto attr = static_cast<std::uint8_t>(Integer());
+      const double size = Real();
+      const auto date = static_cast<std::uint16_t>(Integer());
+      Char();
+      const std::string extra = Text(10);
+      const bool comment = Char() == 'T';
+      next = Char() == 'T';
+      const bool child = Char() == 'T';
+      const std::string name = Text(12);
+      SkipLine();
+      if (TakeError()) read_error_ = true;
+      char numbers[80];
+      std::snprintf(numbers, sizeof numbers, "%d %u %.0f %u", lead, unsigned{attr}, size,
+                    unsigned{date});
+      dump_ += std::string(2 * depth, ' ') + numbers + " [" + extra + "] " + name;
+      if (comment && !read_error_) {
+        free_ -= platform::kCommentBytes;
+        dump_ += " {" + Text(80) + "}";
+        SkipLine();
+        if (TakeError()) read_error_ = true;
+      }
+      dump_ += "\n";
+      if (child && !read_error_ && !out_of_memory_) ReadLevel(depth + 1);
+    }
+    if (free_ <= 322) out_of_memory_ = true;
+  }
+
+  std::string dump_;
+  bool read_error_ = false;
+  bool out_of_memory_ = false;
+
+ private:
+  bool TakeError() {
+    const bool was = error_;
+    error_ = false;
+    return was;
+  }
+  char Char() { return error_ || pos_ >= data_.size() ? '\x1a' : data_[pos_++]; }
+  std::string Text(std::size_t max) {
+    std::string text;
+    while (!error_ && pos_ < data_.size() && data_[pos_] != '\r' && text.size() < max) {
+      text += data_[pos_++];
+    }
+    return text;
+  }
+  void SkipLine() {
+    if (error_) return;
+    while (pos_ < data_.size() && data_[pos_] != '\r') ++pos_;
+    if (pos_ < data_.size()) ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  }
+  std::string Token() {
+    if (error_) return {};
+    while (pos_ < data_.size() && static_cast<unsigned char>(data_[pos_]) <= 32) ++pos_;
+    std::string token;
+    while (pos_ < data_.size() && static_cast<unsigned char>(data_[pos_]) > 32) {
+      token += data_[pos_++];
+    }
+    return token;
+  }
+  std::int32_t Integer() {
+    const std::string token = Token();
+    std::int32_t value = 0;
+    if (token.empty()) return 0;
+    if (token.size() > TextReader::kMaxToken || !TextReader::ParseInteger(token, false, value)) {
+      error_ = true;
+      return 0;
+    }
+    return value;
+  }
+  double Real() {
+    const std::string token = Token();
+    double value = 0;
+    if (token.empty()) return 0;
+    if (token.size() > TextReader::kMaxToken || !TextReader::ParseReal(token, value)) {
+      error_ = true;
+      return 0;
+    }
+    return value;
+  }
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+  std::uint32_t free_;
+  bool error_ = false;
+};
+
+std::string ReadSample() {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind("tests/catalog/")) + "samples/SAMPLE.CAT";
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ReaderTest, AnyBytesLoadLikeTheModelAndReleaseEverything) {
+  std::mt19937 random(20240611);
+  const std::string sample = ReadSample();
+  ASSERT_GT(sample.size(), 1000u);
+  const std::string alphabet = "0123456789  TTTFFt\r\r\n-.eE+$X\x1a\x01\xff";
+  for (int round = 0; round < 400; ++round) {
+    std::string data;
+    switch (round % 4) {
+      case 0:  // a cut-off sample
+        data = sample.substr(0, random() % sample.size());
+        break;
+      case 1:  // a sample with damaged bytes
+        data = sample;
+        for (int k = 0; k < 5; ++k) data[random() % data.size()] = static_cast<char>(random());
+        break;
+      case 2:  // characters of the format in random order
+        data.resize(random() % 600);
+        for (char& c : data) c = alphabet[random() % alphabet.size()];
+        break;
+      default:  // any bytes
+        data.resize(random() % 300);
+        for (char& c : data) c = static_cast<char>(random());
+        break;
+    }
+    const std::uint32_t budget = round % 5 == 0 ? 322 + random() % 3000 : 600000;
+    const std::size_t block = round / 4 % 2 ? TextReader::kDefaultBlockBytes : 1 + random() % 9;
+    ModelReader model(data, budget);
+    model.ReadLevel(0);
+
+    console.Keys("k");
+    Load(data, block, budget);
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(TreeDump(CatalogRoot), model.dump_);
+    EXPECT_EQ(ReadError, model.read_error_);
+    EXPECT_EQ(OutOfMemory, model.out_of_memory_);
+    NewCatalog();
+    EXPECT_EQ(platform::FreeMemory(), budget);
+    console.FlushKeys();
+    ReadError = false;
+  }
+}
+
+TEST_F(ReaderTest, SampleCatalogueHasTheCataloguingProgramsShape) {
+  Load(ReadSample());
+  ASSERT_FALSE(ReadError);
+  int volumes = 0;
+  bool long_listing = false;
+  for (const CatalogEntry* volume = CatalogRoot->Child; volume; volume = volume->Next, ++volumes) {
+    EXPECT_EQ(volume->Attr & kVolumeBit, kVolumeBit);
+    EXPECT_EQ(volume->Name.View().back(), ':');
+    ASSERT_NE(volume->Child, nullptr);
+    EXPECT_EQ(volume->Child->CommentText(), volume->Name.View()) << "the top folder comes first";
+    for (const CatalogEntry* folder = volume->Child; folder; folder = folder->Next) {
+      EXPECT_TRUE(folder->HasComment());
+      int listed = 0;
+      for (const CatalogEntry* e = folder->Child; e; e = e->Next) {
+        ++listed;
+        if (e->Attr & kDirectoryBit) {
+          EXPECT_EQ(e->Size, -1);
+        }
+      }
+      if (listed > 12) long_listing = true;
+    }
+  }
+  EXPECT_GE(volumes, 3);
+  EXPECT_TRUE(long_listing);
+}
+
+}  // namespace
+}  // namespace catprint

@@ -1,0 +1,225 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/io_result.h"
+
+namespace catprint::platform {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  TextFileTest() {
+    char pattern[] = "/tmp/catprint-text-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    TakeIoResult();
+  }
+  ~TextFileTest() override {
+    std::filesystem::remove_all(dir_);
+    TakeIoResult();
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    const std::string path = dir_ + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  std::string dir_;
+};
+
+TEST(ParseNumber, IntegerTokens) {
+  struct Case {
+    const char* token;
+    bool hex;
+    bool valid;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"0", false, true, 0},
+      {"+17", false, true, 17},
+      {"-2147483648", false, true, INT32_MIN},
+      {"2147483647", false, true, INT32_MAX},
+      {"2147483648", false, false, 0},
+      {"-2147483649", false, false, 0},
+      {"12a", false, false, 0},
+      {"-", false, false, 0},
+      {"$1F", false, false, 0},
+      {"$1F", true, true, 31},
+      {"-$10", true, true, -16},
+      {"$FFFFFFFF", true, true, -1},
+      {"$", true, false, 0},
+      {"$123456789", true, false, 0},
+      {"-000000000000012", false, true, -12},
+      {"1.5", false, false, 0},
+      {"$G", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::int32_t value = 0;
+    EXPECT_EQ(TextReader::ParseInteger(c.token, c.hex, value), c.valid) << c.token;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.token;
+    }
+  }
+}
+
+TEST(ParseNumber, RealTokens) {
+  struct Case {
+    const char* token;
+    bool valid;
+    double value;
+  };
+  const Case cases[] = {
+      {"512", true, 512},      {"-1", true, -1},    {"+2.5", true, 2.5}, {"1e3", true, 1000},
+      {"1.5E-2", true, 0.015}, {".5", true, 0.5},   {"7.", true, 7},     {"1e", false, 0},
+      {"e3", false, 0},        {"inf", false, 0},   {"nan", false, 0},   {"0x10", false, 0},
+      {"1..2", false, 0},      {"1e999", false, 0}, {"1e-999", true, 0}, {"--1", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(TextReader::ParseReal(c.token, value), c.valid) << c.token;
+    if (c.valid) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.token;
+    }
+  }
+}
+
+// The same reads give the same results whatever the size of the blocks read from the file.
+TEST_F(TextFileTest, ReadsAlikeInAnyBlockSize) {
+  const std::string path =
+      Write("a.txt", "  12\t-7 3.5e1 word\r\nline two\r\r\nlone\nLF\rlast" + std::string(300, 'x'));
+  for (std::size_t block : {1, 2, 3, 7, 64, 1 << 20}) {
+    SCOPED_TRACE(block);
+    TextReader file(block);
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.ReadInteger(), 12);
+    EXPECT_EQ(file.ReadInteger(), -7);
+    EXPECT_EQ(file.ReadReal(), 35);
+    EXPECT_EQ(file.ReadChar(), ' ');
+    EXPECT_EQ(file.ReadText(80), "word");
+    EXPECT_EQ(file.ReadChar(), '\r');
+    EXPECT_EQ(file.ReadChar(), '\n');
+    EXPECT_EQ(file.ReadText(4), "line");
+    file.SkipLine();  // the CR; the next line is empty and ends in CR LF
+    EXPECT_EQ(file.ReadText(80), "");
+    file.SkipLine();
+    EXPECT_EQ(file.ReadText(80), "lone\nLF") << "a lone LF is an ordinary character";
+    file.SkipLine();
+    EXPECT_EQ(file.ReadText(4), "last");
+    EXPECT_EQ(file.ReadText(1000), std::string(300, 'x'));
+    EXPECT_TRUE(file.AtEof());
+    EXPECT_EQ(file.ReadChar(), kEndOfFileMark);
+    EXPECT_EQ(file.ReadText(10), "");
+    EXPECT_EQ(file.ReadInteger(), 0);
+    EXPECT_EQ(file.ReadReal(), 0);
+    EXPECT_EQ(TakeIoResult(), 0) << "reading past the end is no error";
+  }
+}
+
+TEST_F(TextFileTest, InvalidNumberBlocksReadsUntilTheResultIsTaken) {
+  const std::string path = Write("n.txt", "12 x1 34 rest\r\n" + std::string(300, '9') + " 5");
+  for (std::size_t block : {2, 1 << 20}) {
+    TextReader file(block);
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.ReadInteger(), 12);
+    EXPECT_EQ(file.ReadInteger(), 0);
+    EXPECT_EQ(PeekIoResult(), io::kInvalidNumber);
+    EXPECT_EQ(file.ReadInteger(), 0);
+    EXPECT_EQ(file.ReadChar(), kEndOfFileMark);
+    EXPECT_EQ(file.ReadText(10), "");
+    EXPECT_EQ(file.ReadToken(), "");
+    EXPECT_TRUE(file.AtEof());
+    EXPECT_EQ(TakeIoResult(), io::kInvalidNumber);
+    EXPECT_EQ(file.ReadInteger(), 34) << "reading goes on where it stopped";
+    file.SkipLine();
+    EXPECT_EQ(file.ReadInteger(), 0) << "a token too long to keep is no number";
+    EXPECT_EQ(TakeIoResult(), io::kInvalidNumber);
+    EXPECT_EQ(file.ReadInteger(), 5);
+  }
+}
+
+TEST_F(TextFileTest, EndOfFileMarkEndsTheFileOnlyWhenAsked) {
+  const std::string path = Write("d.def", "$1F 7\x1a 9\r\n");
+  TextReader file(3);
+  ASSERT_TRUE(file.Open(path, /*stop_at_eof_mark=*/true));
+  EXPECT_EQ(file.ReadInteger(/*allow_hex=*/true), 31);
+  EXPECT_FALSE(file.AtEof());
+  EXPECT_EQ(file.ReadInteger(true), 7);
+  EXPECT_TRUE(file.AtEof());
+  EXPECT_EQ(file.ReadInteger(true), 0);
+  EXPECT_EQ(file.ReadChar(), kEndOfFileMark);
+  ASSERT_TRUE(file.Open(path));
+  file.ReadToken();
+  file.ReadToken();
+  EXPECT_EQ(file.ReadChar(), '\x1a');
+  EXPECT_EQ(file.ReadInteger(), 9) << "without the mark rule 0x1A is a blank like any other";
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(TextFileTest, OpenFailuresGiveTheirDosCodes) {
+  Write("sub/there.txt", "x");
+  struct Case {
+    std::string name;
+    int code;
+  };
+  const Case cases[] = {
+      {dir_ + "/missing.txt", io::kFileNotFound},
+      {dir_ + "/nodir/missing.txt", io::kPathNotFound},
+      {dir_ + "/sub/there.txt/x", io::kPathNotFound},
+      {dir_ + "/sub", io::kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    TextReader file;
+    EXPECT_FALSE(file.Open(c.name)) << c.name;
+    EXPECT_EQ(TakeIoResult(), c.code) << c.name;
+    EXPECT_EQ(file.ReadChar(), kEndOfFileMark);
+    EXPECT_TRUE(file.AtEof());
+  }
+}
+
+TEST_F(TextFileTest, NamesMatchWithoutLetterCaseExactMatchFirst) {
+  Write("Cats/MyCat.cat", "mixed");
+  Write("both/a.cat", "lower");
+  Write("both/A.CAT", "upper");
+  struct Case {
+    std::string name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {dir_ + "/CATS/MYCAT.CAT", "mixed"}, {dir_ + "/cats/mycat.cat", "mixed"},
+      {dir_ + "/both/a.cat", "lower"},     {dir_ + "/both/A.CAT", "upper"},
+      {dir_ + "/BOTH/a.Cat", "upper"},  // no exact match: the first in name order
+  };
+  for (const Case& c : cases) {
+    TextReader file;
+    ASSERT_TRUE(file.Open(c.name)) << c.name;
+    EXPECT_EQ(file.ReadText(80), c.content) << c.name;
+  }
+  EXPECT_EQ(ResolveDosPath(dir_ + "/CATS/NONE.CAT"), dir_ + "/CATS/NONE.CAT");
+  EXPECT_EQ(ResolveDosPath(dir_ + "/Cats/../CATS/MYCAT.CAT"), dir_ + "/Cats/../Cats/MyCat.cat");
+}
+
+TEST_F(TextFileTest, ReadingLeavesTheFileAsItWas) {
+  const std::string path = Write("r.cat", "12 34\r\n");
+  chmod(path.c_str(), 0444);
+  struct stat before;
+  stat(path.c_str(), &before);
+  {
+    TextReader file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.ReadInteger(), 12);
+  }
+  struct stat after;
+  stat(path.c_str(), &after);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+  EXPECT_EQ(before.st_size, after.st_size);
+}
+
+}  // namespace
+}  // namespace catprint::platform
