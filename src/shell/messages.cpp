@@ -56,8 +56,11 @@ std::string_view IOErrorMessage(int code) {
 }
 
 std::string CenterMessage(std::string_view text) {
-  std::string centred(text);
-  while (centred.size() < 79) centred = " " + centred + " ";
+  std::size_t pad = 0;
+  while (text.size() + 2 * pad < 79) ++pad;
+  std::string centred(pad, ' ');
+  centred.append(text);
+  centred.append(pad, ' ');
   return centred;
 }
 

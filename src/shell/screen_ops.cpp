@@ -1,5 +1,7 @@
 #include "shell/screen_ops.h"
 
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "platform/memory.h"
@@ -43,7 +45,12 @@ void ShowMemFree() {
   FastWrite(60, 2, "Mem Free:");
   const std::uint32_t free_bytes = platform::FreeMemory();
   if (free_bytes < 10000) TextAttr = static_cast<std::uint8_t>(ColorOf(kScreenBack) * 16 + 140);
-  FastWrite(70, 2, std::to_string(free_bytes) + "    ");
+  // The four blanks erase the end of a longer figure shown before. This runs once per entry while
+  // a catalogue loads, so it builds the text without allocating.
+  char text[16];
+  char* end = std::to_chars(text, text + 10, free_bytes).ptr;
+  std::memcpy(end, "    ", 4);
+  FastWrite(70, 2, std::string_view(text, end + 4 - text));
 }
 
 bool IsHighlightChar(std::uint8_t c) {

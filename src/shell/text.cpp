@@ -23,7 +23,9 @@ std::string PadRight(std::string_view text, int n) {
 
 std::string PadLeft(std::string_view text, int n) {
   if (static_cast<int>(text.size()) >= n) return std::string(text);
-  return std::string(n - text.size(), ' ') + std::string(text);
+  std::string padded(n - text.size(), ' ');
+  padded.append(text);
+  return padded;
 }
 
 std::string WholeNumber(double value) {
