@@ -20,8 +20,24 @@ void ResetPrinterPort() {
 
 }  // namespace
 
-PrinterPort& ThePrinterPort() { return installed ? *installed : DefaultPort(); }
-void InstallPrinterPort(PrinterPort& port) { installed = &port; }
+std::uint8_t PrinterPort::PrintBytes(const std::uint8_t* bytes, std::size_t count,
+                                     std::size_t& accepted) {
+  accepted = 0;
+  std::uint8_t status = 0;
+  while (accepted < count) {
+    status = PrintByte(bytes[accepted]);
+    if (!StatusAccepted(status)) break;
+    ++accepted;
+  }
+  return status;
+}
+
+PrinterPort& ThePrinterPort() {
+  return installed ? *installed : DefaultPort();
+}
+void InstallPrinterPort(PrinterPort& port) {
+  installed = &port;
+}
 
 std::uint8_t HeadlessPrinter::ReadStatus() {
   ++status_reads;

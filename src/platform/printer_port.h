@@ -3,6 +3,7 @@
 // 0x10 selected, 0x20 out of paper, 0x40 acknowledge, 0x80 not busy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,13 +19,25 @@ inline constexpr std::uint8_t kStatusAcknowledge = 0x40;
 inline constexpr std::uint8_t kStatusNotBusy = 0x80;
 inline constexpr std::uint8_t kStatusReady = kStatusSelected | kStatusNotBusy;
 
+// The printer has taken a byte when the status after it is selected, or 0.
+inline constexpr bool StatusAccepted(std::uint8_t status) {
+  return status == 0 || (status & kStatusSelected) != 0;
+}
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual std::uint8_t ReadStatus() = 0;
   virtual std::uint8_t PrintByte(std::uint8_t byte) = 0;
-  // A job (a print run, or one code sent from the printer codes screen) has ended.
-  virtual void EndJob() {}
+  // Prints bytes in order as PrintByte would and stops at the first one refused; accepted counts
+  // the bytes taken. Returns the status after the last byte tried (0 when count is 0). A port
+  // that reaches the machine with one call per block overrides it.
+  virtual std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
+                                  std::size_t& accepted);
+  // A job (a print run, or one code sent from the printer codes screen) has ended. Returns 0, or
+  // a status with bit 0x10 clear when the job failed at its end (a print command that exits
+  // with a failure).
+  virtual std::uint8_t EndJob() { return 0; }
 };
 
 // The installed port; until one is installed (and after every state reset) a HeadlessPrinter
@@ -52,7 +65,12 @@ class HeadlessPrinter : public PrinterPort {
 
   std::uint8_t ReadStatus() override;
   std::uint8_t PrintByte(std::uint8_t byte) override;
-  void EndJob() override { ++jobs_ended; }
+  // Status EndJob answers (0 = the job ended well).
+  std::uint8_t end_job_status = 0;
+  std::uint8_t EndJob() override {
+    ++jobs_ended;
+    return end_job_status;
+  }
 };
 
 }  // namespace catprint::platform

@@ -1,6 +1,157 @@
-// Stub until printing lands.
 #include "print/channel.h"
 
+#include <array>
+
+#include "platform/io_result.h"
+#include "platform/platform.h"
+#include "platform/printer_port.h"
+#include "platform/state_reset.h"
+#include "shell/keyboard.h"
+#include "shell/messages.h"
+#include "shell/screen_ops.h"
+#include "shell/text.h"
+
 namespace catprint {
-void OpenPrinterDevice() {}
+namespace {
+
+constexpr int kEsc = 27;
+constexpr std::string_view kNotReadyTop = "          PRINTER NOT READY                  ";
+constexpr std::string_view kNotReadyBottom = "... please fix and press any key to continue.";
+static_assert(kNotReadyTop.size() == 45 && kNotReadyBottom.size() == 45);
+
+// The printer output stream: bytes wait in the buffer and go to the port when it is full and at
+// the end of every write. error is the status byte of the byte the port refused, 0 while none.
+struct PrinterDeviceRecord {
+  int port = 0;
+  std::string_view name = PortNames[0];
+  std::array<std::uint8_t, kPrinterBufferSize> buffer{};
+  std::size_t count = 0;
+  std::uint8_t error = 0;
+
+  void Open(int port_number) {
+    port = port_number;
+    name = PortNames[port_number];
+    count = 0;
+    error = 0;
+  }
+
+  void Flush() {
+    if (count == 0 || error != 0) return;
+    std::size_t accepted = 0;
+    const std::uint8_t status =
+        platform::ThePrinterPort().PrintBytes(buffer.data(), count, accepted);
+    // Bytes behind a refused one are dropped: the run that wrote them ends there.
+    if (accepted < count) error = status;
+    count = 0;
+  }
+
+  void Append(std::string_view text) {
+    for (const char c : text) {
+      if (error != 0) return;
+      if (count == buffer.size()) Flush();
+      if (error != 0) return;
+      buffer[count++] = static_cast<std::uint8_t>(c);
+    }
+  }
+};
+
+PrinterDeviceRecord PrinterDevice;
+// The screen as it stood right after the prompt rows were last cleared: while nothing has
+// been drawn since, clearing them again would change no cell, and every write clears them.
+std::uint64_t cleared_generation = ~std::uint64_t{0};
+[[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
+  PrinterDevice.Open(0);
+  cleared_generation = ~std::uint64_t{0};
+});
+
+void ClearPromptRows() {
+  platform::Screen& screen = platform::TheScreen();
+  if (screen.Generation() == cleared_generation) {
+    // What clearing would leave besides the cells: the prompt colours and the cursor.
+    screen.SetBackground(ColorOf(kMenuBack));
+    screen.SetForeground(ColorOf(kMenuText));
+    screen.GotoXY(1, 24);
+    return;
+  }
+  WritePrompt(1, 23, "");
+  WritePrompt(1, 24, "");
+  cleared_generation = screen.Generation();
+}
+
+bool Write(std::string_view text, bool line_end) {
+  if (!PrinterReady()) return false;
+  PrinterDevice.error = 0;
+  PrinterDevice.Append(text);
+  if (line_end) PrinterDevice.Append("\r\n");
+  PrinterDevice.Flush();
+  if (PrinterDevice.error == 0) return true;
+  platform::SetIoResult(PrinterDevice.error);
+  PrinterDevice.error = 0;
+  PrinterDevice.count = 0;
+  CheckPrinterIOError();
+  return false;
+}
+
+}  // namespace
+
+void OpenPrinterDevice() {
+  PrinterDevice.Open(0);
+}
+
+bool EscPending() {
+  if (!KeyWaiting()) return false;
+  return ReadKeyRaw() == kEsc;
+}
+
+bool PrinterReady() {
+  bool result = false;
+  bool not_ready = false;
+  int key = 0;
+  do {
+    not_ready = (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) != 0;
+    if (not_ready) {
+      result = false;
+      ClearPromptRows();
+      WritePrompt(18, 23, kNotReadyTop);
+      WritePrompt(18, 24, kNotReadyBottom);
+      key = FlushAndReadKey();
+    } else {
+      result = !EscPending();
+    }
+  } while (not_ready && key != kEsc);
+  ClearPromptRows();
+  return result;
+}
+
+bool PrinterWrite(std::string_view text) {
+  return Write(text, false);
+}
+bool PrinterWriteLine(std::string_view text) {
+  return Write(text, true);
+}
+
+std::string_view PrinterIOErrorMessage(int code) {
+  if (code == platform::io::kInvalidNumber) return "Improper numeric format";
+  return IOErrorMessage(code);
+}
+
+bool CheckPrinterIOError() {
+  const int code = platform::TakeIoResult();
+  if (code == 0) return false;
+  ClearPromptRows();
+  WritePrompt(1, 23, UpperCase(CenterMessage(PrinterIOErrorMessage(code))));
+  WritePrompt(20, 24, " Correct and press any key to continue ...");
+  WaitForKeyPress();
+  FlushKeyboard();
+  return true;
+}
+
+bool EndPrinterJob() {
+  const std::uint8_t status = platform::ThePrinterPort().EndJob();
+  if (platform::StatusAccepted(status)) return true;
+  platform::SetIoResult(status);
+  CheckPrinterIOError();
+  return false;
+}
+
 }  // namespace catprint

@@ -2,6 +2,8 @@
 // device, a 128-byte buffer that hands each byte to the printer port.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace catprint {
@@ -17,5 +19,15 @@ bool PrinterReady();
 // Takes one waiting key, if any; true when it was Esc.
 bool EscPending();
 bool CheckPrinterIOError();
+// The message CheckPrinterIOError shows for a code (before upper-casing): the file and device
+// messages plus 106 "Improper numeric format".
+std::string_view PrinterIOErrorMessage(int code);
+// Tells the port that a job (a print run, or one code sent from the printer codes screen) has
+// ended; false when the job failed at its end, which has then been reported.
+bool EndPrinterJob();
+
+inline constexpr std::size_t kPrinterBufferSize = 128;
+// Port names of the device, by port number.
+inline constexpr std::string_view PortNames[3] = {"LPT1", "LPT2", "LPT3"};
 
 }  // namespace catprint

@@ -1,6 +1,130 @@
-// Stub until printing lands.
 #include "print/print_dialog.h"
 
+#include <string>
+
+#include "print/channel.h"
+#include "print/listing.h"
+#include "print/pages.h"
+#include "settings/code_notation.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+
 namespace catprint {
-void PrintDialog(const EntryList&, int, int, std::int16_t) {}
+namespace {
+
+constexpr int kEsc = 27;
+
+// The box in code page 437: corners 0xDA 0xBF 0xC0 0xD9, lines 0xC4 and 0xB3.
+const std::string kBoxTop =
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Print Catalog \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
+const std::string kBoxYes = "\xB3 <Y>es - to printer          \xB3";
+const std::string kBoxNo = "\xB3 <N>o  - abort printing      \xB3";
+const std::string kBoxEmpty = "\xB3                             \xB3";
+const std::string kBoxReady = "\xB3          Is printer ready?  \xB3";
+const std::string kBoxBottom = "\xC0" + std::string(29, '\xC4') + "\xD9";
+
+void ShowSetupString() {
+  if (SetupStringError) {
+    Settings.SetupString.length = 0;
+    WritePrompt(1, 23, "<ERROR>");
+    return;
+  }
+  std::string text;
+  const SetupBytes& setup = Settings.SetupString;
+  for (std::size_t k = 0; k < setup.length; ++k) text += std::to_string(setup.bytes[k]) + " ";
+  if (text.size() > 80) text.resize(80);
+  if (text.empty()) {
+    WritePrompt(1, 23, "<NONE>");
+  } else {
+    FastWrite(1, 23, text, MenuColors());
+  }
+}
+
+void DrawBox(int x, int y) {
+  const std::uint8_t window = WindowColors();
+  FastWrite(x, y, kBoxTop, window);
+  FastWrite(x, y + 1, kBoxYes, window);
+  FastWrite(x, y + 2, kBoxNo, window);
+  FastWrite(x, y + 3, kBoxEmpty, window);
+  FastWrite(x, y + 4, kBoxEmpty, window);
+  FastWrite(x, y + 5, kBoxReady, window);
+  FastWrite(x, y + 6, kBoxBottom, window);
+  if (LabelPrint) {
+    FastWrite(x + 9, y, "Print Label(s)", window);
+  } else if (Settings.InsertPrint) {
+    FastWrite(x + 9, y, "Print Insert(s)", window);
+  }
+  const auto caution = static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + 140);
+  FastWrite(x + 2, y + 5, "CAUTION!", caution);
+}
+
+int ReadAnswer() {
+  for (;;) {
+    int key = ReadKeyRaw();
+    // An extended key is 0 and a scan code; neither answers.
+    if (key == 0) {
+      ReadKeyRaw();
+      continue;
+    }
+    LastKey = UpperKey(key);
+    if (LastKey == kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y') return LastKey;
+  }
+}
+
+// The run itself; false when a write was refused, which ends it at once.
+bool PrintRun(const EntryList& list, std::int16_t index) {
+  const CatalogEntry* p = index >= 1 && index <= list.Count ? list.Item(index) : nullptr;
+  PageNumber = 0;
+  while (p != nullptr && p->Parent != nullptr && p->Parent->Name.View() == "root" &&
+         LastKey != kEsc) {
+    if (!PrintListing(p)) return false;
+    if (Settings.InsertPrint && !EndPage()) return false;
+    p = SingleVolume ? nullptr : p->Next;
+    if (FormfeedAfterVolume) {
+      if (!PrinterWrite("\f")) return false;
+      LineCount = FormFullCount();
+    }
+  }
+  if (!SingleVolume && !Settings.InsertPrint && LastKey != kEsc) return PrinterWrite("\f");
+  return true;
+}
+
+}  // namespace
+
+void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
+  WritePrompt(1, 23, "");
+  WritePrompt(1, 24, "");
+  WritePrompt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
+  WritePrompt(65, 24, "<ESC> to abort");
+  ShowSetupString();
+  DrawBox(x, y);
+  TextAttr = WindowColors();
+
+  switch (ReadAnswer()) {
+    case 'N':
+      LastKey = kEsc;
+      break;
+    case '*':
+      WritePrompt(1, 23, "");
+      WritePrompt(1, 23, "Enter set-up string to be sent to printer");
+      WritePrompt(1, 24, "");
+      SetupStringError = ParseCodeText(Settings.SetupString);
+      break;
+    case 'Y': {
+      const std::uint8_t window = WindowColors();
+      FastWrite(x + 1, y + 4, "        Printing...       ",
+                static_cast<std::uint8_t>(window | 0x80));
+      FastWrite(x + 1, y + 5, std::string(29, ' '), window);
+      TextAttr = window;
+      if (!PrintRun(list, index)) LastKey = kEsc;
+      EndPrinterJob();
+      break;
+    }
+    default:
+      break;
+  }
+  ClearBox(x, y, x + 30, y + 6, kScreenBack);
+}
+
 }  // namespace catprint

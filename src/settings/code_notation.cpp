@@ -1,0 +1,79 @@
+#include "settings/code_notation.h"
+
+#include <charconv>
+#include <string>
+
+#include "shell/edit_line.h"
+
+namespace catprint {
+namespace {
+
+constexpr std::size_t kNumberChars = 10;
+constexpr int kCodeTextLength = 40;
+
+// A number as the code notation writes it: decimal with an optional minus, or $ and hex digits.
+bool ParseNumber(std::string_view text, long long& value) {
+  int base = 10;
+  if (!text.empty() && text[0] == '$') {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  if (base == 16 && text[0] == '-') return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  return ec == std::errc() && ptr == end;
+}
+
+template <std::size_t Capacity>
+bool ParseInto(ByteCode<Capacity>& dest) {
+  std::string text;
+  EditLine(text, kCodeTextLength);
+  return ConvertCodeText(text, dest.bytes.data(), dest.length, Capacity);
+}
+
+}  // namespace
+
+bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& length,
+                     std::size_t capacity) {
+  length = 0;
+  for (std::size_t k = 0; k < 5 && k < capacity; ++k) bytes[k] = 0;
+  bool error = false;
+  std::size_t i = 0;
+  while (i < text.size() && length < capacity) {
+    const char c = text[i];
+    if (c == '~') {
+      ++i;
+      if (i < text.size()) bytes[length++] = static_cast<std::uint8_t>(text[i]);
+    } else if (c == '#') {
+      ++i;
+      const std::size_t start = i;
+      while (i < text.size() && text[i] != ' ' && text[i] != '+') ++i;
+      std::string_view number = text.substr(start, i - start);
+      if (number.size() > kNumberChars) number = number.substr(0, kNumberChars);
+      long long value = 0;
+      if (!ParseNumber(number, value) || value < 0 || value > 255) {
+        error = true;
+      } else {
+        bytes[length++] = static_cast<std::uint8_t>(value);
+      }
+    } else if (c != ' ' && c != '+') {
+      bytes[length++] = static_cast<std::uint8_t>(c);
+    }
+    ++i;
+  }
+  return error;
+}
+
+bool ParseCodeText(PrinterCode& dest) {
+  return ParseInto(dest);
+}
+bool ParseCodeText(SetupBytes& dest) {
+  return ParseInto(dest);
+}
+
+void EditPrinterCode(int n) {
+  Settings.CodeError[n] = ParseCodeText(Settings.PrinterCodes[n]);
+}
+
+}  // namespace catprint

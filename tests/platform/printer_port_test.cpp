@@ -1,0 +1,206 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/printer_port.h"
+#include "platform/printer_target.h"
+
+namespace catprint::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTarget : public ::testing::Test {
+ protected:
+  PrinterTarget() {
+    char pattern[] = "/tmp/catprint-port-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  ~PrinterTarget() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Sends text as one block; the status after it.
+  static std::uint8_t Send(PrinterPort& port, const std::string& text,
+                           std::size_t* taken = nullptr) {
+    std::size_t accepted = 0;
+    const std::uint8_t status =
+        port.PrintBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), accepted);
+    if (taken) *taken = accepted;
+    return status;
+  }
+
+  fs::path dir_;
+};
+
+TEST(BiosStatus, ErrorAndAcknowledgeLinesAreActiveLow) {
+  EXPECT_EQ(BiosStatusFromLpStatus(0xD8), 0x90);  // not busy, ack high, selected, no error
+  EXPECT_EQ(BiosStatusFromLpStatus(0x18), 0x50);  // USB printer, ready
+  EXPECT_EQ(BiosStatusFromLpStatus(0x10), 0x58);  // error line low: I/O error
+  EXPECT_EQ(BiosStatusFromLpStatus(0x38), 0x70);  // paper out
+  EXPECT_EQ(BiosStatusFromLpStatus(0x07), 0x48);  // low bits are not status
+}
+
+TEST_F(PrinterTarget, RegularFileIsAppendedAndCreatedWhenMissing) {
+  const std::string path = PathOf("LPT1.PRN");
+  {
+    auto port = OpenPrinterTarget(path);
+    EXPECT_EQ(port->ReadStatus(), kStatusReady);
+    EXPECT_TRUE(StatusAccepted(Send(*port, "first\r\n")));
+    EXPECT_EQ(port->EndJob(), 0);
+  }
+  {
+    auto port = OpenPrinterTarget(path);
+    EXPECT_EQ(port->ReadStatus(), kStatusReady);
+    EXPECT_TRUE(StatusAccepted(port->PrintByte('2')));
+    EXPECT_TRUE(StatusAccepted(Send(*port, "nd\f")));
+  }
+  EXPECT_EQ(Contents(path), "first\r\n2nd\f");
+}
+
+TEST_F(PrinterTarget, FileBytesReachTheFileSoonWithoutTheEndOfTheJob) {
+  const std::string path = PathOf("OUT.PRN");
+  auto port = OpenPrinterTarget(path);
+  ASSERT_EQ(port->ReadStatus(), kStatusReady);
+  EXPECT_TRUE(StatusAccepted(Send(*port, "early")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_TRUE(StatusAccepted(Send(*port, "+")));  // the oldest byte has waited long enough
+  EXPECT_EQ(Contents(path), "early+");
+  EXPECT_TRUE(StatusAccepted(Send(*port, std::string(70000, 'z'))));  // a chunk goes at once
+  EXPECT_EQ(Contents(path).size(), 70006u);
+}
+
+TEST_F(PrinterTarget, UnreachableTargetIsNotReadyUntilItCanBeOpened) {
+  const std::string path = PathOf("later/OUT.PRN");
+  auto port = OpenPrinterTarget(path);
+  EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);
+  fs::create_directory(PathOf("later"));
+  EXPECT_EQ(port->ReadStatus(), kStatusReady);  // opened again on the next status read
+  EXPECT_TRUE(StatusAccepted(Send(*port, "x")));
+  port.reset();
+  EXPECT_EQ(Contents(path), "x");
+
+  // A directory is no printer.
+  auto dir_port = OpenPrinterTarget(dir_.string());
+  EXPECT_EQ(dir_port->ReadStatus() & kStatusIoError, kStatusIoError);
+}
+
+TEST_F(PrinterTarget, MissingDeviceIsNotReadyAndNothingIsCreated) {
+  auto port = OpenPrinterTarget("/dev/catprint-no-such-printer");
+  EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);
+  EXPECT_FALSE(fs::exists("/dev/catprint-no-such-printer"));
+}
+
+TEST_F(PrinterTarget, FullDeviceIsADeviceError) {
+  auto port = OpenPrinterTarget("/dev/full");
+  EXPECT_EQ(port->ReadStatus(), kStatusReady);  // the driver keeps no status
+  std::size_t taken = 99;
+  const std::uint8_t status = Send(*port, "abc", &taken);
+  EXPECT_FALSE(StatusAccepted(status));
+  EXPECT_EQ(status, kStatusWriteFault);
+  EXPECT_EQ(taken, 0u);
+}
+
+TEST_F(PrinterTarget, FifoFeedsItsReaderAndEachJobEndsWithEndOfFile) {
+  const std::string path = PathOf("printer.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto port = OpenPrinterTarget(path);
+  EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);  // nobody reads yet
+
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(port->ReadStatus(), kStatusReady);
+  fcntl(reader, F_SETFL, 0);
+  std::string received;
+  std::thread reading([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reader, buffer, sizeof buffer)) > 0) received.append(buffer, n);
+  });
+  const std::string text(200000, 'p');  // more than the pipe holds: the reader must keep up
+  std::size_t taken = 0;
+  EXPECT_TRUE(StatusAccepted(Send(*port, text, &taken)));
+  EXPECT_EQ(taken, text.size());
+  EXPECT_EQ(port->EndJob(), 0);
+  reading.join();
+  close(reader);
+  EXPECT_EQ(received, text);
+
+  // The reader has gone: a write is a device error, not the end of the program.
+  EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);
+}
+
+TEST_F(PrinterTarget, FifoReaderThatGoesAwayIsADeviceError) {
+  const std::string path = PathOf("printer.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto port = OpenPrinterTarget(path);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_EQ(port->ReadStatus(), kStatusReady);
+  close(reader);
+  EXPECT_FALSE(StatusAccepted(Send(*port, "lost")));
+  EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);
+}
+
+TEST_F(PrinterTarget, PrinterThatTakesNothingTimesOut) {
+  const std::string path = PathOf("stuck.fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto port = OpenPrinterTarget(path, 200);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+  ASSERT_EQ(port->ReadStatus(), kStatusReady);
+  std::size_t taken = 0;
+  EXPECT_EQ(Send(*port, std::string(1 << 20, 'x'), &taken), kStatusTimeout);
+  EXPECT_LT(taken, std::size_t{1} << 20);
+  close(reader);
+}
+
+TEST_F(PrinterTarget, CommandGetsOneRunPerJob) {
+  const std::string out = PathOf("piped.txt");
+  const std::string started = PathOf("started");
+  auto port = OpenPrinterTarget("|touch '" + started + "'; cat >> '" + out + "'");
+  EXPECT_EQ(port->ReadStatus(), kStatusReady);
+  EXPECT_EQ(port->EndJob(), 0);  // a job without a byte runs nothing
+  EXPECT_FALSE(fs::exists(started));
+
+  EXPECT_TRUE(StatusAccepted(Send(*port, "job one\r\n")));
+  EXPECT_EQ(port->EndJob(), 0);
+  EXPECT_EQ(Contents(out), "job one\r\n");
+  fs::remove(started);
+  EXPECT_TRUE(StatusAccepted(port->PrintByte('2')));
+  EXPECT_EQ(port->EndJob(), 0);
+  EXPECT_TRUE(fs::exists(started));
+  EXPECT_EQ(Contents(out), "job one\r\n2");
+}
+
+TEST_F(PrinterTarget, CommandThatFailsIsADeviceError) {
+  auto port = OpenPrinterTarget("|cat > /dev/null; exit 1");
+  EXPECT_TRUE(StatusAccepted(Send(*port, "data")));
+  const std::uint8_t status = port->EndJob();
+  EXPECT_FALSE(StatusAccepted(status));
+  EXPECT_EQ(status, kStatusWriteFault);
+
+  // A command that exits without reading: the write or the end of the job fails.
+  auto quitter = OpenPrinterTarget("|exit 1");
+  const bool write_ok = StatusAccepted(Send(*quitter, std::string(300000, 'q')));
+  const bool end_ok = StatusAccepted(quitter->EndJob());
+  EXPECT_FALSE(write_ok && end_ok);
+  // The next job starts the command afresh.
+  EXPECT_EQ(quitter->ReadStatus(), kStatusReady);
+}
+
+}  // namespace
+}  // namespace catprint::platform

@@ -1,0 +1,214 @@
+#include "print/channel.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/io_result.h"
+#include "platform/printer_port.h"
+#include "platform/printer_target.h"
+#include "platform/state_reset.h"
+#include "shell/keyboard.h"
+#include "shell/screen_ops.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using testing::Session;
+using testing::Trimmed;
+
+// Records how the device hands its buffer to the port.
+class BlockPrinter : public platform::HeadlessPrinter {
+ public:
+  std::vector<std::size_t> blocks;
+  std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
+                          std::size_t& accepted) override {
+    blocks.push_back(count);
+    return HeadlessPrinter::PrintBytes(bytes, count, accepted);
+  }
+};
+
+class Channel : public Session {
+ protected:
+  Channel() {
+    platform::InstallPrinterPort(printer);
+    OpenPrinterDevice();
+  }
+  // The text of a row as the screen showed it when the program waited for key n.
+  std::string SeenRow(std::size_t n, int row) const {
+    const std::string& shot = console.Screens().at(n);
+    return shot.substr(static_cast<std::size_t>(row - 1) * 81, 80);
+  }
+
+  BlockPrinter printer;
+};
+
+TEST_F(Channel, WriteLineSendsTextAndCrLfThroughTheBuffer) {
+  EXPECT_TRUE(PrinterWriteLine(std::string(126, 'x')));
+  EXPECT_EQ(printer.output, std::string(126, 'x') + "\r\n");
+  // 128 bytes fill the buffer exactly: one hand-over, and the closing flush sends nothing more.
+  EXPECT_EQ(printer.blocks, std::vector<std::size_t>{128});
+
+  printer.blocks.clear();
+  EXPECT_TRUE(PrinterWrite(std::string(200, 'y')));
+  EXPECT_EQ(printer.blocks, (std::vector<std::size_t>{128, 72}));
+}
+
+TEST_F(Channel, EmptyWriteTestsReadinessAndClearsThePromptRows) {
+  WritePrompt(1, 23, "SOMETHING");
+  WritePrompt(1, 24, "ELSE");
+  EXPECT_TRUE(PrinterWrite(""));
+  EXPECT_EQ(printer.status_reads, 1);
+  EXPECT_TRUE(printer.blocks.empty());
+  EXPECT_EQ(PromptRow(23), "");
+  EXPECT_EQ(PromptRow(24), "");
+
+  // Whatever is drawn there between writes is cleared by the next one.
+  EXPECT_TRUE(PrinterWrite("a"));
+  WritePrompt(30, 24, "MESSAGE");
+  EXPECT_TRUE(PrinterWrite("b"));
+  EXPECT_EQ(PromptRow(24), "");
+  EXPECT_EQ(AttrAt(30, 24), 0x17);
+}
+
+TEST_F(Channel, WaitingKeysAreTakenOneAtATimeAndOnlyEscRefuses) {
+  console.TypeAhead({'a', 27});
+  EXPECT_TRUE(PrinterWrite("1"));   // swallows 'a'
+  EXPECT_FALSE(PrinterWrite("2"));  // takes the Esc, sends nothing
+  EXPECT_TRUE(PrinterWrite("3"));
+  EXPECT_EQ(printer.output, "13");
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(Channel, KeyPressedDuringAWriteIsSeenByTheNextOne) {
+  printer.hook_after = 1;
+  printer.hook = [this] { console.TypeAhead({27}); };
+  EXPECT_TRUE(PrinterWrite("abc"));
+  EXPECT_FALSE(PrinterWrite("def"));
+  EXPECT_EQ(printer.output, "abc");
+}
+
+TEST_F(Channel, NotReadyPromptComesBackUntilThePrinterIsReady) {
+  console.RecordScreens(true);
+  printer.not_ready_reads = 2;
+  console.TypeAhead({'q'});  // typed before the prompt: discarded
+  console.Keys("xy");
+  EXPECT_TRUE(PrinterWrite("AB"));
+  EXPECT_EQ(printer.output, "AB");
+  EXPECT_EQ(printer.status_reads, 3);
+  ASSERT_EQ(console.Screens().size(), 2u);
+  for (std::size_t n = 0; n < 2; ++n) {
+    EXPECT_EQ(SeenRow(n, 23),
+              std::string(17, ' ') + "          PRINTER NOT READY" + std::string(18 + 18, ' '));
+    EXPECT_EQ(SeenRow(n, 24), std::string(17, ' ') +
+                                  "... please fix and press any key to continue." +
+                                  std::string(18, ' '));
+  }
+  EXPECT_EQ(PromptRow(23), "");
+  EXPECT_EQ(PromptRow(24), "");
+  EXPECT_EQ(console.ScriptLeft(), 0u);
+}
+
+TEST_F(Channel, EscAtTheNotReadyPromptRefusesTheWrite) {
+  printer.not_ready_reads = 100;
+  console.Keys("k");
+  console.Keys({27});
+  EXPECT_FALSE(PrinterWrite("AB"));
+  EXPECT_EQ(printer.output, "");
+  EXPECT_EQ(printer.status_reads, 2);
+  EXPECT_EQ(PromptRow(23), "");
+}
+
+TEST_F(Channel, OnlyTheIoErrorBitMakesThePrinterNotReady) {
+  // Off line without an I/O error passes the test; the byte's own status then decides.
+  printer.not_ready_reads = 1;
+  printer.not_ready_status = platform::kStatusOutOfPaper | platform::kStatusTimeout;
+  printer.accept_status = 0;  // a status of 0 counts as accepted
+  EXPECT_TRUE(PrinterWrite("A"));
+  EXPECT_EQ(printer.output, "A");
+}
+
+TEST_F(Channel, DeviceErrorPartWayIsReportedAndLeavesNoKey) {
+  printer.fail_after = 3;
+  printer.fail_status = 0x08;
+  console.Keys("k");
+  EXPECT_FALSE(PrinterWrite("ABCDEF"));
+  EXPECT_EQ(printer.output, "ABC");
+  EXPECT_EQ(Row(23), std::string(31, ' ') + "UNRECOGNIZED ERROR" + std::string(31, ' '));
+  EXPECT_EQ(Row(24, 20, 61), " Correct and press any key to continue ...");
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(platform::PeekIoResult(), 0);
+
+  // The failed bytes are gone: the next write sends only its own.
+  printer.fail_after = -1;
+  EXPECT_TRUE(PrinterWriteLine("G"));
+  EXPECT_EQ(printer.output, "ABCG\r\n");
+}
+
+TEST_F(Channel, CheckPrinterIOErrorHasItsOwnTableInCapitals) {
+  EXPECT_FALSE(CheckPrinterIOError());
+  struct Case {
+    int code;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {106, "IMPROPER NUMERIC FORMAT"}, {101, "DISK WRITE ERROR - DISK FULL ?"},
+      {160, "DEVICE WRITE FAULT"},      {2, "FILE NOT FOUND"},
+      {8, "UNRECOGNIZED ERROR"},
+  };
+  for (const Case& c : cases) {
+    platform::SetIoResult(c.code);
+    console.Keys("k");
+    EXPECT_TRUE(CheckPrinterIOError());
+    EXPECT_EQ(Trimmed(Row(23)), std::string((80 - c.text.size()) / 2, ' ') + c.text) << c.code;
+    EXPECT_EQ(AttrAt(40, 23) & 0x0F, 14) << "letters are highlighted";
+  }
+}
+
+TEST_F(Channel, EndPrinterJobReportsAJobThatFailedAtItsEnd) {
+  EXPECT_TRUE(EndPrinterJob());
+  printer.end_job_status = 160;
+  console.Keys("k");
+  EXPECT_FALSE(EndPrinterJob());
+  EXPECT_EQ(printer.jobs_ended, 2);
+  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+}
+
+// The channel over the ports of this platform.
+class ChannelOnTarget : public Session {};
+
+TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
+  char pattern[] = "/tmp/catprint-channel-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string path = dir + "/LPT1.PRN";
+  {
+    auto port = platform::OpenPrinterTarget(path);
+    platform::InstallPrinterPort(*port);
+    OpenPrinterDevice();
+    EXPECT_TRUE(PrinterWriteLine(std::string(300, 'a')));
+    EXPECT_TRUE(PrinterWrite("\f"));
+    EXPECT_TRUE(EndPrinterJob());
+    platform::ResetAllState();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), std::string(300, 'a') + "\r\n\f");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ChannelOnTarget, FullDeviceIsReportedAsADeviceWriteFault) {
+  auto port = platform::OpenPrinterTarget("/dev/full");
+  platform::InstallPrinterPort(*port);
+  OpenPrinterDevice();
+  console.Keys("k");
+  EXPECT_FALSE(PrinterWriteLine("lost"));
+  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+  platform::ResetAllState();
+}
+
+}  // namespace
+}  // namespace catprint

@@ -1,0 +1,392 @@
+#include "print/listing.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "platform/memory.h"
+#include "platform/printer_port.h"
+#include "print/channel.h"
+#include "print/pages.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "support/catalog_builder.h"
+#include "support/session.h"
+
+namespace catprint {
+namespace {
+
+using testing::Dir;
+using testing::DosDate;
+using testing::File;
+using testing::Folder;
+using testing::LoadCatalog;
+using testing::Session;
+using testing::TestEntry;
+using testing::Volume;
+
+// Printer lines, each ended with CR LF.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+std::string Blanks(int n) {
+  return std::string(n, ' ');
+}
+std::string Copies(int n, char c) {
+  return std::string(n, c);
+}
+
+class Listing : public Session {
+ protected:
+  Listing() {
+    platform::InstallPrinterPort(printer);
+    OpenPrinterDevice();
+    Settings.CharsPerLine() = 50;
+    Settings.LinesPerForm() = 66;
+    Settings.Columns() = 1;
+    Settings.InsertPrint = false;
+    // Name 1-13, Size 15-21, Date 23-30, Comments 32-41: a row of 42 characters.
+    Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
+    Settings.Width[1] = 13;
+    Settings.Width[2] = 7;
+    Settings.Width[3] = 8;
+    Settings.Width[4] = 10;
+    Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
+    CurrentCatalogName = "TEST.CAT";
+  }
+
+  // WORK: with a commented file, a directory and an archive, each with one member.
+  CatalogEntry* LoadWork() {
+    TestEntry top = Folder("WORK:", {File("README.TXT", 1234, "Read me first, then the rest"),
+                                     Dir("UTIL"), File("GAMES.ARC", 5000)});
+    top.size = 0;
+    LoadCatalog({Volume("WORK:", 123456,
+                        {top, Folder("WORK:\\UTIL", {File("ZIP.EXE", 40000)}),
+                         Folder("WORK:\\GAMES.ARC", {File("CHESS.EXE", 30000)})})});
+    return CatalogRoot->Child;
+  }
+
+  // A volume whose top folder holds the given entries.
+  CatalogEntry* LoadFlat(std::vector<TestEntry> entries, std::vector<TestEntry> more = {}) {
+    TestEntry top = Folder("WORK:", std::move(entries));
+    top.size = 0;
+    std::vector<TestEntry> folders = {top};
+    for (TestEntry& folder : more) folders.push_back(std::move(folder));
+    LoadCatalog({Volume("WORK:", 123456, std::move(folders))});
+    return CatalogRoot->Child;
+  }
+
+  void SelectNameAndSize() {  // a row of 22 characters
+    Settings.Selected[3] = ' ';
+    Settings.Selected[4] = ' ';
+  }
+
+  platform::HeadlessPrinter printer;
+};
+
+const std::string kWorkHeading = " WORK:          Bytes Free :  123456\r";
+const std::string kReadmeRow = "README.TXT       1234  3- 7-90 Read me fi ";
+const std::string kUtilRow = "UTIL" + Blanks(19) + "3- 7-90" + Blanks(12);
+
+TEST_F(Listing, DirectoryAndArchiveAreListedInPlaceWithCommentLines) {
+  ArcPrint = true;
+  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_EQ(printer.output,
+            Lines({"", kWorkHeading + Copies(42, '_'), kReadmeRow, Blanks(32) + "rst, then ",
+                   Blanks(32) + "the rest  ", kUtilRow, "",
+                   " UTIL          Bytes Free :      -1\r" + Copies(42, '_'),
+                   "  ZIP.EXE       40000  3- 7-90" + Blanks(12),
+                   "GAMES.ARC        5000  3- 7-90" + Blanks(12),
+                   // Archive members: no heading, indented for the archive and the folder.
+                   "    CHESS.EXE   30000  3- 7-90" + Blanks(12)}));
+  EXPECT_EQ(LineCount, 11);
+  EXPECT_EQ(PageNumber, 1);
+}
+
+TEST_F(Listing, ArchivesAreNotOpenedWithoutArcPrint) {
+  ArcPrint = false;
+  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_EQ(printer.output.find("CHESS"), std::string::npos);
+  EXPECT_NE(printer.output.find("ZIP.EXE"), std::string::npos);
+}
+
+TEST_F(Listing, TwoColumnsPutANestedListingBeforeItsRow) {
+  SelectNameAndSize();
+  Settings.Columns() = 2;
+  EXPECT_TRUE(PrintListing(
+      LoadFlat({Dir("SUB"), File("B.TXT", 2), File("C.TXT", 3), File("D.TXT", 4), File("E.TXT", 5)},
+               {Folder("WORK:\\SUB", {File("S.TXT", 9)})})));
+  EXPECT_EQ(
+      printer.output,
+      Lines({"", kWorkHeading + Copies(44, '_'), "",
+             " SUB          Bytes Free :      -1\r" + Copies(44, '_'),
+             "  S.TXT" + Blanks(13) + "9 ", "SUB" + Blanks(19) + "B.TXT" + Blanks(15) + "2 ",
+             "C.TXT" + Blanks(15) + "3 D.TXT" + Blanks(15) + "4 ", "E.TXT" + Blanks(15) + "5 "}));
+}
+
+TEST_F(Listing, PageHeadersStartEveryForm) {
+  SelectNameAndSize();
+  Settings.PageHeader = true;
+  Settings.LinesPerForm() = 6;
+  console.SetToday({1990, 3, 7});
+  CatalogEntry* volume =
+      LoadFlat({File("F1", 1), File("F2", 2), File("F3", 3), File("F4", 4), File("F5", 5)});
+  CurrentCatalogName = "TEST.CAT";
+  EXPECT_TRUE(PrintListing(volume));
+  auto header = [](int page) {
+    return "Catalog Name: TEST.CAT     Date 3/7/1990   Page " + std::to_string(page) + " \r" +
+           Copies(45, '_');
+  };
+  auto row = [](int n) { return "F" + std::to_string(n) + Blanks(18) + std::to_string(n) + " "; };
+  EXPECT_EQ(printer.output, Lines({header(1), "", kWorkHeading + Copies(22, '_'), row(1)}) + "\f" +
+                                Lines({header(2), row(2), row(3), row(4)}) + "\f" +
+                                Lines({header(3), row(5)}));
+  EXPECT_EQ(PageNumber, 3);
+  EXPECT_EQ(LineCount, 3);
+}
+
+TEST_F(Listing, LabelsHaveNoEmptyLinesAndRunOnToTheNextLabel) {
+  SelectNameAndSize();
+  LabelPrint = true;
+  Settings.PageHeader = true;  // labels never get one
+  Settings.LinesPerForm() = 4;
+  EXPECT_TRUE(PrintListing(LoadFlat({File("F1", 1), File("F2", 2), File("F3", 3), File("F4", 4)})));
+  auto row = [](int n) { return "F" + std::to_string(n) + Blanks(18) + std::to_string(n) + " "; };
+  EXPECT_EQ(printer.output, Lines({kWorkHeading + Copies(22, '_'), row(1), row(2)}) + "\f" +
+                                Lines({row(3), row(4)}));
+}
+
+TEST_F(Listing, InsertIsFramedWithCommentLinesInside) {
+  Settings.InsertPrint = true;
+  Settings.CharsPerLine() = 30;
+  Settings.LinesPerForm() = 8;
+  Settings.Selected[3] = ' ';
+  Settings.StartCol[4] = 23;
+  Settings.Width[4] = 5;  // a row of 28 characters
+  CatalogEntry* volume = LoadFlat({File("A.TXT", 10, "abcdefghijkl"), File("B.TXT", 20)});
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_TRUE(EndPage());  // the dialog closes an insert
+  const std::string border = " " + Copies(28, '-');
+  const std::string blank = "|" + Blanks(28) + "|";
+  EXPECT_EQ(printer.output, Lines({border, blank, "", kWorkHeading + "|" + Copies(28, '_') + "|",
+                                   blank, "|A.TXT              10 abcde |",
+                                   "|" + Blanks(22) + "fghij |", "|" + Blanks(22) + "kl    |"}) +
+                                border + "\f" +
+                                Lines({border, blank, "|B.TXT              20       |"}) +
+                                Lines({blank, blank, blank, blank, blank}) + border + "\f");
+}
+
+TEST_F(Listing, ShortLastRowOfAnInsertIsFilledToTheFrame) {
+  Settings.InsertPrint = true;
+  Settings.CharsPerLine() = 50;
+  SelectNameAndSize();
+  Settings.Columns() = 2;
+  EXPECT_TRUE(PrintListing(LoadFlat({File("A", 1), File("B", 2), File("C", 3)})));
+  EXPECT_NE(printer.output.find("\r\n|C" + Blanks(19) + "3 " + Blanks(26) + "|\r\n"),
+            std::string::npos)
+      << printer.output;
+}
+
+TEST_F(Listing, SetUpStringGoesBeforeEveryListingUnlessItWasBad) {
+  ArcPrint = true;
+  Settings.SetupString.length = 2;
+  Settings.SetupString.bytes[0] = 27;
+  Settings.SetupString.bytes[1] = '@';
+  CatalogEntry* volume = LoadWork();
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_EQ(printer.output.substr(0, 4), "\x1b@\r\n");
+  EXPECT_NE(printer.output.find(kUtilRow + "\r\n\x1b@\r\n UTIL"), std::string::npos);
+  EXPECT_NE(
+      printer.output.find("GAMES.ARC        5000  3- 7-90" + Blanks(12) + "\r\n\x1b@    CHESS"),
+      std::string::npos);
+
+  printer.output.clear();
+  SetupStringError = true;
+  PageNumber = 0;
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_EQ(printer.output.find('\x1b'), std::string::npos);
+}
+
+TEST_F(Listing, WidthCheckRefusesTheListingAndTurnsFormFeedsOff) {
+  Settings.CharsPerLine() = 41;  // the row needs 42
+  Settings.SetupString.length = 1;
+  Settings.SetupString.bytes[0] = 'S';
+  FormfeedAfterVolume = true;
+  console.Keys("k");
+  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_EQ(printer.output, "S");
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_FALSE(FormfeedAfterVolume);
+  EXPECT_EQ(Row(23), Blanks(5) +
+                         "Too many Characters per line requested.  FormFeed turned off by TARVO " +
+                         Blanks(5));
+
+  // Exactly as wide as the line passes.
+  printer.output.clear();
+  LastKey = 0;
+  Settings.CharsPerLine() = 42;
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_NE(printer.output.find(kReadmeRow), std::string::npos);
+}
+
+TEST_F(Listing, EscAfterAnEntryCompletesItAndStartsNoNestedListing) {
+  CatalogEntry* volume = LoadWork();
+  const std::string before =
+      Lines({"", kWorkHeading + Copies(42, '_'), kReadmeRow, Blanks(32) + "rst, then ",
+             Blanks(32) + "the rest  ", kUtilRow});
+  // Typed while the last byte of the UTIL row goes out: the key poll finds it.
+  printer.hook_after = static_cast<long>(before.size());
+  printer.hook = [this] { console.TypeAhead({27}); };
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_EQ(printer.output, before);
+  EXPECT_EQ(LastKey, 27);
+}
+
+TEST_F(Listing, OtherKeysAreSwallowedByThePoll) {
+  CatalogEntry* volume = LoadWork();
+  printer.hook_after = static_cast<long>(Lines({"", kWorkHeading + Copies(42, '_')}).size());
+  printer.hook = [this] { console.TypeAhead({'x'}); };
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_NE(printer.output.find("GAMES.ARC"), std::string::npos);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(Listing, EscInTheMiddleOfARowRefusesTheNextWrite) {
+  CatalogEntry* volume = LoadWork();
+  const std::string head = Lines({"", kWorkHeading + Copies(42, '_')});
+  printer.hook_after = static_cast<long>(head.size()) + 3;
+  printer.hook = [this] { console.TypeAhead({27}); };
+  EXPECT_FALSE(PrintListing(volume));
+  EXPECT_EQ(printer.output, head + kReadmeRow);  // the row's line end was refused
+  EXPECT_EQ(LastKey, 27);
+}
+
+TEST_F(Listing, DeviceErrorEndsTheRunWithTheMessage) {
+  CatalogEntry* volume = LoadWork();
+  printer.fail_after = 50;
+  printer.fail_status = 160;
+  console.Keys("k");
+  EXPECT_FALSE(PrintListing(volume));
+  EXPECT_EQ(printer.output.size(), 50u);
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+}
+
+TEST_F(Listing, EmptyOrMissingFolderPrintsOnlyTheSetUpString) {
+  Settings.SetupString.length = 1;
+  Settings.SetupString.bytes[0] = 'S';
+  LoadCatalog({Volume("EMPTY:", 1, {Folder("EMPTY:", {})}), Volume("LOST:", 2, {})});
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child->Next));
+  EXPECT_EQ(printer.output, "SS");
+}
+
+TEST_F(Listing, NoColumnsEndsTheRunWithAMessage) {
+  Settings.Columns() = 0;
+  console.Keys("k");
+  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_EQ(printer.output, "");
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_NE(Row(23).find(kNoColumnsMessage), std::string::npos);
+}
+
+TEST_F(Listing, ListThatCannotBeHadEndsTheRunWithTooLittleMemory) {
+  CatalogEntry* volume = LoadWork();
+  platform::SetMemoryBudget(12);  // not more than 4 * 3 + 3
+  console.Keys("k");
+  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_EQ(printer.output, "");
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos);
+}
+
+// Each folder holds one directory with an empty name, so every level adds only a backslash to
+// the path: deeper than any catalogue of real names can go.
+TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
+  SelectNameAndSize();
+  std::vector<TestEntry> folders;
+  std::string path = "V:";
+  for (int level = 1; level <= kMaxListingDepth + 5; ++level) {
+    folders.push_back(Folder(path, {Dir("")}));
+    path += "\\";
+  }
+  ASSERT_LE(path.size(), 80u);
+  LoadCatalog({Volume("V:", 1, folders)});
+  console.Keys("k");
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_NE(Row(23).find(kTooDeepMessage), std::string::npos);
+  std::size_t headings = 0;
+  for (std::size_t at = 0; (at = printer.output.find("Bytes Free", at)) != std::string::npos;
+       ++at) {
+    ++headings;
+  }
+  EXPECT_EQ(headings, static_cast<std::size_t>(kMaxListingDepth));
+}
+
+// The last folder's path is 80 characters; its directory's path is longer and would lead back
+// to the same folder if it were cut to 80. The run must end either way.
+TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
+  SelectNameAndSize();
+  std::vector<TestEntry> folders;
+  std::string path = "V:";
+  for (int level = 1; level <= 8; ++level) {
+    const std::string name = "DIRLEVEL0" + std::to_string(level);
+    folders.push_back(Folder(path, {Dir(name)}));
+    path = (path + "\\" + name).substr(0, 80);
+  }
+  LoadCatalog({Volume("V:", 1, folders)});
+  console.Keys("k");
+  PrintListing(CatalogRoot->Child);
+  EXPECT_LE(printer.output.size(), 100000u);
+}
+
+TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
+  SelectNameAndSize();
+  std::vector<TestEntry> folders;
+  std::string path = "V:";
+  for (int level = 1; level <= 39; ++level) {
+    TestEntry folder = Folder(path, {Dir("D")});
+    folders.push_back(folder);
+    path += "\\D";
+  }
+  folders.push_back(Folder(path, {File("LAST.TXT", 7)}));
+  ASSERT_LE(path.size(), 80u);
+  LoadCatalog({Volume("V:", 1, folders)});
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_NE(LastKey, 27);
+  EXPECT_NE(printer.output.find("LAST.TXT"), std::string::npos);
+}
+
+TEST_F(Listing, LineWidthFollowsTheRightmostSelectedField) {
+  Settings.Selected = {' ', ' ', '*', ' ', ' ', '*', '*', '*'};
+  Settings.StartCol = {0, 20, 5, 30, 40, 0, 0, 0};
+  Settings.Width = {0, 6, 7, 8, 9, 50, 1, 66};
+  EXPECT_EQ(LineWidth(), 26);  // Filename counts though not selected
+  Settings.Selected[4] = '*';
+  EXPECT_EQ(LineWidth(), 49);
+  Settings.Width[4] = 300;
+  EXPECT_EQ(LineWidth(), 255);
+}
+
+TEST_F(Listing, EntryCellFields) {
+  SelectNameAndSize();
+  Settings.Selected[3] = '*';
+  LoadFlat({File("BIG.DAT", 123456789, std::nullopt, DosDate(2005, 1, 2)),
+            Dir("SUB", DosDate(1980, 12, 31))});
+  const CatalogEntry* folder = CatalogRoot->Child->Child;
+  bool placed = true;
+  // A size wider than its field keeps its first digits; a year from 2000 on has three digits.
+  EXPECT_EQ(EntryCell(*folder->Child, "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-10 ");
+  EXPECT_FALSE(placed);
+  EXPECT_EQ(EntryCell(*folder->Child->Next, "WORK:", 31, placed), "SUB" + Blanks(19) + "12-31-80 ");
+  // Archive members are indented, pushing the end of the name out of its field.
+  ArcPrint = true;
+  EXPECT_EQ(EntryCell(*folder->Child, "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
+}
+
+}  // namespace
+}  // namespace catprint
