@@ -33,20 +33,27 @@ std::uint8_t Pair(ColorSlot back, ColorSlot text) {
 
 SettingsRecord DefaultSettings() {
   SettingsRecord s;
-  s.ColorNames = {"",           "Screen background", "Screen text", "Window background",
-                  "Window text", "Select background", "Select text", "Menu background",
-                  "Menu text",  "Menu highlights"};
+  s.ColorNames = {"",
+                  "Screen background",
+                  "Screen text",
+                  "Window background",
+                  "Window text",
+                  "Select background",
+                  "Select text",
+                  "Menu background",
+                  "Menu text",
+                  "Menu highlights"};
   s.Colors = {0, 0, 15, 1, 7, 7, 0, 1, 7, 14};
   const std::string blank(kMaskCapacity, ' ');
   s.IncludeMasks = {"", "*.COM", "*.EXE", "*.TXT", "*.DOC", "*.ARC", "*.ZIP", blank, blank, blank};
   s.ExcludeMasks.fill(blank);
   s.ExcludeMasks[0] = "";
-  s.PrinterCodes = {PrinterCode{},         Code({27, 87, 1}), Code({27, 87, 0}), Code({15}),
-                    Code({18}),            Code({27, 83, 0}), Code({27, 84}),    Code({27, 51, 18}),
-                    Code({27, 48}),        Code({27, 52}),    Code({27, 53}),    Code({27, 80}),
-                    Code({27, 77}),        Code({27, 78}),    Code({27, 79}),    Code({27, 69}),
-                    Code({27, 70}),        Code({27, 64}),    Code({27, 33, 0}), Code({27, 67, 40}),
-                    Code({27, 67, 0, 1}),  Code({27, 51, 18}), Code({27, 65, 6})};
+  s.PrinterCodes = {PrinterCode{},        Code({27, 87, 1}),  Code({27, 87, 0}), Code({15}),
+                    Code({18}),           Code({27, 83, 0}),  Code({27, 84}),    Code({27, 51, 18}),
+                    Code({27, 48}),       Code({27, 52}),     Code({27, 53}),    Code({27, 80}),
+                    Code({27, 77}),       Code({27, 78}),     Code({27, 79}),    Code({27, 69}),
+                    Code({27, 70}),       Code({27, 64}),     Code({27, 33, 0}), Code({27, 67, 40}),
+                    Code({27, 67, 0, 1}), Code({27, 51, 18}), Code({27, 65, 6})};
   s.StartCol = {0, 1, 17, 28, 40, 0, 0, 0};
   s.Width = {0, 14, 7, 9, 40, 30, 2, 6};
   s.Selected = {' ', '*', '*', ' ', ' ', '*', '*', '*'};
@@ -93,10 +100,20 @@ void ComputeFormMetrics() {
       i16(lpi * Settings.FormLengthInches + i16(lpi * Settings.FormLengthQuarters) / 4);
 }
 
-int ColorOf(ColorSlot slot) { return Settings.Colors[slot]; }
-std::uint8_t ScreenColors() { return Pair(kScreenBack, kScreenText); }
-std::uint8_t WindowColors() { return Pair(kWindowBack, kWindowText); }
-std::uint8_t SelectColors() { return Pair(kSelectBack, kSelectText); }
-std::uint8_t MenuColors() { return Pair(kMenuBack, kMenuText); }
+int ColorOf(ColorSlot slot) {
+  return Settings.Colors[slot];
+}
+std::uint8_t ScreenColors() {
+  return Pair(kScreenBack, kScreenText);
+}
+std::uint8_t WindowColors() {
+  return Pair(kWindowBack, kWindowText);
+}
+std::uint8_t SelectColors() {
+  return Pair(kSelectBack, kSelectText);
+}
+std::uint8_t MenuColors() {
+  return Pair(kMenuBack, kMenuText);
+}
 
 }  // namespace catprint
