@@ -39,7 +39,7 @@ struct Item {
   bool IsArchive() const { return name.size() > 4 && name.ends_with(".ARC"); }
 };
 
-struct VolumeSpec {
+struct VolumePlan {
   std::string name;  // ends in ':'
   double free_bytes = 0;
   std::uint16_t date = 0;
@@ -107,16 +107,16 @@ void AddFolders(const std::string& path, const std::vector<Item>& items, std::ui
   }
 }
 
-Node VolumeNode(const VolumeSpec& spec) {
+Node VolumeNode(const VolumePlan& plan) {
   Node volume;
-  volume.name = spec.name;
+  volume.name = plan.name;
   volume.attr = kVolume;
-  volume.size = spec.free_bytes;
-  volume.date = spec.date;
+  volume.size = plan.free_bytes;
+  volume.date = plan.date;
   volume.extra = std::string(10, ' ');
-  volume.has_comment = !spec.comment.empty();
-  volume.comment = spec.comment;
-  AddFolders(spec.name, spec.top, spec.date, volume.children);
+  volume.has_comment = !plan.comment.empty();
+  volume.comment = plan.comment;
+  AddFolders(plan.name, plan.top, plan.date, volume.children);
   return volume;
 }
 
@@ -126,8 +126,8 @@ class Writer {
 
   // Volumes are written one at a time, so a large catalogue never sits in memory whole; more
   // says whether other volumes follow.
-  void WriteVolume(const VolumeSpec& spec, long lead, bool more) {
-    WriteEntry(VolumeNode(spec), more, lead);
+  void WriteVolume(const VolumePlan& plan, long lead, bool more) {
+    WriteEntry(VolumeNode(plan), more, lead);
   }
 
   long entries() const { return entries_; }
@@ -161,9 +161,9 @@ class Writer {
 
 // ---- the sample catalogue ----
 
-std::vector<VolumeSpec> SampleVolumes() {
-  std::vector<VolumeSpec> volumes;
-  volumes.push_back(VolumeSpec{
+std::vector<VolumePlan> SampleVolumes() {
+  std::vector<VolumePlan> volumes;
+  volumes.push_back(VolumePlan{
       "GAMES:",
       123904,
       DosDate(1991, 11, 2),
@@ -202,10 +202,10 @@ std::vector<VolumeSpec> SampleVolumes() {
                            File("ZIP.DOC", 60210, "Manual")}),
                       Dir("NORTON", {File("NU.EXE", 151203), File("NCD.EXE", 45910)}),
                   }));
-  volumes.push_back(VolumeSpec{"WORK:", 30720, DosDate(1992, 3, 7),
+  volumes.push_back(VolumePlan{"WORK:", 30720, DosDate(1992, 3, 7),
                                "Office disk, more than a screenful", std::move(work_top)});
   volumes.push_back(
-      VolumeSpec{"SOURCE:",
+      VolumePlan{"SOURCE:",
                  512000,
                  DosDate(1992, 6, 21),
                  {},
@@ -217,7 +217,7 @@ std::vector<VolumeSpec> SampleVolumes() {
                      File("BUILD.BAT", 211),
                  }});
   volumes.push_back(
-      VolumeSpec{"EMPTY:", 1457664, DosDate(1992, 7, 1), "A formatted, empty disk", {}});
+      VolumePlan{"EMPTY:", 1457664, DosDate(1992, 7, 1), "A formatted, empty disk", {}});
   return volumes;
 }
 
@@ -318,15 +318,15 @@ int WriteSynthetic(std::FILE* out, long entries, std::uint64_t seed) {
     long volume_budget = std::max(0L, std::min(budget, 200L + random.Below(3600)));
     if (budget - volume_budget == 1) ++volume_budget;  // no volume of a single entry
     budget -= volume_budget;
-    VolumeSpec spec;
-    spec.name = std::string(kVolumeStems[volume_index % std::size(kVolumeStems)]) +
+    VolumePlan plan;
+    plan.name = std::string(kVolumeStems[volume_index % std::size(kVolumeStems)]) +
                 std::to_string(volume_index) + ":";
-    spec.free_bytes = static_cast<double>(random.Below(1457664));
-    spec.date = RandomDate(random);
-    if (random.Chance(30)) spec.comment = Comment(random);
-    while (volume_budget > 0) FillFolder(random, 0, volume_budget, spec.top);
+    plan.free_bytes = static_cast<double>(random.Below(1457664));
+    plan.date = RandomDate(random);
+    if (random.Chance(30)) plan.comment = Comment(random);
+    while (volume_budget > 0) FillFolder(random, 0, volume_budget, plan.top);
     budget += volume_budget;  // what the volume left over (never below 0)
-    writer.WriteVolume(spec, volume_index, budget > 0);
+    writer.WriteVolume(plan, volume_index, budget > 0);
   }
   std::fprintf(stderr, "%ld entries\n", writer.entries());
   return 0;
@@ -370,7 +370,7 @@ int main(int argc, char** argv) {
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   int rc = 0;
   if (sample) {
-    const std::vector<VolumeSpec> volumes = SampleVolumes();
+    const std::vector<VolumePlan> volumes = SampleVolumes();
     Writer writer(out);
     for (std::size_t i = 0; i < volumes.size(); ++i) {
       writer.WriteVolume(volumes[i], static_cast<long>(i + 1), i + 1 < volumes.size());
