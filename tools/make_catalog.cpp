@@ -19,8 +19,10 @@
 namespace {
 
 constexpr std::uint8_t kFile = 0x20;
-constexpr std::uint8_t kVolume = 0x08;
 constexpr std::uint8_t kDirectory = 0x10;
+// Volume labels carry the directory bit as well, so the view screen opens them with Display-dir
+// and the filename masks never hide them.
+constexpr std::uint8_t kVolume = 0x08 | kDirectory;
 
 constexpr std::uint16_t DosDate(int year, int month, int day) {
   return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
