@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/state_reset.h"
 #include "settings/settings.h"
@@ -25,9 +26,9 @@ const bool registered = platform::RegisterStateReset([] {
 });
 
 // Box characters of the PC character set.
-const std::string kTopBorder = "\xDA" + std::string(21, '\xC4') + "\xBF";
-const std::string kEmptyRow = "\xB3" + std::string(21, ' ') + "\xB3";
-const std::string kBottomBorder = "\xC0" + std::string(21, '\xC4') + "\xD9";
+const std::string kTopBorder = U'┌'_cp437 + std::string(21, U'─'_cp437) + U'┐'_cp437;
+const std::string kEmptyRow = U'│'_cp437 + std::string(21, ' ') + U'│'_cp437;
+const std::string kBottomBorder = U'└'_cp437 + std::string(21, U'─'_cp437) + U'┘'_cp437;
 
 int RowOfLine(int y, int index) {
   return y + 2 + (index - 1) % kPageLines;

@@ -1,8 +1,10 @@
 // The "Read Catalog from disk" dialog: asks for a catalogue name, loads that file, or accepts a
 // name that cannot be opened as a new, empty catalogue.
 #include <string>
+#include <string_view>
 
 #include "catalog/catalog.h"
+#include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
@@ -14,13 +16,11 @@
 namespace catprint {
 namespace {
 
-// Box-drawing characters of the PC character set.
-constexpr char kTopLeft = '\xDA';
-constexpr char kTopRight = '\xBF';
-constexpr char kBottomLeft = '\xC0';
-constexpr char kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
+constexpr std::string_view kTopRow = "┌────────── Read Catalog from disk ──────────┐"_cp437;
+constexpr char kBottomLeft = U'└'_cp437;
+constexpr char kBottomRight = U'┘'_cp437;
+constexpr char kHorizontal = U'─'_cp437;
+constexpr char kVertical = U'│'_cp437;
 
 // A box row: the left edge, the inside, the right edge.
 std::string BoxRow(char left, std::string_view inside, char right) {
@@ -31,9 +31,8 @@ std::string BoxRow(char left, std::string_view inside, char right) {
 }
 
 void DrawBox(int x, int y) {
-  const std::string rule(10, kHorizontal);
   const std::string blanks(44, ' ');
-  FastWrite(x, y, BoxRow(kTopLeft, rule + " Read Catalog from disk " + rule, kTopRight));
+  FastWrite(x, y, kTopRow);
   FastWrite(x, y + 1, BoxRow(kVertical, blanks, kVertical));
   FastWrite(
       x, y + 2,

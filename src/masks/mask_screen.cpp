@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "settings/settings.h"
 #include "shell/edit_line.h"
@@ -21,22 +23,17 @@ constexpr int kFirstMaskRow = 7;
 // Bar positions: 1 to 9 the include masks, 10 to 18 the exclude masks.
 constexpr int kBarPositions = 2 * kMaskCount;
 constexpr int kFirstExclude = kMaskCount + 1;
-constexpr char kMarkOn = '\xAF';   // »
-constexpr char kMarkOff = '\xAE';  // «
+constexpr char kMarkOn = U'»'_cp437;
+constexpr char kMarkOff = U'«'_cp437;
 
-// The box in code page 437: single-line frame, a rule above the legend.
-constexpr const char* kBoxTop =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4  Mask Settings \xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-constexpr const char* kBoxTitles = "\xB3    Exclude       Include    \xB3";
-constexpr const char* kBoxBlank = "\xB3                             \xB3";
-constexpr const char* kBoxColumns = "\xB3              \xB3              \xB3";
-constexpr const char* kBoxRule =
-    "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4";
-constexpr const char* kBoxLegend = "\xB3      \xAF...\xAE    selected      \xB3";
-constexpr const char* kBoxBottom =
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+// The box: single-line frame, a rule above the legend.
+constexpr std::string_view kBoxTop = "┌───────  Mask Settings ──────┐"_cp437;
+constexpr std::string_view kBoxTitles = "│    Exclude       Include    │"_cp437;
+constexpr std::string_view kBoxBlank = "│                             │"_cp437;
+constexpr std::string_view kBoxColumns = "│              │              │"_cp437;
+constexpr std::string_view kBoxRule = "├─────────────────────────────┤"_cp437;
+constexpr std::string_view kBoxLegend = "│      »...«    selected      │"_cp437;
+constexpr std::string_view kBoxBottom = "└─────────────────────────────┘"_cp437;
 
 // This screen draws with the colours of its own settings instance.
 std::uint8_t MaskPair(ColorSlot back, ColorSlot text) {

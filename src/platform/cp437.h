@@ -4,287 +4,35 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace catprint::platform {
 
 // The glyph of each code as a Unicode code point. Codes 1 to 31 and 127 are the PC's pictures
 // (smileys, card suits, arrows, the house); code 0 is a blank, like the zero fill of the screen.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
-    // 0x00
-    U' ',
-    U'☺',
-    U'☻',
-    U'♥',
-    U'♦',
-    U'♣',
-    U'♠',
-    U'•',
-    U'◘',
-    U'○',
-    U'◙',
-    U'♂',
-    U'♀',
-    U'♪',
-    U'♫',
-    U'☼',
-    // 0x10
-    U'►',
-    U'◄',
-    U'↕',
-    U'‼',
-    U'¶',
-    U'§',
-    U'▬',
-    U'↨',
-    U'↑',
-    U'↓',
-    U'→',
-    U'←',
-    U'∟',
-    U'↔',
-    U'▲',
-    U'▼',
-    // 0x20
-    U' ',
-    U'!',
-    U'"',
-    U'#',
-    U'$',
-    U'%',
-    U'&',
-    U'\'',
-    U'(',
-    U')',
-    U'*',
-    U'+',
-    U',',
-    U'-',
-    U'.',
-    U'/',
-    // 0x30
-    U'0',
-    U'1',
-    U'2',
-    U'3',
-    U'4',
-    U'5',
-    U'6',
-    U'7',
-    U'8',
-    U'9',
-    U':',
-    U';',
-    U'<',
-    U'=',
-    U'>',
-    U'?',
-    // 0x40
-    U'@',
-    U'A',
-    U'B',
-    U'C',
-    U'D',
-    U'E',
-    U'F',
-    U'G',
-    U'H',
-    U'I',
-    U'J',
-    U'K',
-    U'L',
-    U'M',
-    U'N',
-    U'O',
-    // 0x50
-    U'P',
-    U'Q',
-    U'R',
-    U'S',
-    U'T',
-    U'U',
-    U'V',
-    U'W',
-    U'X',
-    U'Y',
-    U'Z',
-    U'[',
-    U'\\',
-    U']',
-    U'^',
-    U'_',
-    // 0x60
-    U'`',
-    U'a',
-    U'b',
-    U'c',
-    U'd',
-    U'e',
-    U'f',
-    U'g',
-    U'h',
-    U'i',
-    U'j',
-    U'k',
-    U'l',
-    U'm',
-    U'n',
-    U'o',
-    // 0x70
-    U'p',
-    U'q',
-    U'r',
-    U's',
-    U't',
-    U'u',
-    U'v',
-    U'w',
-    U'x',
-    U'y',
-    U'z',
-    U'{',
-    U'|',
-    U'}',
-    U'~',
-    U'⌂',
-    // 0x80
-    U'Ç',
-    U'ü',
-    U'é',
-    U'â',
-    U'ä',
-    U'à',
-    U'å',
-    U'ç',
-    U'ê',
-    U'ë',
-    U'è',
-    U'ï',
-    U'î',
-    U'ì',
-    U'Ä',
-    U'Å',
-    // 0x90
-    U'É',
-    U'æ',
-    U'Æ',
-    U'ô',
-    U'ö',
-    U'ò',
-    U'û',
-    U'ù',
-    U'ÿ',
-    U'Ö',
-    U'Ü',
-    U'¢',
-    U'£',
-    U'¥',
-    U'₧',
-    U'ƒ',
-    // 0xA0
-    U'á',
-    U'í',
-    U'ó',
-    U'ú',
-    U'ñ',
-    U'Ñ',
-    U'ª',
-    U'º',
-    U'¿',
-    U'⌐',
-    U'¬',
-    U'½',
-    U'¼',
-    U'¡',
-    U'«',
-    U'»',
-    // 0xB0
-    U'░',
-    U'▒',
-    U'▓',
-    U'│',
-    U'┤',
-    U'╡',
-    U'╢',
-    U'╖',
-    U'╕',
-    U'╣',
-    U'║',
-    U'╗',
-    U'╝',
-    U'╜',
-    U'╛',
-    U'┐',
-    // 0xC0
-    U'└',
-    U'┴',
-    U'┬',
-    U'├',
-    U'─',
-    U'┼',
-    U'╞',
-    U'╟',
-    U'╚',
-    U'╔',
-    U'╩',
-    U'╦',
-    U'╠',
-    U'═',
-    U'╬',
-    U'╧',
-    // 0xD0
-    U'╨',
-    U'╤',
-    U'╥',
-    U'╙',
-    U'╘',
-    U'╒',
-    U'╓',
-    U'╫',
-    U'╪',
-    U'┘',
-    U'┌',
-    U'█',
-    U'▄',
-    U'▌',
-    U'▐',
-    U'▀',
-    // 0xE0
-    U'α',
-    U'ß',
-    U'Γ',
-    U'π',
-    U'Σ',
-    U'σ',
-    U'µ',
-    U'τ',
-    U'Φ',
-    U'Θ',
-    U'Ω',
-    U'δ',
-    U'∞',
-    U'φ',
-    U'ε',
-    U'∩',
-    // 0xF0
-    U'≡',
-    U'±',
-    U'≥',
-    U'≤',
-    U'⌠',
-    U'⌡',
-    U'÷',
-    U'≈',
-    U'°',
-    U'∙',
-    U'·',
-    U'√',
-    U'ⁿ',
-    U'²',
-    U'■',
-    U'\u00A0',
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',  // 0x00
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',  // 0x10
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',  // 0x20
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',  // 0x30
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',  // 0x40
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',  // 0x50
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',  // 0x60
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',  // 0x70
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',  // 0x80
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',  // 0x90
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',  // 0xA0
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',  // 0xB0
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',  // 0xC0
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',  // 0xD0
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',  // 0xE0
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',  // 0xF0
 };
+// clang-format on
 
 constexpr char32_t Cp437Glyph(std::uint8_t code) {
   return kCp437Glyphs[code];
@@ -300,3 +48,76 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 char Cp437Ascii(std::uint8_t code);
 
 }  // namespace catprint::platform
+
+// Screen texts are written in the source as they look, "┌──┐"_cp437, and stored as the PC bytes
+// the screen holds (DA C4 C4 BF). The conversion runs in the compiler: a character without a code
+// stops the build instead of showing up wrong on the screen. ASCII, control bytes included, passes
+// through unchanged. U'─'_cp437 gives the one byte of a single character, for repeats. The
+// operators live in namespace catprint, so every subsystem finds them without a using.
+namespace catprint {
+inline namespace cp437_literals {
+namespace cp437_detail {
+
+// Not constexpr: a compile-time call stops the build, and the compiler names the function.
+inline void CharacterHasNoCp437Code() {}
+inline void TextIsNotUtf8() {}
+
+consteval char CodeOf(char32_t cp) {
+  if (cp < 0x80) return static_cast<char>(cp);
+  for (int code = 1; code < 256; ++code) {
+    if (platform::kCp437Glyphs[code] == cp) return static_cast<char>(code);
+  }
+  CharacterHasNoCp437Code();
+  return '?';
+}
+
+// The UTF-8 string literal, as a template argument; N counts its closing zero.
+template <std::size_t N>
+struct Utf8Literal {
+  char text[N];
+  consteval Utf8Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+};
+
+// Never more bytes than the UTF-8 text has.
+template <std::size_t N>
+struct Cp437Bytes {
+  char bytes[N]{};
+  std::size_t size = 0;
+};
+
+template <std::size_t N>
+consteval Cp437Bytes<N> Encode(const Utf8Literal<N>& literal) {
+  Cp437Bytes<N> out;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(literal.text[i]); };
+  for (std::size_t i = 0; i + 1 < N;) {
+    const unsigned char lead = byte(i++);
+    const int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0) TextIsNotUtf8();
+    char32_t cp = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+      if (i + 1 >= N || (byte(i) & 0xC0) != 0x80) TextIsNotUtf8();
+      cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    out.bytes[out.size++] = CodeOf(cp);
+  }
+  return out;
+}
+
+template <Utf8Literal L>
+inline constexpr Cp437Bytes kEncoded = Encode(L);
+
+}  // namespace cp437_detail
+
+template <cp437_detail::Utf8Literal L>
+consteval std::string_view operator""_cp437() {
+  return {cp437_detail::kEncoded<L>.bytes, cp437_detail::kEncoded<L>.size};
+}
+
+consteval char operator""_cp437(char32_t cp) {
+  return cp437_detail::CodeOf(cp);
+}
+
+}  // namespace cp437_literals
+}  // namespace catprint

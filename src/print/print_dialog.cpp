@@ -1,7 +1,9 @@
 #include "print/print_dialog.h"
 
 #include <string>
+#include <string_view>
 
+#include "platform/cp437.h"
 #include "print/channel.h"
 #include "print/listing.h"
 #include "print/pages.h"
@@ -15,14 +17,12 @@ namespace {
 
 constexpr int kEsc = 27;
 
-// The box in code page 437: corners 0xDA 0xBF 0xC0 0xD9, lines 0xC4 and 0xB3.
-const std::string kBoxTop =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Print Catalog \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-const std::string kBoxYes = "\xB3 <Y>es - to printer          \xB3";
-const std::string kBoxNo = "\xB3 <N>o  - abort printing      \xB3";
-const std::string kBoxEmpty = "\xB3                             \xB3";
-const std::string kBoxReady = "\xB3          Is printer ready?  \xB3";
-const std::string kBoxBottom = "\xC0" + std::string(29, '\xC4') + "\xD9";
+constexpr std::string_view kBoxTop = "┌─────── Print Catalog ───────┐"_cp437;
+constexpr std::string_view kBoxYes = "│ <Y>es - to printer          │"_cp437;
+constexpr std::string_view kBoxNo = "│ <N>o  - abort printing      │"_cp437;
+constexpr std::string_view kBoxEmpty = "│                             │"_cp437;
+constexpr std::string_view kBoxReady = "│          Is printer ready?  │"_cp437;
+constexpr std::string_view kBoxBottom = "└─────────────────────────────┘"_cp437;
 
 void ShowSetupString() {
   if (SetupStringError) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "settings/defaults_file.h"
@@ -18,9 +19,6 @@
 namespace catprint {
 namespace {
 
-// Box-drawing characters of the PC character set.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
 constexpr int kLightRed = 12;
 constexpr int kHeaderCharOption = 8;
 
@@ -37,10 +35,6 @@ const std::array<std::string_view, kPrintOptionCount + 1> kOptionLabels = {
 
 int OptionRow(int n) {
   return 9 + n;
-}
-
-std::string BoxLine(char left, std::string_view inner, char right) {
-  return std::string(1, left) + std::string(inner) + std::string(1, right);
 }
 
 // A typed number: leading blanks, an optional sign, then decimal digits or '$' and hex digits,
@@ -115,18 +109,15 @@ void DrawFlags() {
 
 void DrawFormatScreen() {
   TextAttr = WindowColors();
-  const std::string blank_row = BoxLine(kVertical, std::string(29, ' '), kVertical);
-  FastWrite(46, 4,
-            BoxLine(kTopLeft,
-                    std::string(6, kHorizontal) + " Format Settings " + std::string(6, kHorizontal),
-                    kTopRight));
+  const std::string_view blank_row = "│                             │"_cp437;
+  FastWrite(46, 4, "┌────── Format Settings ──────┐"_cp437);
   FastWrite(46, 5, blank_row);
-  FastWrite(46, 6, BoxLine(kVertical, "  Print Order:               ", kVertical));
+  FastWrite(46, 6, "│  Print Order:               │"_cp437);
   FastWrite(46, 7, blank_row);
-  FastWrite(46, 8, BoxLine(kVertical, " Option     Start-Col  Width ", kVertical));
-  FastWrite(46, 9, BoxLine(kTeeLeft, std::string(29, kHorizontal), kTeeRight));
+  FastWrite(46, 8, "│ Option     Start-Col  Width │"_cp437);
+  FastWrite(46, 9, "├─────────────────────────────┤"_cp437);
   for (int row = 10; row <= 17; ++row) FastWrite(46, row, blank_row);
-  FastWrite(46, 18, BoxLine(kBottomLeft, std::string(29, kHorizontal), kBottomRight));
+  FastWrite(46, 18, "└─────────────────────────────┘"_cp437);
 
   TextAttr = ScreenColors();
   FastWrite(1, 7, "Formfeed after each volume ...");

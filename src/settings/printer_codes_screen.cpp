@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -106,10 +107,10 @@ void DrawPrinterName() {
 
 void DrawCodesScreen() {
   TextAttr = WindowColors();
-  FastWrite(1, 4, "\xDA" + std::string(77, '\xC4') + "\xBF");
-  const std::string side = "\xB3" + std::string(77, ' ') + "\xB3";
+  FastWrite(1, 4, U'┌'_cp437 + std::string(77, U'─'_cp437) + U'┐'_cp437);
+  const std::string side = U'│'_cp437 + std::string(77, ' ') + U'│'_cp437;
   for (int row = 5; row <= 19; ++row) FastWrite(1, row, side);
-  FastWrite(1, 20, "\xC0" + std::string(77, '\xC4') + "\xD9");
+  FastWrite(1, 20, U'└'_cp437 + std::string(77, U'─'_cp437) + U'┘'_cp437);
   for (const Label& label : kLabels) FastWrite(label.col, label.row, label.text);
   for (int n = 1; n <= kItemCount; ++n) DrawCode(n);
   DrawPrinterName();

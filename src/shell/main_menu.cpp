@@ -3,6 +3,7 @@
 #include "browse/view_screen.h"
 #include "catalog/catalog.h"
 #include "masks/mask_screen.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "settings/format_screen.h"
@@ -32,15 +33,11 @@ bool ExitConfirm() {
   WritePrompt(1, 24, "");
   ClearDialogArea(17, 8);
   TextAttr = WindowColors();
-  FastWrite(27, 10,
-            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-            "\xC4\xC4\xC4\xBF");
-  FastWrite(27, 11, "\xB3      EXIT TO DOS      \xB3");
-  FastWrite(27, 12, "\xB3                       \xB3");
-  FastWrite(27, 13, "\xB3    Confirm: (Y/N)?    \xB3");
-  FastWrite(27, 14,
-            "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-            "\xC4\xC4\xC4\xD9");
+  FastWrite(27, 10, "┌───────────────────────┐"_cp437);
+  FastWrite(27, 11, "│      EXIT TO DOS      │"_cp437);
+  FastWrite(27, 12, "│                       │"_cp437);
+  FastWrite(27, 13, "│    Confirm: (Y/N)?    │"_cp437);
+  FastWrite(27, 14, "└───────────────────────┘"_cp437);
   FastWrite(34, 11, "EXIT TO DOS",
             static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + ColorOf(kWindowText) + 128));
   int answer = 0;

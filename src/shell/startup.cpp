@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
+#include <string_view>
+
 #include "catalog/catalog.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "print/channel.h"
 #include "settings/defaults_file.h"
@@ -29,14 +32,12 @@ constexpr std::uint8_t kYellow = 14;
 constexpr std::uint8_t kWhite = 15;
 
 // Five rows of double-line box drawing (code page 437), the version in the first row.
-const char* const kLogo[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD catprint " CATPRINT_VERSION
-    " \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA    C A T A L O G   P R I N T     \xBA",
-    "\xBA listings \xFA labels \xFA disk inserts \xBA",
-    "\xBA    from your disk catalogues     \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+constexpr std::string_view kLogo[] = {
+    "╔═════════ catprint " CATPRINT_VERSION " ═════════╗"_cp437,
+    "║    C A T A L O G   P R I N T     ║"_cp437,
+    "║ listings · labels · disk inserts ║"_cp437,
+    "║    from your disk catalogues     ║"_cp437,
+    "╚══════════════════════════════════╝"_cp437,
 };
 constexpr const char* kReleaseDate = " Dec 22, 2026 ";
 
@@ -58,7 +59,7 @@ void TitleScreen() {
   Scr().SetWindow(1, 1, platform::Screen::kCols, platform::Screen::kRows);
   Scr().ClearWindow();
   int row = 3;
-  for (const char* line : kLogo) FastWrite(19, row++, line, kLightGreen);
+  for (std::string_view line : kLogo) FastWrite(19, row++, line, kLightGreen);
   FastWrite(64, 3, kReleaseDate, kLightGreen);
   FastWrite(3, 12, "          For use with Tarvo 5.2 and later data files only             ",
             kWhite);

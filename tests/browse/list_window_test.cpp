@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "settings/settings.h"
 #include "shell/screen_ops.h"
 #include "support/session.h"
@@ -14,9 +15,9 @@ namespace {
 
 using testing::Session;
 
-const std::string kTop = "\xDA" + std::string(21, '\xC4') + "\xBF";
-const std::string kEmptyRow = "\xB3" + std::string(21, ' ') + "\xB3";
-const std::string kBottom = "\xC0" + std::string(21, '\xC4') + "\xD9";
+const std::string kTop = U'┌'_cp437 + std::string(21, U'─'_cp437) + U'┐'_cp437;
+const std::string kEmptyRow = U'│'_cp437 + std::string(21, ' ') + U'│'_cp437;
+const std::string kBottom = U'└'_cp437 + std::string(21, U'─'_cp437) + U'┘'_cp437;
 
 // A list over entries the test owns: items named F1.TXT, F2.TXT ...; the given indices are
 // marker entries.
@@ -29,7 +30,7 @@ std::unique_ptr<OwnedList> MakeList(int count, const std::set<int>& markers = {}
   auto owned = std::make_unique<OwnedList>();
   for (int i = 1; i <= count; ++i) {
     auto entry = std::make_unique<CatalogEntry>();
-    entry->Name.Assign(markers.count(i) ? "\xAF MARK " + std::to_string(i)
+    entry->Name.Assign(markers.count(i) ? std::string("» MARK "_cp437) + std::to_string(i)
                                         : "F" + std::to_string(i) + ".TXT");
     owned->list.items.push_back(entry.get());
     owned->entries.push_back(std::move(entry));
@@ -66,7 +67,7 @@ TEST_F(ListWindow, DrawsTheEntriesLineTheBoxAndTheNumberedLines) {
   EXPECT_EQ(Row(2, 60, 69), "Mem Free: ");
   EXPECT_EQ(Row(5, 3, 25), kTop);
   EXPECT_EQ(Row(6, 4, 23), Line(1, "F1.TXT"));
-  EXPECT_EQ(Row(7, 3, 25), "\xB3" + Line(2, "LONGNAME.EXE") + " \xB3");
+  EXPECT_EQ(Row(7, 3, 25), U'│'_cp437 + Line(2, "LONGNAME.EXE") + ' ' + U'│'_cp437);
   EXPECT_EQ(Row(8, 4, 23), Line(3, "F3.TXT"));
   for (int row = 9; row <= 17; ++row) EXPECT_EQ(Row(row, 3, 25), kEmptyRow) << row;
   EXPECT_EQ(Row(18, 3, 25), kBottom);
@@ -106,7 +107,7 @@ TEST_F(ListWindow, MarkersOnlyListShowsNoBar) {
   std::int16_t selection = -1;
   EXPECT_EQ(Run(owned->list, selection, {0, key::kDown, 'x'}), 'X');
   EXPECT_EQ(selection, 0);
-  EXPECT_EQ(Row(3, 2, 21), Line(1, "\xAF MARK 1"));
+  EXPECT_EQ(Row(3, 2, 21), Line(1, std::string("» MARK 1"_cp437)));
   for (int row = 3; row <= 5; ++row) EXPECT_EQ(AttrAt(2, row), WindowColors());
 }
 
@@ -247,7 +248,7 @@ TEST_F(ListWindow, NegativeSelectionRedrawsThePageAtTheSameItem) {
   selection = -7;
   Run(owned->list, selection, {'x'});
   EXPECT_EQ(selection, 7);
-  EXPECT_EQ(Row(5, 1, 23), "\xB3" + Line(3, "F3.TXT") + " \xB3");
+  EXPECT_EQ(Row(5, 1, 23), U'│'_cp437 + Line(3, "F3.TXT") + ' ' + U'│'_cp437);
 }
 
 TEST_F(ListWindow, AWaitingKeyStopsThePageDraw) {

@@ -6,6 +6,7 @@
 
 #include "browse/list_window.h"
 #include "catalog/find.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -25,8 +26,8 @@ using testing::TestEntry;
 using testing::Trimmed;
 using testing::Volume;
 
-const std::string kTop = "\xDA" + std::string(21, '\xC4') + "\xBF";
-const std::string kBottom = "\xC0" + std::string(21, '\xC4') + "\xD9";
+const std::string kTop = U'┌'_cp437 + std::string(21, U'─'_cp437) + U'┐'_cp437;
+const std::string kBottom = U'└'_cp437 + std::string(21, U'─'_cp437) + U'┘'_cp437;
 const std::string kMenu23 =
     "  Display-dir  Find  Single-volume-print  Label-print-single  Insert-print";
 const std::string kMenu24 = "  Volume-list  Next-find  Print-all-volumes  All-labels-print";
@@ -148,7 +149,7 @@ TEST_F(View, DisplayDirOpensVolumesDirectoriesAndArchivesInNestedWindows) {
   EXPECT_EQ(top.Row(10, 3, 22), Line(7, "EDIT.EXE"));
   EXPECT_EQ(top.Row(16, 2, 24), kBottom);
   // The parent's box shows at its left edge.
-  EXPECT_EQ(top.Row(3, 1, 1), "\xB3");
+  EXPECT_EQ(top.Row(3, 1, 1), "│"_cp437);
   // UTIL at depth 3.
   const Shot& util = At(2);
   EXPECT_EQ(util.Row(1, 1, 19), "     Entries: 3    ");
@@ -230,7 +231,7 @@ TEST_F(View, PagesOfTwelve) {
   EXPECT_EQ(At(2).Attr(3, 4), SelectColors());
   EXPECT_EQ(At(3).Row(4, 3, 22), Line(25, "F25.TXT"));
   EXPECT_EQ(At(3).Row(9, 3, 22), Line(30, "F30.TXT"));
-  EXPECT_EQ(At(3).Row(10, 2, 24), "\xB3" + std::string(21, ' ') + "\xB3");
+  EXPECT_EQ(At(3).Row(10, 2, 24), U'│'_cp437 + std::string(21, ' ') + U'│'_cp437);
   EXPECT_EQ(At(4).Row(4, 3, 22), Line(13, "F13.TXT"));
   EXPECT_EQ(At(4).Attr(3, 4), SelectColors());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "settings/settings.h"
@@ -85,12 +86,11 @@ TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
 TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
   CatalogName = "VERYLONGNAME.CAT";
   RunUntilScriptEnds();
-  EXPECT_EQ(Row(kY, kX, kX + 45),
-            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Read Catalog from disk "
-            "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "\xB3  Enter catalog name (default=VERYLONGNAME) \xB3");
-  EXPECT_EQ(Row(kY + 3, kX, kX + 45), "\xB3 -->" + std::string(40, ' ') + "\xB3");
-  EXPECT_EQ(Row(kY + 6, kX, kX + 45), "\xC0" + std::string(44, '\xC4') + "\xD9");
+  EXPECT_EQ(Row(kY, kX, kX + 45), "┌────────── Read Catalog from disk ──────────┐"_cp437);
+  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "│  Enter catalog name (default=VERYLONGNAME) │"_cp437);
+  EXPECT_EQ(Row(kY + 3, kX, kX + 45),
+            std::string("│ -->"_cp437) + std::string(40, ' ') + U'│'_cp437);
+  EXPECT_EQ(Row(kY + 6, kX, kX + 45), U'└'_cp437 + std::string(44, U'─'_cp437) + U'┘'_cp437);
   EXPECT_EQ(PromptRow(24), std::string(32, ' ') + "<ESC> to exit");
   EXPECT_EQ(AttrAt(kX, kY), WindowColors());
   EXPECT_EQ(screen.WhereX(), kX + 6);
@@ -139,7 +139,7 @@ TEST_F(ReadDialogTest, NewFileNoAsksAgainWithTheRefusedNameAsDefault) {
   console.Keys("new.cat\rn");
   RunUntilScriptEnds();
   EXPECT_EQ(LastKey, 'N');
-  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "\xB3  Enter catalog name (default=NEW.CAT     ) \xB3");
+  EXPECT_EQ(Row(kY + 2, kX, kX + 45), "│  Enter catalog name (default=NEW.CAT     ) │"_cp437);
   EXPECT_EQ(Row(kY + 5, kX + 1, kX + 44), std::string(44, ' ')) << "the question is gone";
 
   WriteFile("OLD.CAT", kVolumes);

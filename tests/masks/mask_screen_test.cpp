@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "settings/settings.h"
 #include "support/session.h"
 
@@ -34,17 +35,16 @@ class MaskScreenTest : public testing::Session {
 TEST_F(MaskScreenTest, DrawsTheBoxThePromptsAndTheMasks) {
   console.Keys({27});
   MaskSettingsScreen();
-  EXPECT_EQ(Row(4, 46, 76),
-            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4  Mask Settings \xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(Row(5, 46, 76), "\xB3    Exclude       Include    \xB3");
-  EXPECT_EQ(Row(6, 46, 76), "\xB3" + std::string(29, ' ') + "\xB3");
-  EXPECT_EQ(Row(16, 46, 76), "\xC3" + std::string(29, '\xC4') + "\xB4");
-  EXPECT_EQ(Row(17, 46, 76), "\xB3      \xAF...\xAE    selected      \xB3");
-  EXPECT_EQ(Row(18, 46, 76), "\xC0" + std::string(29, '\xC4') + "\xD9");
+  EXPECT_EQ(Row(4, 46, 76), "┌───────  Mask Settings ──────┐"_cp437);
+  EXPECT_EQ(Row(5, 46, 76), "│    Exclude       Include    │"_cp437);
+  EXPECT_EQ(Row(6, 46, 76), U'│'_cp437 + std::string(29, ' ') + U'│'_cp437);
+  EXPECT_EQ(Row(16, 46, 76), U'├'_cp437 + std::string(29, U'─'_cp437) + U'┤'_cp437);
+  EXPECT_EQ(Row(17, 46, 76), "│      »...«    selected      │"_cp437);
+  EXPECT_EQ(Row(18, 46, 76), U'└'_cp437 + std::string(29, U'─'_cp437) + U'┘'_cp437);
   for (int row = 7; row <= 15; ++row) {
-    EXPECT_EQ(Row(row, 46, 48), "\xB3  ") << row;
-    EXPECT_EQ(Row(row, 61, 61), "\xB3") << row;
-    EXPECT_EQ(Row(row, 74, 76), "  \xB3") << row;
+    EXPECT_EQ(Row(row, 46, 48), "│  "_cp437) << row;
+    EXPECT_EQ(Row(row, 61, 61), "│"_cp437) << row;
+    EXPECT_EQ(Row(row, 74, 76), "  │"_cp437) << row;
   }
   EXPECT_EQ(AttrAt(46, 4), kWindowAttr);
   EXPECT_EQ(IncludeField(1), "       *.COM");
@@ -125,16 +125,14 @@ TEST_F(MaskScreenTest, SwitchMarks) {
   console.Keys({'e', 27});
   MaskSettingsScreen();
   EXPECT_TRUE(MaskSettings.UseExcludeMasks);
-  EXPECT_EQ(Row(5, 46, 76),
-            "\xB3   \xAF"
-            "Exclude\xAE      Include    \xB3");
+  EXPECT_EQ(Row(5, 46, 76), "│   »Exclude«      Include    │"_cp437);
   EXPECT_EQ(AttrAt(50, 5), kWindowAttr);
 
   console.Keys({'I', 'E', 27});
   MaskSettingsScreen();
   EXPECT_TRUE(MaskSettings.UseIncludeMasks);
   EXPECT_FALSE(MaskSettings.UseExcludeMasks);
-  EXPECT_EQ(Row(5, 46, 76), "\xB3    Exclude      \xAFInclude\xAE   \xB3");
+  EXPECT_EQ(Row(5, 46, 76), "│    Exclude      »Include«   │"_cp437);
   EXPECT_FALSE(Settings.UseIncludeMasks);
 }
 

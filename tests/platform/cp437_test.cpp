@@ -3,9 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace catprint::platform {
 namespace {
+
+// The literals are converted by the compiler, so these checks hold before any test runs.
+static_assert("┌─┐»«"_cp437 == "\xDA\xC4\xBF\xAF\xAE");
+static_assert("Plain ASCII, ESC \x1b and CR \r\n"_cp437 == "Plain ASCII, ESC \x1b and CR \r\n");
+static_assert("╔═╗║╚╝ · ░▒▓█ é ß µ ☺ ⌂ \u00A0"_cp437 ==
+              "\xC9\xCD\xBB\xBA\xC8\xBC \xFA \xB0\xB1\xB2\xDB \x82 \xE1 \xE6 \x01 \x7F \xFF");
+static_assert(""_cp437.empty() && "a\0b"_cp437.size() == 3);
+static_assert(U'─'_cp437 == '\xC4' && U'A'_cp437 == 'A' && U'\x1b'_cp437 == '\x1b');
+
+consteval bool EveryGlyphEncodesToItsCode() {
+  for (int code = 1; code < 256; ++code) {
+    if (cp437_detail::CodeOf(kCp437Glyphs[code]) != static_cast<char>(code)) return false;
+  }
+  return true;
+}
+static_assert(EveryGlyphEncodesToItsCode());
 
 TEST(Cp437, PcGlyphsOfTheControlCodes) {
   const std::map<int, char32_t> cases = {
@@ -72,6 +90,13 @@ TEST(Cp437, TypedCharacters) {
   for (const auto& [cp, code] : cases) {
     EXPECT_EQ(UnicodeToCp437(cp), code) << "U+" << std::hex << static_cast<unsigned>(cp);
   }
+}
+
+TEST(Cp437, LiteralsServeAsStringsAndStringViews) {
+  constexpr std::string_view top = "┌──┐"_cp437;
+  EXPECT_EQ(top, std::string("\xDA\xC4\xC4\xBF"));
+  EXPECT_EQ(std::string("│ x"_cp437) + std::string(2, U'─'_cp437) + U'│'_cp437,
+            "\xB3 x\xC4\xC4\xB3");
 }
 
 TEST(Cp437, AsciiStandInsArePrintable) {

@@ -7,6 +7,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
@@ -193,13 +194,12 @@ TEST_F(Dialog, ShowsTheBoxAndTheSetUpString) {
   auto row = [&](int r, int from, int to) {
     return shot.substr(static_cast<std::size_t>(r - 1) * 81 + from - 1, to - from + 1);
   };
-  EXPECT_EQ(row(15, 40, 70),
-            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Print Catalog \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(row(16, 40, 70), "\xB3 <Y>es - to printer          \xB3");
-  EXPECT_EQ(row(17, 40, 70), "\xB3 <N>o  - abort printing      \xB3");
-  EXPECT_EQ(row(18, 40, 70), "\xB3                             \xB3");
-  EXPECT_EQ(row(20, 40, 70), "\xB3 CAUTION! Is printer ready?  \xB3");
-  EXPECT_EQ(row(21, 40, 70), "\xC0" + std::string(29, '\xC4') + "\xD9");
+  EXPECT_EQ(row(15, 40, 70), "┌─────── Print Catalog ───────┐"_cp437);
+  EXPECT_EQ(row(16, 40, 70), "│ <Y>es - to printer          │"_cp437);
+  EXPECT_EQ(row(17, 40, 70), "│ <N>o  - abort printing      │"_cp437);
+  EXPECT_EQ(row(18, 40, 70), "│                             │"_cp437);
+  EXPECT_EQ(row(20, 40, 70), "│ CAUTION! Is printer ready?  │"_cp437);
+  EXPECT_EQ(row(21, 40, 70), U'└'_cp437 + std::string(29, U'─'_cp437) + U'┘'_cp437);
   EXPECT_EQ(row(23, 1, 12), "27 64 200   ");
   EXPECT_EQ(row(24, 1, 80), "Printer Set Up String      (enter \"*\" to change ... ) " +
                                 std::string(10, ' ') + "<ESC> to abort  ");
@@ -211,11 +211,11 @@ TEST_F(Dialog, CautionBlinksAndTitlesFollowTheCommand) {
   console.RecordScreens(true);
   PrintDialog(*volumes_, 40, 15, 1);
   const std::string& labels = console.Screens().at(0);
-  EXPECT_EQ(labels.substr(14 * 81 + 39, 24), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Print Label(s)\xC4");
+  EXPECT_EQ(labels.substr(14 * 81 + 39, 24), "┌─────── Print Label(s)─"_cp437);
   LabelPrint = false;
   Settings.InsertPrint = true;
   Run(1, "N");
-  EXPECT_EQ(console.Screens().at(1).substr(14 * 81 + 47, 17), " Print Insert(s)\xC4");
+  EXPECT_EQ(console.Screens().at(1).substr(14 * 81 + 47, 17), " Print Insert(s)─"_cp437);
 }
 
 // A console that lets a test look at the screen each time the program waits for a key.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -71,9 +72,8 @@ constexpr int kDown = key::kDown, kUp = key::kUp;
 
 TEST_F(FormatScreen, ShowsTheBuiltInSettings) {
   Run({});
-  EXPECT_EQ(Row(4, 46, 76),
-            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4 Format Settings \xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(Row(8, 46, 76), "\xB3 Option     Start-Col  Width \xB3");
+  EXPECT_EQ(Row(4, 46, 76), "┌────── Format Settings ──────┐"_cp437);
+  EXPECT_EQ(Row(8, 46, 76), "│ Option     Start-Col  Width │"_cp437);
   EXPECT_EQ(Row(10, 47, 75), "*Filename      1        14   ");
   EXPECT_EQ(Row(11, 47, 75), "*Size          17       7    ");
   EXPECT_EQ(Row(12, 47, 75), " Date                        ");

@@ -1,3 +1,4 @@
+#include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "shell/edit_line.h"
@@ -76,7 +77,7 @@ TEST_F(Primitives, CheckIOErrorShowsTheMessageForTheCode) {
 }
 
 TEST(Text, PaddingAndUpperCase) {
-  EXPECT_EQ(UpperCase("abc\x82z9"), "ABC\x82Z9");
+  EXPECT_EQ(UpperCase("abcéz9"_cp437), "ABCéZ9"_cp437);
   EXPECT_EQ(PadRight("AB", 4), "AB  ");
   EXPECT_EQ(PadRight("ABCDEF", 3), "ABC");
   EXPECT_EQ(PadLeft("7", 3), "  7");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "catalog/catalog.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "settings/settings.h"
 #include "shell/main_menu.h"
@@ -55,7 +56,7 @@ TEST_F(Run, TitleDialogMenuAndExit) {
 
   const std::string& dialog = Shown(1);
   EXPECT_EQ(RowOf(dialog, 10).substr(16, 46),
-            "\xB3  Enter catalog name (default=TARVO.CAT   ) \xB3");
+            "│  Enter catalog name (default=TARVO.CAT   ) │"_cp437);
   EXPECT_EQ(RowOf(dialog, 24).substr(32, 13), "<ESC> to exit");
 
   const std::string& menu = Shown(2);
@@ -65,8 +66,8 @@ TEST_F(Run, TitleDialogMenuAndExit) {
   EXPECT_EQ(RowOf(menu, 2).substr(59, 9), "Mem Free:");
 
   const std::string& confirm = Shown(3);
-  EXPECT_EQ(RowOf(confirm, 11).substr(26, 25), "\xB3      EXIT TO DOS      \xB3");
-  EXPECT_EQ(RowOf(confirm, 13).substr(26, 25), "\xB3    Confirm: (Y/N)?    \xB3");
+  EXPECT_EQ(RowOf(confirm, 11).substr(26, 25), "│      EXIT TO DOS      │"_cp437);
+  EXPECT_EQ(RowOf(confirm, 13).substr(26, 25), "│    Confirm: (Y/N)?    │"_cp437);
   EXPECT_EQ(console.ScriptLeft(), 0u);
 }
 
@@ -89,7 +90,7 @@ TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
   EXPECT_EQ(CatalogName, "MYCATALOGUE.CAT");
   // The default shown is cut to twelve characters but used whole.
   EXPECT_EQ(RowOf(Shown(1), 10).substr(16, 46),
-            "\xB3  Enter catalog name (default=MYCATALOGUE.) \xB3");
+            "│  Enter catalog name (default=MYCATALOGUE.) │"_cp437);
 }
 
 TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
