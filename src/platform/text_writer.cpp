@@ -83,6 +83,11 @@ bool TextWriter::Create(std::string_view name) {
     Fail(EISDIR);
     return false;
   }
+  // A pipe or a device is no file to replace: the rename would put a plain file in its place.
+  if (exists && !S_ISREG(st.st_mode)) {
+    Fail(EACCES);
+    return false;
+  }
   // A file the user may not write stays as it is, although the rename could replace it.
   if (exists && ::access(target_.c_str(), W_OK) != 0) {
     Fail(errno);

@@ -18,7 +18,7 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
 
   // Starts the file that is to replace name (a symbolic link is followed, so the link stays).
-  // False, with the pending I/O result set, when it cannot be created.
+  // False, with the pending I/O result set, when it cannot be created or name is no plain file.
   bool Create(std::string_view name);
   void Write(std::string_view text);
   // The text followed by CR LF.

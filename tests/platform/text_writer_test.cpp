@@ -133,6 +133,23 @@ TEST_F(TextWriterTest, ANameThatCannotBeCreatedLeavesAResult) {
   EXPECT_FALSE(writer.Commit());
 }
 
+TEST_F(TextWriterTest, ANameThatIsNotAPlainFileIsNotReplaced) {
+  // A pipe, or a link to one (or to a device), would be replaced by a plain file by the rename.
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  fs::create_symlink("PIPE", "LINK");
+  for (const char* name : {"PIPE", "LINK"}) {
+    SCOPED_TRACE(name);
+    TextWriter writer;
+    EXPECT_FALSE(writer.Create(name));
+    EXPECT_EQ(TakeIoResult(), io::kAccessDenied);
+    writer.Write("ignored");
+    EXPECT_FALSE(writer.Commit());
+  }
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
+  EXPECT_TRUE(fs::is_symlink("LINK"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"LINK", "PIPE"}));
+}
+
 TEST_F(TextWriterTest, KeepsTheOldPermissionsAndFollowsASymbolicLink) {
   Put("REAL.TXT", "old");
   ::chmod("REAL.TXT", 0640);
