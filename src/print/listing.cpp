@@ -210,27 +210,26 @@ bool PrintListing(const CatalogEntry* p) {
   const std::string path = FolderPathOf(*p);
   const CatalogEntry* folder = FindFolder(path);
   ListHandle list;
+  bool short_of_memory = false;
   if (folder != nullptr) {
     const std::int16_t count = CountVisibleChildren(folder);
     if (ListFitsInMemory(count)) list.reset(BuildEntryList(folder, count));
-    if (list == nullptr) {
-      TooLittleMemory();
-      LastKey = kEsc;
-      return true;
-    }
+    short_of_memory = list == nullptr;
   }
   const int count = list ? list->Count : 0;
 
+  // Each stop leaves LastKey at Esc, so no row is printed; the form state below is still set,
+  // since the dialog goes on to complete the volume (an insert's EndPage).
   const int line_width = LineWidth();
   const int columns = Settings.Columns();
-  if (static_cast<long>(line_width) * columns > Settings.CharsPerLine()) {
+  if (short_of_memory) {
+    TooLittleMemory();
+    LastKey = kEsc;
+  } else if (static_cast<long>(line_width) * columns > Settings.CharsPerLine()) {
     StopRun(kWidthMessage);
     FormfeedAfterVolume = false;
-    return true;
-  }
-  if (columns < 1) {
+  } else if (columns < 1) {
     StopRun(kNoColumnsMessage);
-    return true;
   }
 
   const bool archive = Contains(p->Name.View(), ".ARC");
@@ -239,7 +238,7 @@ bool PrintListing(const CatalogEntry* p) {
   if (PageNumber == 0 && !archive) LineCount = FormFullCount();
 
   int j = 0;
-  while (j < count && LastKey != kEsc) {
+  while (columns >= 1 && j < count && LastKey != kEsc) {
     if (LineCount >= Settings.LinesPerForm() && !BeginPage(heading_pending)) return Refused();
     if (heading_pending && !PrintHeading(*p, line_width * columns)) return Refused();
     heading_pending = false;

@@ -1,5 +1,6 @@
 #include "print/pages.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "catalog/catalog.h"
@@ -41,7 +42,10 @@ void Place(std::string& line, int col, std::string_view text) {
 }  // namespace
 
 std::int16_t FormFullCount() {
-  return static_cast<std::int16_t>(Settings.LinesPerForm() + 1);
+  // At the largest form the count stays at LinesPerForm: it compares with LinesPerForm and
+  // LinesPerForm - 1 as LinesPerForm + 1 would, where the sum would turn negative.
+  const int full = Settings.LinesPerForm() + 1;
+  return static_cast<std::int16_t>(full > INT16_MAX ? INT16_MAX : full);
 }
 
 std::string MakeFramedBlankLine(int width) {

@@ -148,6 +148,17 @@ TEST_F(Listing, PageHeadersStartEveryForm) {
   EXPECT_EQ(LineCount, 3);
 }
 
+// LinesPerForm + 1 does not fit in 16 bits here; the first form must still begin.
+TEST_F(Listing, LongestFormStillBeginsWithItsPageHeader) {
+  SelectNameAndSize();
+  Settings.PageHeader = true;
+  Settings.LinesPerForm() = 32767;
+  EXPECT_TRUE(PrintListing(LoadFlat({File("F1", 1)})));
+  EXPECT_EQ(printer.output.find("Catalog Name: "), 0u);
+  EXPECT_EQ(PageNumber, 1);
+  EXPECT_EQ(LineCount, 5);
+}
+
 TEST_F(Listing, LabelsHaveNoEmptyLinesAndRunOnToTheNextLabel) {
   SelectNameAndSize();
   LabelPrint = true;
@@ -376,13 +387,16 @@ TEST_F(Listing, EntryCellFields) {
   SelectNameAndSize();
   Settings.Selected[3] = '*';
   LoadFlat({File("BIG.DAT", 123456789, std::nullopt, DosDate(2005, 1, 2)),
-            Dir("SUB", DosDate(1980, 12, 31))});
+            Dir("SUB", DosDate(1980, 12, 31)),
+            File("NEG.DAT", 1, std::nullopt, DosDate(2044, 3, 7))});
   const CatalogEntry* folder = CatalogRoot->Child->Child;
   bool placed = true;
   // A size wider than its field keeps its first digits; a year from 2000 on has three digits.
   EXPECT_EQ(EntryCell(*folder->Child, "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-10 ");
   EXPECT_FALSE(placed);
   EXPECT_EQ(EntryCell(*folder->Child->Next, "WORK:", 31, placed), "SUB" + Blanks(19) + "12-31-80 ");
+  // From 2044 on the date word is negative as a signed number: month -12, day -25, year 17.
+  EXPECT_EQ(EntryCell(*folder->Child->Next->Next, "WORK:", 31, placed).substr(22, 8), "-12--25-");
   // Archive members are indented, pushing the end of the name out of its field.
   ArcPrint = true;
   EXPECT_EQ(EntryCell(*folder->Child, "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");

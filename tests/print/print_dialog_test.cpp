@@ -342,6 +342,19 @@ TEST_F(Dialog, WidthCheckFailureEndsTheRunWithoutTheClosingFeed) {
   EXPECT_FALSE(FormfeedAfterVolume);
 }
 
+// The failed check still readies the form: a new form is due, so the dialog's EndPage of the
+// insert adds no framed lines (from whatever an earlier run left) before the bottom border.
+TEST_F(Dialog, InsertThatFailsTheWidthCheckGetsOnlyItsBottomBorder) {
+  InsertPrint();
+  Settings.Columns() = 2;  // two cells of 22 characters on a line of 30
+  FormfeedAfterVolume = false;
+  LineCount = 3;
+  FramedBlankLine = "|stale|";
+  Run(1, "Yk");
+  EXPECT_EQ(printer.output, " " + std::string(28, '-') + "\f");
+  EXPECT_EQ(LineCount, 9);
+}
+
 TEST_F(Dialog, EntryThatIsNoVolumePrintsOnlyTheClosingFeed) {
   PrintAll();
   const CatalogEntry* folder = CatalogRoot->Child->Child;
