@@ -56,8 +56,10 @@ void MainMenu() {
     WritePrompt(1, 23, "  View   Read   Masks");
     WritePrompt(1, 24, "  Set printer  Format output");
     WritePrompt(67, 24, "<ESC> to quit");
-    // An extended key reaches this loop as two codes; neither is a command.
     LastKey = UpperKey(ReadKeyRaw());
+    // The scan code of an extended key is dropped: those of Right, Ins and Del are the codes of
+    // 'M', 'R' and 'S', and an arrow must not open a screen (nor Ins empty the catalogue).
+    if (LastKey == key::kExtended) ReadKeyRaw();
     switch (LastKey) {
       case 'V':
         OpenView();

@@ -115,6 +115,21 @@ TEST_F(Run, MenuKeysInEitherCaseAndExitCanBeRefused) {
   EXPECT_EQ(RowOf(Shown(7), 11).find("EXIT TO DOS"), std::string::npos);
 }
 
+TEST_F(Run, ExtendedKeysAtTheMenuOpenNoScreen) {
+  // The scan codes of Right, Ins and Del are the codes of 'M', 'R' and 'S'; none of these keys
+  // may open a screen, and Ins must not empty the loaded catalogue through the Read dialog.
+  std::ofstream("TARVO.CAT", std::ios::binary) << "1 8 0 0           FFFA:\r\n";
+  console.Keys({'x', key::kEnter, 0, key::kRight, 0, key::kIns, 0, key::kDel, kEsc, 'Y'});
+  EXPECT_EQ(RunProgram(std::nullopt), 0);
+  ASSERT_NE(CatalogRoot->Child, nullptr);
+  EXPECT_EQ(CatalogRoot->Child->Name.View(), "A:");
+  // Shown: 0 title, 1 dialog, 2 to 5 the menu before each key, 6 the exit box.
+  for (std::size_t n = 2; n <= 5; ++n) {
+    EXPECT_EQ(RowOf(Shown(n), 23).substr(0, 21), "  View   Read   Masks") << n;
+  }
+  EXPECT_NE(RowOf(Shown(6), 11).find("EXIT TO DOS"), std::string::npos);
+}
+
 TEST_F(Run, ExitConfirmIgnoresOtherKeysAndBlinksTheTitle) {
   // The box waits on, past a key that is neither Y nor N.
   console.Keys({'a'});
