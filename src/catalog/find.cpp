@@ -32,17 +32,6 @@ void ResetFindState() {
 }
 const bool registered = platform::RegisterStateReset(&ResetFindState);
 
-// Reads one key, upper-cased; an extended key is read whole and comes back as 0, so its scan
-// code is never taken for a letter.
-int ReadCommandKey() {
-  const int k = ReadKeyRaw();
-  if (k == key::kExtended) {
-    ReadKeyRaw();
-    return 0;
-  }
-  return UpperKey(k);
-}
-
 void WaitForEsc() {
   while (ReadCommandKey() != key::kEsc) {
   }

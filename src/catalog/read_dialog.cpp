@@ -47,7 +47,7 @@ void DrawBox(int x, int y) {
 // Reads keys until Y or N; true for Y.
 bool AskNewFile() {
   for (;;) {
-    LastKey = UpperKey(ReadKeyRaw());
+    LastKey = ReadCommandKey();
     if (LastKey == 'Y') return true;
     if (LastKey == 'N') return false;
   }

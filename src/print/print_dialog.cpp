@@ -61,13 +61,8 @@ void DrawBox(int x, int y) {
 
 int ReadAnswer() {
   for (;;) {
-    int key = ReadKeyRaw();
-    // An extended key is 0 and a scan code; neither answers.
-    if (key == 0) {
-      ReadKeyRaw();
-      continue;
-    }
-    LastKey = UpperKey(key);
+    // An extended key comes back as 0 and answers nothing.
+    LastKey = ReadCommandKey();
     if (LastKey == kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y') return LastKey;
   }
 }

@@ -1,5 +1,6 @@
 #include "shell/keyboard.h"
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
 
@@ -29,6 +30,15 @@ void WaitForKeyPress() {
 }
 int UpperKey(int code) {
   return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
+int ReadCommandKey() {
+  const int code = ReadKeyRaw();
+  if (code == key::kExtended) {
+    ReadKeyRaw();
+    return 0;
+  }
+  return UpperKey(code);
 }
 
 }  // namespace catprint

@@ -15,5 +15,8 @@ bool KeyWaiting();
 void WaitForKeyPress();
 // Upper-cases the letters a to z of a key code.
 int UpperKey(int code);
+// Waits for a key and returns it upper-cased; an extended key is read whole and comes back as 0,
+// so its scan code is never taken for a letter (Right is 77, 'M'; Del 83, 'S'; Shift-F6 89, 'Y').
+int ReadCommandKey();
 
 }  // namespace catprint

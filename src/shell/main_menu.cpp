@@ -42,7 +42,7 @@ bool ExitConfirm() {
             static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + ColorOf(kWindowText) + 128));
   int answer = 0;
   do {
-    answer = UpperKey(ReadKeyRaw());
+    answer = ReadCommandKey();
   } while (answer != 'Y' && answer != 'N');
   ClearBox(27, 10, 80, 14, kScreenBack);
   return answer == 'Y';
@@ -56,10 +56,8 @@ void MainMenu() {
     WritePrompt(1, 23, "  View   Read   Masks");
     WritePrompt(1, 24, "  Set printer  Format output");
     WritePrompt(67, 24, "<ESC> to quit");
-    LastKey = UpperKey(ReadKeyRaw());
-    // The scan code of an extended key is dropped: those of Right, Ins and Del are the codes of
-    // 'M', 'R' and 'S', and an arrow must not open a screen (nor Ins empty the catalogue).
-    if (LastKey == key::kExtended) ReadKeyRaw();
+    // An arrow must not open a screen, nor Ins (82, 'R') empty the catalogue.
+    LastKey = ReadCommandKey();
     switch (LastKey) {
       case 'V':
         OpenView();

@@ -96,7 +96,7 @@ TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
 TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
   // 'q' leaves the title; the dialog then gets Enter on an empty field, so the default is tried,
   // and "New File? (Y/N)" is answered Y.
-  console.Keys({'q', key::kEnter, 'Y', kEsc, 'Y'});
+  console.Keys({'q', key::kEnter, 0, 89, 'Y', kEsc, 'Y'});
   RunProgram(std::nullopt);
   EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
   EXPECT_NE(RowOf(Shown(2), 13).find("New File? (Y/N)"), std::string::npos);
@@ -140,6 +140,9 @@ TEST_F(Run, ExitConfirmIgnoresOtherKeysAndBlinksTheTitle) {
   EXPECT_TRUE(ExitConfirm());
   EXPECT_EQ(Row(11, 27, 51), std::string(25, ' '));  // the box is cleared afterwards
   console.Keys({'n'});
+  EXPECT_FALSE(ExitConfirm());
+  // Shift-F6 arrives as 0 and scan code 89, the code of 'Y': it answers nothing.
+  console.Keys({0, 89, 'n'});
   EXPECT_FALSE(ExitConfirm());
 }
 
