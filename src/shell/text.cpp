@@ -31,7 +31,8 @@ std::string PadLeft(std::string_view text, int n) {
 std::string WholeNumber(double value) {
   if (!std::isfinite(value)) return value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  // Halves round away from zero, as the catalogue program's own number output does.
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
   std::string text = buffer;
   if (text == "-0") text = "0";
   return text;

@@ -84,6 +84,8 @@ TEST(Text, PaddingAndUpperCase) {
   EXPECT_EQ(PadLeft("1234", 3), "1234");
   EXPECT_EQ(WholeNumber(-1), "-1");
   EXPECT_EQ(WholeNumber(1234567.4), "1234567");
+  EXPECT_EQ(WholeNumber(2.5), "3");
+  EXPECT_EQ(WholeNumber(-0.4), "0");
 }
 
 // EditLine: the keys typed, the text it starts from, and what it gives back.
