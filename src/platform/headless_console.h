@@ -16,7 +16,8 @@
 namespace catprint::platform {
 
 struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the program waited for a key after the last scripted key") {}
+  ScriptExhausted()
+      : std::runtime_error("the program waited for a key after the last scripted key") {}
 };
 
 struct ToneEvent {

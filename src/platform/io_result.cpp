@@ -10,7 +10,9 @@ int pending = 0;
 void SetIoResult(int code) {
   if (pending == 0) pending = code;
 }
-int PeekIoResult() { return pending; }
+int PeekIoResult() {
+  return pending;
+}
 int TakeIoResult() {
   const int code = pending;
   pending = 0;

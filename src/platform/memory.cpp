@@ -12,8 +12,12 @@ namespace {
 std::uint32_t free_bytes = std::numeric_limits<std::uint32_t>::max();
 }
 
-std::uint32_t FreeMemory() { return free_bytes; }
-void SetMemoryBudget(std::uint32_t bytes) { free_bytes = bytes; }
+std::uint32_t FreeMemory() {
+  return free_bytes;
+}
+void SetMemoryBudget(std::uint32_t bytes) {
+  free_bytes = bytes;
+}
 
 bool TakeMemory(std::uint32_t bytes) {
   if (bytes > free_bytes) return false;

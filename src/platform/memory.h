@@ -12,8 +12,12 @@ inline constexpr std::uint32_t kCommentBytes = 88;
 inline constexpr std::uint32_t RoundUp8(std::uint64_t n) {
   return static_cast<std::uint32_t>((n + 7) / 8 * 8);
 }
-inline constexpr std::uint32_t EntryListBytes(std::uint64_t items) { return RoundUp8(2 + 4 * items); }
-inline constexpr std::uint32_t SavedRectBytes(std::uint64_t cells) { return RoundUp8(2 * cells); }
+inline constexpr std::uint32_t EntryListBytes(std::uint64_t items) {
+  return RoundUp8(2 + 4 * items);
+}
+inline constexpr std::uint32_t SavedRectBytes(std::uint64_t cells) {
+  return RoundUp8(2 * cells);
+}
 
 std::uint32_t FreeMemory();
 void SetMemoryBudget(std::uint32_t bytes);

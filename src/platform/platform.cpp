@@ -14,8 +14,14 @@ const bool registered = RegisterStateReset([] {
 });
 }  // namespace
 
-Screen& TheScreen() { return screen; }
-Console& TheConsole() { return *console; }
-void InstallConsole(Console& installed) { console = &installed; }
+Screen& TheScreen() {
+  return screen;
+}
+Console& TheConsole() {
+  return *console;
+}
+void InstallConsole(Console& installed) {
+  console = &installed;
+}
 
 }  // namespace catprint::platform

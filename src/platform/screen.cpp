@@ -15,7 +15,9 @@ void Screen::Reset() {
   Touched();
 }
 
-void Screen::Touched() { ++generation_; }
+void Screen::Touched() {
+  ++generation_;
+}
 
 void Screen::FastWrite(int col, int row, std::string_view text, std::uint8_t attr) {
   if (row < 1 || row > kRows) return;
@@ -79,7 +81,9 @@ void Screen::WriteAtCursor(std::string_view text) {
   cursor_col_ = std::min<int>(kCols, cursor_col_ + static_cast<int>(text.size()));
 }
 
-std::uint8_t Screen::AttrUnderCursor() const { return At(cursor_col_, cursor_row_).attr; }
+std::uint8_t Screen::AttrUnderCursor() const {
+  return At(cursor_col_, cursor_row_).attr;
+}
 
 bool Screen::SaveRect(int x1, int y1, int x2, int y2, SavedRect& saved) {
   x1 = std::clamp(x1, 1, kCols), x2 = std::clamp(x2, x1, kCols);

@@ -39,17 +39,15 @@ TEST_P(FormMetrics, DerivesLineAndFormLengths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FormMetrics,
-    ::testing::Values(FormCase{"defaults", true, false, false, false, 6, 3, 2, 1, 0, 35, 6},
-                      FormCase{"elite condensed double", false, true, true, true, 8, 8, 2, 11, 0,
-                               85, 88},
-                      FormCase{"pica wide", true, false, false, false, 6, 13, 2, 1, 1, 135, 7},
-                      FormCase{"elite", false, true, false, false, 12, 8, 2, 1, 0, 102, 12},
-                      FormCase{"quarters truncated alone", true, false, false, false, 6, 3, 3,
-                               1, 0, 37, 6},
-                      FormCase{"condensed pica", true, false, true, false, 6, 1, 0, 1, 0, 17, 6},
-                      FormCase{"zero form", true, false, false, false, 6, 0, 0, 0, 0, 0, 0},
-                      FormCase{"negative inches", true, false, false, false, 6, -2, 0, -1, 0, -20,
-                               -6}));
+    ::testing::Values(
+        FormCase{"defaults", true, false, false, false, 6, 3, 2, 1, 0, 35, 6},
+        FormCase{"elite condensed double", false, true, true, true, 8, 8, 2, 11, 0, 85, 88},
+        FormCase{"pica wide", true, false, false, false, 6, 13, 2, 1, 1, 135, 7},
+        FormCase{"elite", false, true, false, false, 12, 8, 2, 1, 0, 102, 12},
+        FormCase{"quarters truncated alone", true, false, false, false, 6, 3, 3, 1, 0, 37, 6},
+        FormCase{"condensed pica", true, false, true, false, 6, 1, 0, 1, 0, 17, 6},
+        FormCase{"zero form", true, false, false, false, 6, 0, 0, 0, 0, 0, 0},
+        FormCase{"negative inches", true, false, false, false, 6, -2, 0, -1, 0, -20, -6}));
 
 TEST(SettingsDefaults, MaskInstanceIsSeparate) {
   ResetSettingsState();
@@ -57,7 +55,9 @@ TEST(SettingsDefaults, MaskInstanceIsSeparate) {
   MaskSettings.UseIncludeMasks = true;
   EXPECT_EQ(Settings.IncludeMasks[1], "*.COM");
   EXPECT_FALSE(Settings.UseIncludeMasks);
-  EXPECT_EQ(Settings.PrinterCodes[20].Text(), std::string("\x1b" "C\0\x01", 4));
+  EXPECT_EQ(Settings.PrinterCodes[20].Text(), std::string("\x1b"
+                                                          "C\0\x01",
+                                                          4));
   EXPECT_EQ(Settings.Selected[kOptDate], ' ');
   ResetSettingsState();
 }
