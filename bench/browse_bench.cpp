@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
+#include "bench_keyboard.h"
 #include "browse/list_window.h"
 #include "browse/view_screen.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "masks/masks.h"
-#include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
@@ -20,16 +20,10 @@
 namespace {
 
 using namespace catprint;
+using bench::Keyboard;
 
 constexpr int kFilesPerVolume = 490;
 constexpr int kBigFolders[] = {15000, 30000};
-
-platform::HeadlessConsole& Keyboard() {
-  static platform::HeadlessConsole console;
-  static const bool installed = (platform::InstallConsole(console), true);
-  (void)installed;
-  return console;
-}
 
 int built_volumes = -1;
 std::int64_t built_entries = 0;

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "bench_keyboard.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
-#include "platform/headless_console.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
@@ -25,18 +25,12 @@
 namespace {
 
 using namespace catprint;
+using bench::Keyboard;
 
 constexpr int kVolumes = 1976;
 constexpr int kTopFiles = 400;
 constexpr int kDirs = 4;
 constexpr int kDirFiles = 24;
-
-platform::HeadlessConsole& Keyboard() {
-  static platform::HeadlessConsole console;
-  static const bool installed = (platform::InstallConsole(console), true);
-  (void)installed;
-  return console;
-}
 
 std::int64_t entries = 0;
 std::int64_t rows = 0;

@@ -71,6 +71,21 @@ void OpenPrintDialog(const EntryList& list, std::int16_t selection) {
   if (selection > 0) PrintDialog(list, kDialogX, kDialogY, selection);
 }
 
+// Sets the flags of a label run, of the selected volume or of all from it; false, with the
+// reason shown, when labels cannot be printed with these settings.
+bool StartLabelRun(bool single_volume) {
+  if (!LabelsTestPasses()) {
+    MessageBox(kLabelsRefused);
+    return false;
+  }
+  Settings.PageHeader = false;
+  LabelPrint = true;
+  Settings.InsertPrint = false;
+  SingleVolume = single_volume;
+  FormfeedAfterVolume = true;
+  return true;
+}
+
 }  // namespace
 
 bool LabelsTestPasses() {
@@ -92,15 +107,7 @@ void ViewScreen(const EntryList& list, int depth) {
     if (selection > 0 && selection <= list.Count) current = list.Item(selection);
     switch (key) {
       case 'A':
-        if (!LabelsTestPasses()) {
-          MessageBox(kLabelsRefused);
-          break;
-        }
-        Settings.PageHeader = false;
-        LabelPrint = true;
-        Settings.InsertPrint = false;
-        SingleVolume = false;
-        FormfeedAfterVolume = true;
+        if (!StartLabelRun(false)) break;
         // A key typed ahead is the next command, not an answer to the dialog.
         if (!KeyWaiting()) OpenPrintDialog(list, selection);
         LabelPrint = false;
@@ -131,15 +138,7 @@ void ViewScreen(const EntryList& list, int depth) {
         Settings.InsertPrint = false;
         break;
       case 'L':
-        if (!LabelsTestPasses()) {
-          MessageBox(kLabelsRefused);
-          break;
-        }
-        Settings.PageHeader = false;
-        LabelPrint = true;
-        Settings.InsertPrint = false;
-        SingleVolume = true;
-        FormfeedAfterVolume = true;
+        if (!StartLabelRun(true)) break;
         OpenPrintDialog(list, selection);
         LabelPrint = false;
         break;

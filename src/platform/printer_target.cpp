@@ -62,11 +62,20 @@ std::uint8_t WriteAll(int fd, const std::uint8_t* bytes, std::size_t count, std:
   return kStatusReady;
 }
 
+// A port that writes whole blocks: a single byte is a block of one.
+class BlockPort : public PrinterPort {
+ public:
+  std::uint8_t PrintByte(std::uint8_t byte) final {
+    std::size_t accepted = 0;
+    return PrintBytes(&byte, 1, accepted);
+  }
+};
+
 // A path: a regular file (appended, created when missing), a character device or a FIFO.
 // A file takes bytes far faster than one system call per printed string allows, so its bytes
 // are gathered and written when kFileChunk of them wait, when the oldest has waited
 // kFileDelay, and at the end of every job; a device or FIFO gets every block at once.
-class PathPort : public PrinterPort {
+class PathPort : public BlockPort {
  public:
   static constexpr std::size_t kFileChunk = 64 * 1024;
   static constexpr auto kFileDelay = std::chrono::milliseconds(100);
@@ -89,11 +98,6 @@ class PathPort : public PrinterPort {
       return kStatusIoError;
     }
     return kStatusReady;  // the driver keeps no status
-  }
-
-  std::uint8_t PrintByte(std::uint8_t byte) override {
-    std::size_t accepted = 0;
-    return PrintBytes(&byte, 1, accepted);
   }
 
   std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
@@ -185,7 +189,7 @@ class PathPort : public PrinterPort {
 };
 
 // |COMMAND: one run of the user's command per job, fed through a pipe.
-class CommandPort : public PrinterPort {
+class CommandPort : public BlockPort {
  public:
   CommandPort(std::string command, int timeout_ms)
       : command_(std::move(command)), timeout_ms_(timeout_ms) {}
@@ -196,11 +200,6 @@ class CommandPort : public PrinterPort {
 
   // The command starts at the first byte, so until then there is nothing to be unready.
   std::uint8_t ReadStatus() override { return kStatusReady; }
-
-  std::uint8_t PrintByte(std::uint8_t byte) override {
-    std::size_t accepted = 0;
-    return PrintBytes(&byte, 1, accepted);
-  }
 
   std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
                           std::size_t& accepted) override {

@@ -236,8 +236,7 @@ void FormatSettingsScreen() {
                 "  <C>lear item   <H>eader character  <F>ormfeed   <A>rc-print    <ESC> to end");
     TextAttr = SelectColors();
     DrawOptionRow(current);
-    FlushKeyboard();
-    LastKey = UpperKey(ReadKeyRaw());
+    LastKey = UpperKey(FlushAndReadKey());
     if (LastKey == key::kEsc) return;
 
     switch (LastKey) {

@@ -198,8 +198,7 @@ void PrinterCodesScreen() {
     WritePrompt(1, 24,
                 "<R>ead defaults   <N>ame of printer    arrows move bar cursor      <ESC> to end");
     SetBar(item, SelectColors());
-    FlushKeyboard();
-    LastKey = UpperKey(ReadKeyRaw());
+    LastKey = UpperKey(FlushAndReadKey());
     if (LastKey == key::kEsc) break;
 
     switch (LastKey) {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "catalog/catalog.h"
@@ -13,11 +9,13 @@
 #include "settings/settings.h"
 #include "shell/keyboard.h"
 #include "shell/messages.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
 namespace {
 
+using testing::PutFile;
 using testing::Trimmed;
 
 constexpr int kX = 17;
@@ -29,21 +27,6 @@ const std::string kVolumes =
 // The dialog run in a directory of its own, where the catalogue files lie.
 class ReadDialogTest : public testing::Session {
  protected:
-  ReadDialogTest() {
-    char pattern[] = "/tmp/catprint-dialog-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~ReadDialogTest() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-
   int TopLevelCount() const {
     int n = 0;
     for (const CatalogEntry* e = CatalogRoot->Child; e != nullptr; e = e->Next) ++n;
@@ -60,12 +43,11 @@ class ReadDialogTest : public testing::Session {
     return true;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
+  testing::ScratchWorkingDir dir_{"catprint-dialog"};
 };
 
 TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
-  WriteFile("mycat.cat", kVolumes);
+  PutFile("mycat.cat", kVolumes);
   // Enter, PgUp and PgDn all end the name.
   for (int ender : {key::kEnter, -key::kPgUp, -key::kPgDn}) {
     console.Keys("mycat.cat");
@@ -99,7 +81,7 @@ TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
 
 TEST_F(ReadDialogTest, BlankNameOrSingleBlankUsesTheDefaultWhole) {
   CatalogName = "LONGCATALOGNAME.CAT";
-  WriteFile("LONGCATALOGNAME.CAT", kVolumes);
+  PutFile("LONGCATALOGNAME.CAT", kVolumes);
   for (const char* typed : {"\r", " \r"}) {
     console.Keys(typed);
     ReadCatalogDialog(kX, kY);
@@ -109,7 +91,7 @@ TEST_F(ReadDialogTest, BlankNameOrSingleBlankUsesTheDefaultWhole) {
 }
 
 TEST_F(ReadDialogTest, EscLeavesAnEmptyCatalogueEvenAfterALoad) {
-  WriteFile("A.CAT", kVolumes);
+  PutFile("A.CAT", kVolumes);
   console.Keys("a.cat\r");
   ReadCatalogDialog(kX, kY);
   ASSERT_EQ(TopLevelCount(), 3);
@@ -142,7 +124,7 @@ TEST_F(ReadDialogTest, NewFileNoAsksAgainWithTheRefusedNameAsDefault) {
   EXPECT_EQ(Row(kY + 2, kX, kX + 45), "│  Enter catalog name (default=NEW.CAT     ) │"_cp437);
   EXPECT_EQ(Row(kY + 5, kX + 1, kX + 44), std::string(44, ' ')) << "the question is gone";
 
-  WriteFile("OLD.CAT", kVolumes);
+  PutFile("OLD.CAT", kVolumes);
   console.Keys("new.cat\rnold.cat\r");
   ReadCatalogDialog(kX, kY);
   EXPECT_EQ(CurrentCatalogName, "OLD.CAT");
@@ -151,7 +133,7 @@ TEST_F(ReadDialogTest, NewFileNoAsksAgainWithTheRefusedNameAsDefault) {
 
 TEST_F(ReadDialogTest, BadNumberShowsUnrecognizedErrorAndEmptiesTheCatalogue) {
   CatalogName = "START.CAT";
-  WriteFile("BAD.CAT", "1 8 0 0           FTFA:\r\n2 8 zero 0           FFFB:\r\n");
+  PutFile("BAD.CAT", "1 8 0 0           FTFA:\r\n2 8 zero 0           FFFB:\r\n");
   console.Keys("bad.cat\r");
   console.Keys("k");
   ReadCatalogDialog(kX, kY);
@@ -172,7 +154,7 @@ TEST_F(ReadDialogTest, ShortMemoryStopsTheLoadAndEmptiesTheCatalogue) {
   std::string file;
   for (int i = 0; i < 100; ++i) file += "0 8 0 0           FTFV" + std::to_string(i) + ":\r\n";
   file += "0 8 0 0           FFFLAST:\r\n";
-  WriteFile("BIG.CAT", file);
+  PutFile("BIG.CAT", file);
   NewCatalog();
   platform::SetMemoryBudget(2000);
   const std::uint32_t empty = platform::FreeMemory();

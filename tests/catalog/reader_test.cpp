@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "catalog/catalog.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/text_file.h"
 #include "shell/messages.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
@@ -24,19 +21,9 @@ using testing::Trimmed;
 
 class ReaderTest : public testing::Session {
  protected:
-  ReaderTest() {
-    char pattern[] = "/tmp/catprint-reader-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  ~ReaderTest() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    rmdir(dir_.c_str());
-  }
-
   std::string WriteFile(const std::string& content) {
-    const std::string path = dir_ + "/cat" + std::to_string(files_.size()) + ".cat";
-    std::ofstream(path, std::ios::binary) << content;
-    files_.push_back(path);
+    const std::string path = dir_.PathOf("cat" + std::to_string(files_written_++) + ".cat");
+    testing::PutFile(path, content);
     return path;
   }
 
@@ -53,8 +40,8 @@ class ReaderTest : public testing::Session {
     ReadCatalog(CatalogRoot, file);
   }
 
-  std::string dir_;
-  std::vector<std::string> files_;
+  testing::ScratchDir dir_{"catprint-reader"};
+  int files_written_ = 0;
 };
 
 // One line per entry in tree order, indented by level: numbers, [extra text], name, {comment}.
@@ -348,8 +335,7 @@ class ModelReader {
 std::string ReadSample() {
   std::string path = __FILE__;
   path = path.substr(0, path.rfind("tests/catalog/")) + "samples/SAMPLE.CAT";
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing::FileText(path);
 }
 
 TEST_F(ReaderTest, AnyBytesLoadLikeTheModelAndReleaseEverything) {

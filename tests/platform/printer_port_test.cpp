@@ -7,34 +7,22 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
+#include "support/scratch_dir.h"
 
 namespace catprint::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileText;
 
 class PrinterTarget : public ::testing::Test {
  protected:
-  PrinterTarget() {
-    char pattern[] = "/tmp/catprint-port-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  ~PrinterTarget() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string PathOf(const std::string& name) const { return dir_.PathOf(name); }
   // Sends text as one block; the status after it.
   static std::uint8_t Send(PrinterPort& port, const std::string& text,
                            std::size_t* taken = nullptr) {
@@ -45,7 +33,7 @@ class PrinterTarget : public ::testing::Test {
     return status;
   }
 
-  fs::path dir_;
+  testing::ScratchDir dir_{"catprint-port"};
 };
 
 TEST(BiosStatus, ErrorAndAcknowledgeLinesAreActiveLow) {
@@ -70,7 +58,7 @@ TEST_F(PrinterTarget, RegularFileIsAppendedAndCreatedWhenMissing) {
     EXPECT_TRUE(StatusAccepted(port->PrintByte('2')));
     EXPECT_TRUE(StatusAccepted(Send(*port, "nd\f")));
   }
-  EXPECT_EQ(Contents(path), "first\r\n2nd\f");
+  EXPECT_EQ(FileText(path), "first\r\n2nd\f");
 }
 
 TEST_F(PrinterTarget, FileBytesReachTheFileSoonWithoutTheEndOfTheJob) {
@@ -80,9 +68,9 @@ TEST_F(PrinterTarget, FileBytesReachTheFileSoonWithoutTheEndOfTheJob) {
   EXPECT_TRUE(StatusAccepted(Send(*port, "early")));
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_TRUE(StatusAccepted(Send(*port, "+")));  // the oldest byte has waited long enough
-  EXPECT_EQ(Contents(path), "early+");
+  EXPECT_EQ(FileText(path), "early+");
   EXPECT_TRUE(StatusAccepted(Send(*port, std::string(70000, 'z'))));  // a chunk goes at once
-  EXPECT_EQ(Contents(path).size(), 70006u);
+  EXPECT_EQ(FileText(path).size(), 70006u);
 }
 
 TEST_F(PrinterTarget, UnreachableTargetIsNotReadyUntilItCanBeOpened) {
@@ -93,10 +81,10 @@ TEST_F(PrinterTarget, UnreachableTargetIsNotReadyUntilItCanBeOpened) {
   EXPECT_EQ(port->ReadStatus(), kStatusReady);  // opened again on the next status read
   EXPECT_TRUE(StatusAccepted(Send(*port, "x")));
   port.reset();
-  EXPECT_EQ(Contents(path), "x");
+  EXPECT_EQ(FileText(path), "x");
 
   // A directory is no printer.
-  auto dir_port = OpenPrinterTarget(dir_.string());
+  auto dir_port = OpenPrinterTarget(dir_.Path());
   EXPECT_EQ(dir_port->ReadStatus() & kStatusIoError, kStatusIoError);
 }
 
@@ -178,12 +166,12 @@ TEST_F(PrinterTarget, CommandGetsOneRunPerJob) {
 
   EXPECT_TRUE(StatusAccepted(Send(*port, "job one\r\n")));
   EXPECT_EQ(port->EndJob(), 0);
-  EXPECT_EQ(Contents(out), "job one\r\n");
+  EXPECT_EQ(FileText(out), "job one\r\n");
   fs::remove(started);
   EXPECT_TRUE(StatusAccepted(port->PrintByte('2')));
   EXPECT_EQ(port->EndJob(), 0);
   EXPECT_TRUE(fs::exists(started));
-  EXPECT_EQ(Contents(out), "job one\r\n2");
+  EXPECT_EQ(FileText(out), "job one\r\n2");
 }
 
 TEST_F(PrinterTarget, CommandThatFailsIsADeviceError) {

@@ -1,37 +1,30 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/io_result.h"
+#include "support/scratch_dir.h"
 
 namespace catprint::platform {
 namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  TextFileTest() {
-    char pattern[] = "/tmp/catprint-text-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    TakeIoResult();
-  }
-  ~TextFileTest() override {
-    std::filesystem::remove_all(dir_);
-    TakeIoResult();
-  }
+  TextFileTest() { TakeIoResult(); }
+  ~TextFileTest() override { TakeIoResult(); }
   std::string Write(const std::string& name, const std::string& content) {
-    const std::string path = dir_ + "/" + name;
+    const std::string path = scratch_.PathOf(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    testing::PutFile(path, content);
     return path;
   }
-  std::string dir_;
+  testing::ScratchDir scratch_{"catprint-text"};
+  const std::string& dir_ = scratch_.Path();
 };
 
 TEST(ParseNumber, IntegerTokens) {

@@ -3,58 +3,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/io_result.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DirectoryNames;
+using testing::FileText;
+using testing::PutFile;
 
 // Each test runs in a fresh directory of its own.
 class TextWriterTest : public testing::Session {
  protected:
-  TextWriterTest() {
-    old_dir_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "catprint-writer-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
-  }
-  ~TextWriterTest() override {
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
-  }
-
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
-  // Names in the directory: shows a temporary file left behind.
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
  private:
-  fs::path old_dir_;
-  std::string dir_;
+  testing::ScratchWorkingDir dir_{"catprint-writer"};
 };
 
 TEST_F(TextWriterTest, CommitReplacesTheOldFileWithLinesEndingInCrLf) {
-  Put("OUT.TXT", "old text\r\n");
+  PutFile("OUT.TXT", "old text\r\n");
   TextWriter writer;
   ASSERT_TRUE(writer.Create("OUT.TXT"));
   writer.WriteLine("one");
@@ -62,10 +35,10 @@ TEST_F(TextWriterTest, CommitReplacesTheOldFileWithLinesEndingInCrLf) {
   writer.WriteLine("o");
   writer.WriteLine("");
   // Nothing replaces the old file before the commit.
-  EXPECT_EQ(Contents("OUT.TXT"), "old text\r\n");
+  EXPECT_EQ(FileText("OUT.TXT"), "old text\r\n");
   EXPECT_TRUE(writer.Commit());
-  EXPECT_EQ(Contents("OUT.TXT"), "one\r\ntwo\r\n\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(FileText("OUT.TXT"), "one\r\ntwo\r\n\r\n");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"OUT.TXT"});
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
@@ -77,11 +50,11 @@ TEST_F(TextWriterTest, ATextLargerThanTheBufferArrivesWhole) {
   writer.Write(text);
   writer.Write(text);
   ASSERT_TRUE(writer.Commit());
-  EXPECT_EQ(Contents("BIG.TXT"), text + text);
+  EXPECT_EQ(FileText("BIG.TXT"), text + text);
 }
 
 TEST_F(TextWriterTest, AFullDiskKeepsTheOldFileAndLeavesDiskWriteError) {
-  Put("OUT.TXT", "old text\r\n");
+  PutFile("OUT.TXT", "old text\r\n");
   SetDiskSpaceForTesting(5000);
   TextWriter writer;
   ASSERT_TRUE(writer.Create("OUT.TXT"));
@@ -89,8 +62,8 @@ TEST_F(TextWriterTest, AFullDiskKeepsTheOldFileAndLeavesDiskWriteError) {
   EXPECT_TRUE(writer.Failed());
   EXPECT_FALSE(writer.Commit());
   EXPECT_EQ(TakeIoResult(), io::kWriteError);
-  EXPECT_EQ(Contents("OUT.TXT"), "old text\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(FileText("OUT.TXT"), "old text\r\n");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"OUT.TXT"});
 }
 
 TEST_F(TextWriterTest, AFullDiskAtTheLastFlushIsCaughtByCommit) {
@@ -101,11 +74,11 @@ TEST_F(TextWriterTest, AFullDiskAtTheLastFlushIsCaughtByCommit) {
   EXPECT_FALSE(writer.Failed());  // still in the buffer
   EXPECT_FALSE(writer.Commit());
   EXPECT_EQ(TakeIoResult(), io::kWriteError);
-  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(DirectoryNames().empty());
 }
 
 TEST_F(TextWriterTest, AnAbandonedWriteLeavesNothingBehind) {
-  Put("OUT.TXT", "old");
+  PutFile("OUT.TXT", "old");
   {
     TextWriter writer;
     ASSERT_TRUE(writer.Create("OUT.TXT"));
@@ -115,8 +88,8 @@ TEST_F(TextWriterTest, AnAbandonedWriteLeavesNothingBehind) {
   ASSERT_TRUE(writer.Create("NEW.TXT"));
   writer.Abandon();
   EXPECT_FALSE(writer.Commit());
-  EXPECT_EQ(Contents("OUT.TXT"), "old");
-  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(FileText("OUT.TXT"), "old");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"OUT.TXT"});
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
@@ -147,11 +120,11 @@ TEST_F(TextWriterTest, ANameThatIsNotAPlainFileIsNotReplaced) {
   }
   EXPECT_TRUE(fs::is_fifo("PIPE"));
   EXPECT_TRUE(fs::is_symlink("LINK"));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"LINK", "PIPE"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LINK", "PIPE"}));
 }
 
 TEST_F(TextWriterTest, KeepsTheOldPermissionsAndFollowsASymbolicLink) {
-  Put("REAL.TXT", "old");
+  PutFile("REAL.TXT", "old");
   ::chmod("REAL.TXT", 0640);
   fs::create_symlink("REAL.TXT", "LINK.TXT");
   TextWriter writer;
@@ -159,7 +132,7 @@ TEST_F(TextWriterTest, KeepsTheOldPermissionsAndFollowsASymbolicLink) {
   writer.Write("new");
   ASSERT_TRUE(writer.Commit());
   EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
-  EXPECT_EQ(Contents("REAL.TXT"), "new");
+  EXPECT_EQ(FileText("REAL.TXT"), "new");
   struct stat st;
   ASSERT_EQ(::stat("REAL.TXT", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);

@@ -1,8 +1,5 @@
 #include "print/channel.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "platform/state_reset.h"
 #include "shell/keyboard.h"
 #include "shell/screen_ops.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
@@ -181,9 +179,8 @@ TEST_F(Channel, EndPrinterJobReportsAJobThatFailedAtItsEnd) {
 class ChannelOnTarget : public Session {};
 
 TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
-  char pattern[] = "/tmp/catprint-channel-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
-  const std::string path = dir + "/LPT1.PRN";
+  const testing::ScratchDir dir("catprint-channel");
+  const std::string path = dir.PathOf("LPT1.PRN");
   {
     auto port = platform::OpenPrinterTarget(path);
     platform::InstallPrinterPort(*port);
@@ -193,11 +190,7 @@ TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
     EXPECT_TRUE(EndPrinterJob());
     platform::ResetAllState();
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), std::string(300, 'a') + "\r\n\f");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(testing::FileText(path), std::string(300, 'a') + "\r\n\f");
 }
 
 TEST_F(ChannelOnTarget, FullDeviceIsReportedAsADeviceWriteFault) {

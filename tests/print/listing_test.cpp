@@ -12,7 +12,7 @@
 #include "settings/settings.h"
 #include "shell/keyboard.h"
 #include "support/catalog_builder.h"
-#include "support/session.h"
+#include "support/print_session.h"
 
 namespace catprint {
 namespace {
@@ -22,7 +22,7 @@ using testing::DosDate;
 using testing::File;
 using testing::Folder;
 using testing::LoadCatalog;
-using testing::Session;
+using testing::PrintSession;
 using testing::TestEntry;
 using testing::Volume;
 
@@ -39,19 +39,11 @@ std::string Copies(int n, char c) {
   return std::string(n, c);
 }
 
-class Listing : public Session {
+class Listing : public PrintSession {
  protected:
   Listing() {
-    platform::InstallPrinterPort(printer);
-    OpenPrinterDevice();
-    Settings.CharsPerLine() = 50;
-    Settings.LinesPerForm() = 66;
-    Settings.Columns() = 1;
-    Settings.InsertPrint = false;
+    testing::UseListingForm();
     // Name 1-13, Size 15-21, Date 23-30, Comments 32-41: a row of 42 characters.
-    Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-    Settings.Width[1] = 13;
-    Settings.Width[2] = 7;
     Settings.Width[3] = 8;
     Settings.Width[4] = 10;
     Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
@@ -83,8 +75,6 @@ class Listing : public Session {
     Settings.Selected[3] = ' ';
     Settings.Selected[4] = ' ';
   }
-
-  platform::HeadlessPrinter printer;
 };
 
 const std::string kWorkHeading = " WORK:          Bytes Free :  123456\r";

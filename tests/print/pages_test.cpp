@@ -7,25 +7,22 @@
 #include "print/channel.h"
 #include "settings/settings.h"
 #include "shell/keyboard.h"
-#include "support/session.h"
+#include "support/print_session.h"
 
 namespace catprint {
 namespace {
 
-using testing::Session;
+using testing::PrintSession;
 
-class Pages : public Session {
+class Pages : public PrintSession {
  protected:
   Pages() {
-    platform::InstallPrinterPort(printer);
-    OpenPrinterDevice();
     Settings.CharsPerLine() = 60;
     Settings.LinesPerForm() = 8;
     Settings.InsertPrint = false;
     CurrentCatalogName = "TARVO.CAT";
     FramedBlankLine = MakeFramedBlankLine(Settings.CharsPerLine());
   }
-  platform::HeadlessPrinter printer;
 };
 
 TEST_F(Pages, PageHeaderPlacesNameDateAndPageAndUnderlinesIt) {

@@ -16,7 +16,7 @@
 #include "shell/keyboard.h"
 #include "shell/screen_ops.h"
 #include "support/catalog_builder.h"
-#include "support/session.h"
+#include "support/print_session.h"
 
 namespace catprint {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using testing::File;
 using testing::Folder;
 using testing::LoadCatalog;
-using testing::Session;
+using testing::PrintSession;
 using testing::TestEntry;
 using testing::Volume;
 
@@ -32,20 +32,12 @@ struct ListFree {
   void operator()(EntryList* list) const { FreeEntryList(list); }
 };
 
-class Dialog : public Session {
+class Dialog : public PrintSession {
  protected:
   Dialog() {
-    platform::InstallPrinterPort(printer);
-    OpenPrinterDevice();
-    Settings.CharsPerLine() = 50;
-    Settings.LinesPerForm() = 66;
-    Settings.Columns() = 1;
-    Settings.InsertPrint = false;
+    testing::UseListingForm();
     // Name 1-13, Size 15-21: a row of 22 characters.
     Settings.Selected = {' ', '*', '*', ' ', ' ', '*', '*', '*'};
-    Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-    Settings.Width[1] = 13;
-    Settings.Width[2] = 7;
     std::vector<TestEntry> volumes;
     for (int n = 1; n <= 3; ++n) {
       const std::string name = "V" + std::to_string(n) + ":";
@@ -99,7 +91,6 @@ class Dialog : public Session {
   }
   static std::string Label(int n) { return Listing(n).substr(2); }
 
-  platform::HeadlessPrinter printer;
   std::unique_ptr<EntryList, ListFree> volumes_;
 };
 

@@ -1,24 +1,24 @@
 #include "settings/defaults_file.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/io_result.h"
 #include "platform/text_writer.h"
 #include "settings/settings.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DirectoryNames;
+using testing::FileText;
+using testing::PutFile;
 
 // The file written from the built-in settings after start-up, one value a line.
 constexpr std::string_view kBuiltInFile = R"(*   1  14
@@ -193,34 +193,8 @@ std::string Join(const std::vector<std::string>& lines) {
 // Each test runs in a fresh directory of its own.
 class DefaultsFile : public testing::Session {
  protected:
-  DefaultsFile() {
-    old_dir_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "catprint-defaults-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
-  }
-  ~DefaultsFile() override {
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
-  }
-
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
  private:
-  fs::path old_dir_;
-  std::string dir_;
+  testing::ScratchWorkingDir dir_{"catprint-defaults"};
 };
 
 PrinterCode Code(std::initializer_list<std::uint8_t> bytes, std::uint8_t length) {
@@ -234,7 +208,7 @@ TEST_F(DefaultsFile, TheBuiltInSettingsWriteTheDocumentedFile) {
   ComputeFormMetrics();  // as start-up does before anything can be saved
   WriteDefaults("PRNDEF.DEF");
   EXPECT_EQ(BuiltInLines().size(), 150u);
-  EXPECT_EQ(Contents("PRNDEF.DEF"), Join(BuiltInLines()));
+  EXPECT_EQ(FileText("PRNDEF.DEF"), Join(BuiltInLines()));
 }
 
 TEST_F(DefaultsFile, WritingThenReadingRestoresEveryFieldItCarries) {
@@ -443,7 +417,7 @@ TEST_F(DefaultsFile, ReadingRules) {
     ResetSettingsState();
     std::vector<std::string> lines = BuiltInLines();
     c.edit(lines);
-    Put("PRNDEF.DEF", Join(lines));
+    PutFile("PRNDEF.DEF", Join(lines));
     ReadDefaults("PRNDEF.DEF");
     c.check();
     EXPECT_EQ(platform::TakeIoResult(), 0);
@@ -470,12 +444,12 @@ TEST_F(DefaultsFile, AResultPendingFromEarlierNeitherSpoilsTheReadNorIsLost) {
 
 TEST_F(DefaultsFile, AWriteOntoAFullDiskKeepsTheOldFile) {
   WriteDefaults("PRNDEF.DEF");
-  const std::string old = Contents("PRNDEF.DEF");
+  const std::string old = FileText("PRNDEF.DEF");
   PrinterName = "New name";
   platform::SetDiskSpaceForTesting(200);
   WriteDefaults("PRNDEF.DEF");
-  EXPECT_EQ(Contents("PRNDEF.DEF"), old);
-  EXPECT_EQ(Names(), std::vector<std::string>{"PRNDEF.DEF"});
+  EXPECT_EQ(FileText("PRNDEF.DEF"), old);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"PRNDEF.DEF"});
   EXPECT_EQ(platform::TakeIoResult(), 0);  // the failure is not left pending
 }
 
@@ -483,7 +457,7 @@ TEST_F(DefaultsFile, BothSpellingsReachOneFile) {
   // A new file gets the capitalised name whichever spelling asked.
   PrinterName = "first";
   WriteDefaults("prndef.def");
-  EXPECT_EQ(Names(), std::vector<std::string>{"PRNDEF.DEF"});
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"PRNDEF.DEF"});
   PrinterName.clear();
   ReadDefaults("PRNDEF.DEF");
   EXPECT_EQ(PrinterName, "first");
@@ -492,21 +466,21 @@ TEST_F(DefaultsFile, BothSpellingsReachOneFile) {
   fs::rename("PRNDEF.DEF", "Prndef.Def");
   PrinterName = "second";
   WriteDefaults("PRNDEF.DEF");
-  EXPECT_EQ(Names(), std::vector<std::string>{"Prndef.Def"});
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"Prndef.Def"});
   PrinterName.clear();
   ReadDefaults("prndef.def");
   EXPECT_EQ(PrinterName, "second");
 }
 
 TEST_F(DefaultsFile, TwoSpellingsOnDiskStillMeanOneFile) {
-  Put("prndef.def", "");
+  PutFile("prndef.def", "");
   PrinterName = "upper";
   WriteDefaults("PRNDEF.DEF");  // creates nothing new: the existing spelling is used
-  EXPECT_EQ(Names(), std::vector<std::string>{"prndef.def"});
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"prndef.def"});
   // With both spellings present, both names pick the capitalised one.
-  Put("PRNDEF.DEF", "");
+  PutFile("PRNDEF.DEF", "");
   WriteDefaults("prndef.def");
-  EXPECT_NE(Contents("PRNDEF.DEF"), "");
+  EXPECT_NE(FileText("PRNDEF.DEF"), "");
   PrinterName.clear();
   ReadDefaults("prndef.def");
   EXPECT_EQ(PrinterName, "upper");

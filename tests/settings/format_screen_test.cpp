@@ -1,7 +1,5 @@
 #include "settings/format_screen.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
@@ -36,15 +35,7 @@ class FormatScreen : public testing::Session {
  protected:
   FormatScreen() {
     platform::InstallConsole(keys);
-    old_dir_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "catprint-format-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
     ComputeFormMetrics();  // as start-up leaves the settings
-  }
-  ~FormatScreen() override {
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
   }
 
   // Types the keys, then Esc, into the screen.
@@ -64,8 +55,7 @@ class FormatScreen : public testing::Session {
   ToneWatchingConsole keys;
 
  private:
-  fs::path old_dir_;
-  std::string dir_;
+  testing::ScratchWorkingDir dir_{"catprint-format"};
 };
 
 constexpr int kDown = key::kDown, kUp = key::kUp;

@@ -1,7 +1,5 @@
 #include "settings/printer_codes_screen.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "settings/settings.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
@@ -67,15 +66,7 @@ class PrinterCodes : public testing::Session {
   PrinterCodes() {
     platform::InstallConsole(keys);
     platform::InstallPrinterPort(printer);
-    old_dir_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "catprint-codes-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
     ComputeFormMetrics();  // as start-up leaves the settings
-  }
-  ~PrinterCodes() override {
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
   }
 
   // Types the keys, then Esc, into a fresh run of the screen.
@@ -93,8 +84,7 @@ class PrinterCodes : public testing::Session {
   platform::HeadlessPrinter printer;
 
  private:
-  fs::path old_dir_;
-  std::string dir_;
+  testing::ScratchWorkingDir dir_{"catprint-codes"};
 };
 
 TEST_F(PrinterCodes, ShowsTheCodesAsBytes) {

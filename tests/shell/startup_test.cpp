@@ -1,9 +1,5 @@
 // Whole runs of the program, headless: the title, the Read dialog, the main menu and the exit.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "catalog/catalog.h"
 #include "platform/cp437.h"
@@ -11,6 +7,7 @@
 #include "settings/settings.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "support/scratch_dir.h"
 #include "support/session.h"
 
 namespace catprint {
@@ -21,17 +18,7 @@ using key::kEsc;
 // Each run happens in a fresh directory, so no catalogue or defaults file is found by accident.
 class Run : public testing::Session {
  protected:
-  Run() {
-    char pattern[] = "/tmp/catprint-run-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    console.RecordScreens(true);
-  }
-  ~Run() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
+  Run() { console.RecordScreens(true); }
 
   // The screen shown the n-th time the program waited for a key.
   const std::string& Shown(std::size_t n) const { return console.Screens().at(n); }
@@ -39,7 +26,7 @@ class Run : public testing::Session {
     return screen.substr((row - 1) * 81, 80);
   }
 
-  std::filesystem::path dir_, old_dir_;
+  testing::ScratchWorkingDir dir_{"catprint-run"};
 };
 
 TEST_F(Run, TitleDialogMenuAndExit) {
@@ -118,7 +105,7 @@ TEST_F(Run, MenuKeysInEitherCaseAndExitCanBeRefused) {
 TEST_F(Run, ExtendedKeysAtTheMenuOpenNoScreen) {
   // The scan codes of Right, Ins and Del are the codes of 'M', 'R' and 'S'; none of these keys
   // may open a screen, and Ins must not empty the loaded catalogue through the Read dialog.
-  std::ofstream("TARVO.CAT", std::ios::binary) << "1 8 0 0           FFFA:\r\n";
+  testing::PutFile("TARVO.CAT", "1 8 0 0           FFFA:\r\n");
   console.Keys({'x', key::kEnter, 0, key::kRight, 0, key::kIns, 0, key::kDel, kEsc, 'Y'});
   EXPECT_EQ(RunProgram(std::nullopt), 0);
   ASSERT_NE(CatalogRoot->Child, nullptr);
