@@ -31,7 +31,9 @@ TEST_F(Primitives, EmptyPromptBlanksTheRowInMenuColours) {
   FastWrite(1, 24, std::string(80, 'x'), 0x07);
   WritePrompt(1, 24, "");
   EXPECT_EQ(Row(24), std::string(80, ' '));
-  for (int col = 1; col <= 80; ++col) ASSERT_EQ(AttrAt(col, 24), 0x17);
+  std::string menu_colours;
+  for (int col = 1; col <= 80; ++col) menu_colours += "17";
+  EXPECT_EQ(AttrRow(24), menu_colours) << DumpWithAttributes();
 }
 
 TEST_F(Primitives, ShowMemFreeBlinksBelowTenThousand) {

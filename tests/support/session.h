@@ -26,6 +26,10 @@ class Session : public ::testing::Test {
   std::uint8_t AttrAt(int col, int row) const;
   // The whole screen as 25 lines of text, for failure messages.
   std::string Dump() const;
+  // The attributes of a row, two hex digits a cell (background, foreground; 8 and up blink).
+  std::string AttrRow(int row) const;
+  // Each row's text followed by its attributes.
+  std::string DumpWithAttributes() const;
   // Rows 23 and 24 with their trailing blanks removed.
   std::string PromptRow(int row) const;
 };
