@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Printing, end to end: Columns set to 1 on the format screen, then Single-volume-print of GAMES:
+# answered Y; the bytes that reach the printer file equal expected/games_listing.prn (a listing
+# of six-line forms with the nested directories and their form feeds).
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+start_catprint 80 25 --memory 600000 --printer out.prn SAMPLE.CAT
+open_sample
+
+# The format screen discards keys typed ahead, so each key waits for the one before to show.
+in_bar() { MARK=select marked | grep -qF -- "$1"; }
+keys f
+wait_for "Format Settings"
+poll "the bar on Filename" in_bar "*Filename"
+for option in "*Size" " Date" " Comments" "*Characters/line" "*Columns"; do
+  keys Down
+  poll "the bar on $option" in_bar "$option"
+done
+keys Enter
+wait_for "Enter new size:"
+keys 1
+wait_for "Enter new size: 1"
+keys Enter
+poll "Columns 1" on_screen "*Columns                1"
+keys Escape
+expect_screen main_menu
+
+keys v
+wait_for "Entries: 4"
+keys s
+wait_for "Print Catalog"
+keys y
+wait_gone "Print Catalog"
+keys Escape
+expect_screen main_menu
+cmp -s out.prn "$EXPECTED/games_listing.prn" ||
+  fail "printer output differs from expected/games_listing.prn: $(cmp out.prn "$EXPECTED/games_listing.prn" 2>&1)"
+keys Escape
+wait_for "Confirm: (Y/N)?"
+keys y
+expect_sane_exit 0
+pass
