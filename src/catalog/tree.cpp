@@ -1,9 +1,6 @@
 // The entry tree and its storage. Entries come from a chunked pool with a free list, comments are
 // packed into chunked byte storage as a length byte and exactly that many characters, so a
 // catalogue of a million entries costs little more than its records.
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -23,20 +20,17 @@ bool OutOfMemory = false;
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
+struct ChunkDeleter {
+  void operator()(char* chunk) const { platform::ReleaseChunk(chunk); }
 };
-using Chunk = std::unique_ptr<char, FreeDeleter>;
+using Chunk = std::unique_ptr<char, ChunkDeleter>;
 
-// Chunks are huge-page sized and aligned, so a large catalogue costs few page faults.
-constexpr std::size_t kChunkBytes = 2 << 20;
+constexpr std::size_t kChunkBytes = platform::kChunkBytes;
 
 Chunk NewChunk() {
-  // Raw storage: the pages are touched only when entries are placed in them.
-  void* p = std::aligned_alloc(kChunkBytes, kChunkBytes);
-  if (p == nullptr) throw std::bad_alloc();
-  madvise(p, kChunkBytes, MADV_HUGEPAGE);
-  return Chunk(static_cast<char*>(p));
+  void* chunk = platform::AllocateChunk();
+  if (chunk == nullptr) throw std::bad_alloc();
+  return Chunk(static_cast<char*>(chunk));
 }
 
 void GiveBack(std::uint64_t bytes) {

@@ -1,8 +1,10 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -10,6 +12,16 @@
 namespace catprint::platform {
 namespace {
 std::uint32_t free_bytes = std::numeric_limits<std::uint32_t>::max();
+}
+
+void* AllocateChunk() {
+  void* chunk = std::aligned_alloc(kChunkBytes, kChunkBytes);
+  if (chunk != nullptr) madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+  return chunk;
+}
+
+void ReleaseChunk(void* chunk) {
+  std::free(chunk);
 }
 
 std::uint32_t FreeMemory() {

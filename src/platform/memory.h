@@ -2,6 +2,7 @@
 // rectangles are taken, and to which they are given back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace catprint::platform {
@@ -18,6 +19,13 @@ inline constexpr std::uint32_t EntryListBytes(std::uint64_t items) {
 inline constexpr std::uint32_t SavedRectBytes(std::uint64_t cells) {
   return RoundUp8(2 * cells);
 }
+
+// Storage for pooled records: kChunkBytes aligned to their size and backed by huge pages where the
+// system has them, so a large catalogue costs few page faults; the pages are touched only when
+// records are placed in them. Null when the system has no memory left.
+inline constexpr std::size_t kChunkBytes = 2 << 20;
+void* AllocateChunk();
+void ReleaseChunk(void* chunk);
 
 std::uint32_t FreeMemory();
 void SetMemoryBudget(std::uint32_t bytes);
