@@ -1,11 +1,11 @@
 #include "catalog/find.h"
 
-#include <charconv>
 #include <cstddef>
 
 #include "masks/masks.h"
 #include "platform/keys.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
 #include "shell/edit_line.h"
 #include "shell/keyboard.h"
 #include "shell/screen_ops.h"
@@ -37,44 +37,15 @@ void WaitForEsc() {
   }
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
-// Leading blanks, an optional sign, digits with an optional decimal point (at least one digit),
-// and an optional exponent of E or e with an optional sign and at least one digit; nothing else,
-// not even trailing blanks. False for anything else, the empty text included.
+// Leading blanks, then a real number as the runtime reads one: an optional sign, digits with an
+// optional decimal point (at least one digit), an optional exponent; nothing else, not even
+// trailing blanks. False for anything else, the empty text included.
 bool ParseFreeSpace(std::string_view text, double& value) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t number_start = i;
-  std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  if (i != text.size()) return false;
-
-  std::string number(text.substr(number_start));
-  if (number.front() == '.') number.insert(number.begin(), '0');
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = negative ? -parsed : parsed;
-  return true;
+  const auto start = text.find_first_not_of(' ');
+  return start != std::string_view::npos &&
+         platform::TextReader::ParseReal(text.substr(start), value);
 }
 
 std::int16_t FindPrompt(const EntryList& list, std::int16_t selection) {

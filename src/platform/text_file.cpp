@@ -273,6 +273,7 @@ bool TextReader::ParseInteger(std::string_view token, bool allow_hex, std::int32
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
   if (allow_hex && i < token.size() && token[i] == '$') {
     ++i;
+    while (i + 1 < token.size() && token[i] == '0') ++i;
     if (i == token.size() || token.size() - i > 8) return false;
     std::uint32_t bits = 0;
     for (; i < token.size(); ++i) {

@@ -1,8 +1,8 @@
 #include "settings/code_notation.h"
 
-#include <charconv>
 #include <string>
 
+#include "platform/text_file.h"
 #include "shell/edit_line.h"
 
 namespace catprint {
@@ -10,20 +10,6 @@ namespace {
 
 constexpr std::size_t kNumberChars = 10;
 constexpr int kCodeTextLength = 40;
-
-// A number as the code notation writes it: decimal with an optional minus, or $ and hex digits.
-bool ParseNumber(std::string_view text, long long& value) {
-  int base = 10;
-  if (!text.empty() && text[0] == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  if (base == 16 && text[0] == '-') return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  return ec == std::errc() && ptr == end;
-}
 
 template <std::size_t Capacity>
 bool ParseInto(ByteCode<Capacity>& dest) {
@@ -51,8 +37,10 @@ bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& l
       while (i < text.size() && text[i] != ' ' && text[i] != '+') ++i;
       std::string_view number = text.substr(start, i - start);
       if (number.size() > kNumberChars) number = number.substr(0, kNumberChars);
-      long long value = 0;
-      if (!ParseNumber(number, value) || value < 0 || value > 255) {
+      // Decimal with an optional minus, or '$' and hex digits ('+' ends the text, never in it).
+      std::int32_t value = 0;
+      if (!platform::TextReader::ParseInteger(number, /*allow_hex=*/true, value) || value < 0 ||
+          value > 255) {
         error = true;
       } else {
         bytes[length++] = static_cast<std::uint8_t>(value);

@@ -1,7 +1,6 @@
 #include "settings/format_screen.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
 #include "shell/edit_line.h"
@@ -37,26 +37,17 @@ int OptionRow(int n) {
   return 9 + n;
 }
 
-// A typed number: leading blanks, an optional sign, then decimal digits or '$' and hex digits,
-// and nothing after them. Anything else, or a value beyond 16 bits, is not a number: 0.
+// A typed number: leading blanks, then an integer as the runtime reads one (an optional sign,
+// decimal digits or '$' and hex digits) and nothing after it. Anything else, or a value beyond
+// 16 bits, is not a number: 0.
 std::int16_t NumberOf(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+  const auto start = text.find_first_not_of(' ');
+  std::int32_t value = 0;
+  if (start == std::string_view::npos ||
+      !platform::TextReader::ParseInteger(text.substr(start), /*allow_hex=*/true, value) ||
+      value < INT16_MIN || value > INT16_MAX) {
+    return 0;
   }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.front() == '-' || text.front() == '+') return 0;
-  long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (ec != std::errc() || end != text.data() + text.size()) return 0;
-  if (negative) value = -value;
-  if (value < INT16_MIN || value > INT16_MAX) return 0;
   return static_cast<std::int16_t>(value);
 }
 

@@ -49,6 +49,7 @@ TEST(ParseNumber, IntegerTokens) {
       {"$FFFFFFFF", true, true, -1},
       {"$", true, false, 0},
       {"$123456789", true, false, 0},
+      {"$000000001B", true, true, 27},
       {"-000000000000012", false, true, -12},
       {"1.5", false, false, 0},
       {"$G", true, false, 0},

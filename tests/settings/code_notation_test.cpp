@@ -41,6 +41,7 @@ TEST(ConvertCodeText, TableOfTypedTexts) {
       {"#x", 5, {}, true},
       {"#", 5, {}, true},
       {"#$1B", 5, {27}, false},
+      {"#$00000001B", 5, {27}, false},
       {"#$", 5, {}, true},
       {"#$-1", 5, {}, true},
       {"#0", 5, {0}, false},
