@@ -62,8 +62,7 @@ void ReadCatalogDialog(int x, int y) {
   NewCatalog();
   for (;;) {
     ShowMemFree();
-    WritePrompt(1, 23, "");
-    WritePrompt(1, 24, "");
+    ClearPromptRows();
     WritePrompt(33, 24, "<ESC> to exit");
     TextAttr = WindowColors();
     DrawBox(x, y);

@@ -253,8 +253,7 @@ void FreeEntry(CatalogEntry* entry) {
 }
 
 void NewCatalog() {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  ClearPromptRows();
   WritePrompt(30, 23, "...one moment please...");
   FreeTree();
   CatalogRoot = AppendEntry(nullptr, nullptr);

@@ -64,7 +64,7 @@ std::uint64_t cleared_generation = ~std::uint64_t{0};
   cleared_generation = ~std::uint64_t{0};
 });
 
-void ClearPromptRows() {
+void ClearPromptRowsOnce() {
   platform::Screen& screen = platform::TheScreen();
   if (screen.Generation() == cleared_generation) {
     // What clearing would leave besides the cells: the prompt colours and the cursor.
@@ -73,8 +73,7 @@ void ClearPromptRows() {
     screen.GotoXY(1, 24);
     return;
   }
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  catprint::ClearPromptRows();
   cleared_generation = screen.Generation();
 }
 
@@ -111,7 +110,7 @@ bool PrinterReady() {
     not_ready = (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) != 0;
     if (not_ready) {
       result = false;
-      ClearPromptRows();
+      ClearPromptRowsOnce();
       WritePrompt(18, 23, kNotReadyTop);
       WritePrompt(18, 24, kNotReadyBottom);
       key = FlushAndReadKey();
@@ -119,7 +118,7 @@ bool PrinterReady() {
       result = !EscPending();
     }
   } while (not_ready && key != kEsc);
-  ClearPromptRows();
+  ClearPromptRowsOnce();
   return result;
 }
 
@@ -138,7 +137,7 @@ std::string_view PrinterIOErrorMessage(int code) {
 bool CheckPrinterIOError() {
   const int code = platform::TakeIoResult();
   if (code == 0) return false;
-  ClearPromptRows();
+  ClearPromptRowsOnce();
   WritePrompt(1, 23, UpperCase(CenterMessage(PrinterIOErrorMessage(code))));
   WritePrompt(20, 24, " Correct and press any key to continue ...");
   WaitForKeyPress();

@@ -38,20 +38,6 @@ bool IsSelected(int option) {
   return Settings.Selected[option] == '*';
 }
 
-std::string Copies(int n, std::string_view piece) {
-  std::string text;
-  for (int k = 0; k < n; ++k) text += piece;
-  return text;
-}
-
-// Writes text into line from column col (1-based); characters outside the line are dropped.
-void Place(std::string& line, long col, std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const long pos = col - 1 + static_cast<long>(k);
-    if (pos >= 0 && pos < static_cast<long>(line.size())) line[pos] = text[k];
-  }
-}
-
 std::string Blanks(int n) {
   return std::string(n > 0 ? n : 0, ' ');
 }

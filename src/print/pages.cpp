@@ -25,21 +25,20 @@ namespace {
   RuleLine.clear();
 });
 
+}  // namespace
+
 std::string Copies(int n, std::string_view piece) {
   std::string text;
   for (int k = 0; k < n; ++k) text += piece;
   return text;
 }
 
-// Writes text into line from column col (1-based); characters outside the line are dropped.
-void Place(std::string& line, int col, std::string_view text) {
+void Place(std::string& line, long col, std::string_view text) {
   for (std::size_t k = 0; k < text.size(); ++k) {
-    const long pos = static_cast<long>(col) - 1 + static_cast<long>(k);
+    const long pos = col - 1 + static_cast<long>(k);
     if (pos >= 0 && pos < static_cast<long>(line.size())) line[pos] = text[k];
   }
 }
-
-}  // namespace
 
 std::int16_t FormFullCount() {
   // At the largest form the count stays at LinesPerForm: it compares with LinesPerForm and

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace catprint {
 
@@ -24,6 +25,10 @@ bool EndPage();
 
 // LinesPerForm + 1, the count that makes the next row begin a form.
 std::int16_t FormFullCount();
+// n copies of piece (none for n below 1).
+std::string Copies(int n, std::string_view piece);
+// Writes text into line from column col (1-based); characters outside the line are dropped.
+void Place(std::string& line, long col, std::string_view text);
 // "|", width - 2 blanks, "|".
 std::string MakeFramedBlankLine(int width);
 

@@ -88,8 +88,7 @@ bool PrintRun(const EntryList& list, std::int16_t index) {
 }  // namespace
 
 void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  ClearPromptRows();
   WritePrompt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
   WritePrompt(65, 24, "<ESC> to abort");
   ShowSetupString();

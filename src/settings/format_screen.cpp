@@ -129,11 +129,6 @@ void DrawFormatScreen() {
   ShowPrintOrder();
 }
 
-void ClearPromptRows() {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
-}
-
 void CheckOverlap() {
   bool overlap = false;
   for (int i = 1; i <= kOptComments; ++i) {

@@ -176,8 +176,7 @@ bool SendCode(int n) {
 }
 
 void EnterPrinterName() {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  ClearPromptRows();
   WritePrompt(65, 24, "<ESC> to end");
   WritePrompt(1, 23, " Enter new printer name:  ");
   std::string name;

@@ -29,8 +29,7 @@ void RunOverSavedRect(int x1, int y1, int x2, int y2, ScreenFunction run_screen)
 }  // namespace
 
 bool ExitConfirm() {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  ClearPromptRows();
   ClearDialogArea(17, 8);
   TextAttr = WindowColors();
   FastWrite(27, 10, "┌───────────────────────┐"_cp437);

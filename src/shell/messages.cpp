@@ -67,8 +67,7 @@ std::string CenterMessage(std::string_view text) {
 namespace {
 
 void ShowAndWait(std::string_view centred) {
-  WritePrompt(1, 23, "");
-  WritePrompt(1, 24, "");
+  ClearPromptRows();
   WritePrompt(1, 23, centred);
   WritePrompt(19, 24, "Please correct ... press any key to continue");
   WaitForKeyPress();

@@ -77,6 +77,11 @@ void WritePrompt(int x, int y, std::string_view text) {
   }
 }
 
+void ClearPromptRows() {
+  WritePrompt(1, 23, "");
+  WritePrompt(1, 24, "");
+}
+
 void CursorOff() {
   Scr().SetCursorShape({.hidden = true});
 }

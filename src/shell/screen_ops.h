@@ -25,6 +25,8 @@ void ShowMemFree();
 // Writes text from column x of row y, command characters highlighted, and clears the rest of
 // the row.
 void WritePrompt(int x, int y, std::string_view text);
+// Blanks the prompt rows 23 and 24 in the menu colours.
+void ClearPromptRows();
 bool IsHighlightChar(std::uint8_t c);
 void CursorOff();
 void CursorOn();
