@@ -35,10 +35,9 @@ void DrawFixedLines() {
   WritePrompt(67, 24, "<ESC> to exit");
 }
 
-// Directories open, and so do archives, which the catalogue names with ".ARC".
+// Directories open, and so do archives.
 bool Opens(const CatalogEntry& entry) {
-  return (entry.Attr & kDirectoryBit) != 0 ||
-         entry.Name.View().find(".ARC") != std::string_view::npos;
+  return (entry.Attr & kDirectoryBit) != 0 || MentionsArchive(entry.Name.View());
 }
 
 // Shows the visible children of parent in a nested window. False when the list did not fit.

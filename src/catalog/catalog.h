@@ -33,6 +33,11 @@ inline constexpr std::size_t kNameCapacity = 12;
 inline constexpr std::size_t kExtraTextCapacity = 10;
 inline constexpr std::size_t kCommentCapacity = 80;
 
+// The catalogue names archives, and the paths of their folders, with ".ARC".
+inline bool MentionsArchive(std::string_view text) {
+  return text.find(".ARC") != std::string_view::npos;
+}
+
 struct CatalogEntry {
   CatalogEntry* Next = nullptr;
   CatalogEntry* Child = nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/io_result.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/state_reset.h"
@@ -14,7 +15,6 @@
 namespace catprint {
 namespace {
 
-constexpr int kEsc = 27;
 constexpr std::string_view kNotReadyTop = "          PRINTER NOT READY                  ";
 constexpr std::string_view kNotReadyBottom = "... please fix and press any key to continue.";
 static_assert(kNotReadyTop.size() == 45 && kNotReadyBottom.size() == 45);
@@ -99,7 +99,7 @@ void OpenPrinterDevice() {
 
 bool EscPending() {
   if (!KeyWaiting()) return false;
-  return ReadKeyRaw() == kEsc;
+  return ReadKeyRaw() == key::kEsc;
 }
 
 bool PrinterReady() {
@@ -117,7 +117,7 @@ bool PrinterReady() {
     } else {
       result = !EscPending();
     }
-  } while (not_ready && key != kEsc);
+  } while (not_ready && key != key::kEsc);
   ClearPromptRowsOnce();
   return result;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalog/entry_list.h"
+#include "platform/keys.h"
 #include "print/channel.h"
 #include "print/pages.h"
 #include "settings/settings.h"
@@ -13,8 +14,6 @@
 
 namespace catprint {
 namespace {
-
-constexpr int kEsc = 27;
 
 int depth = 0;
 
@@ -29,10 +28,6 @@ struct ListFree {
   void operator()(EntryList* list) const { FreeEntryList(list); }
 };
 using ListHandle = std::unique_ptr<EntryList, ListFree>;
-
-bool Contains(std::string_view text, std::string_view piece) {
-  return text.find(piece) != std::string_view::npos;
-}
 
 bool IsSelected(int option) {
   return Settings.Selected[option] == '*';
@@ -63,11 +58,11 @@ std::string DateText(std::uint16_t packed) {
 // its next test.
 void StopRun(const char* message) {
   MessageBox(message);
-  LastKey = kEsc;
+  LastKey = key::kEsc;
 }
 
 bool Refused() {
-  LastKey = kEsc;
+  LastKey = key::kEsc;
   return false;
 }
 
@@ -155,7 +150,7 @@ std::string EntryCell(const CatalogEntry& entry, std::string_view path, int widt
       case kOptFilename:
         text = PadRight(entry.Name.View(), w);
         // Archive members and the entries of subdirectories are indented.
-        if (Contains(path, ".ARC") && ArcPrint) text.insert(0, 2, ' ');
+        if (MentionsArchive(path) && ArcPrint) text.insert(0, 2, ' ');
         if (entry.Parent != nullptr && entry.Parent->Size == -1) text.insert(0, 2, ' ');
         break;
       case kOptSize:
@@ -210,7 +205,7 @@ bool PrintListing(const CatalogEntry* p) {
   const int columns = Settings.Columns();
   if (short_of_memory) {
     TooLittleMemory();
-    LastKey = kEsc;
+    LastKey = key::kEsc;
   } else if (static_cast<long>(line_width) * columns > Settings.CharsPerLine()) {
     StopRun(kWidthMessage);
     FormfeedAfterVolume = false;
@@ -218,13 +213,13 @@ bool PrintListing(const CatalogEntry* p) {
     StopRun(kNoColumnsMessage);
   }
 
-  const bool archive = Contains(p->Name.View(), ".ARC");
+  const bool archive = MentionsArchive(p->Name.View());
   bool heading_pending = !archive;
   FramedBlankLine = MakeFramedBlankLine(Settings.CharsPerLine());
   if (PageNumber == 0 && !archive) LineCount = FormFullCount();
 
   int j = 0;
-  while (columns >= 1 && j < count && LastKey != kEsc) {
+  while (columns >= 1 && j < count && LastKey != key::kEsc) {
     if (LineCount >= Settings.LinesPerForm() && !BeginPage(heading_pending)) return Refused();
     if (heading_pending && !PrintHeading(*p, line_width * columns)) return Refused();
     heading_pending = false;
@@ -247,8 +242,8 @@ bool PrintListing(const CatalogEntry* p) {
       }
       if (KeyWaiting()) LastKey = ReadKeyRaw();
       if (LineCount >= Settings.LinesPerForm() - 1 && !EndPage()) return Refused();
-      if (e != nullptr && LastKey != kEsc &&
-          ((Contains(e->Name.View(), ".ARC") && ArcPrint) || e->Size == -1)) {
+      if (e != nullptr && LastKey != key::kEsc &&
+          ((MentionsArchive(e->Name.View()) && ArcPrint) || e->Size == -1)) {
         if (!PrintListing(e)) return Refused();
       }
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "print/channel.h"
 #include "print/listing.h"
 #include "print/pages.h"
@@ -14,8 +15,6 @@
 
 namespace catprint {
 namespace {
-
-constexpr int kEsc = 27;
 
 constexpr std::string_view kBoxTop = "┌─────── Print Catalog ───────┐"_cp437;
 constexpr std::string_view kBoxYes = "│ <Y>es - to printer          │"_cp437;
@@ -63,7 +62,7 @@ int ReadAnswer() {
   for (;;) {
     // An extended key comes back as 0 and answers nothing.
     LastKey = ReadCommandKey();
-    if (LastKey == kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y') return LastKey;
+    if (LastKey == key::kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y') return LastKey;
   }
 }
 
@@ -72,7 +71,7 @@ bool PrintRun(const EntryList& list, std::int16_t index) {
   const CatalogEntry* p = index >= 1 && index <= list.Count ? list.Item(index) : nullptr;
   PageNumber = 0;
   while (p != nullptr && p->Parent != nullptr && p->Parent->Name.View() == "root" &&
-         LastKey != kEsc) {
+         LastKey != key::kEsc) {
     if (!PrintListing(p)) return false;
     if (Settings.InsertPrint && !EndPage()) return false;
     p = SingleVolume ? nullptr : p->Next;
@@ -81,7 +80,7 @@ bool PrintRun(const EntryList& list, std::int16_t index) {
       LineCount = FormFullCount();
     }
   }
-  if (!SingleVolume && !Settings.InsertPrint && LastKey != kEsc) return PrinterWrite("\f");
+  if (!SingleVolume && !Settings.InsertPrint && LastKey != key::kEsc) return PrinterWrite("\f");
   return true;
 }
 
@@ -97,7 +96,7 @@ void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
 
   switch (ReadAnswer()) {
     case 'N':
-      LastKey = kEsc;
+      LastKey = key::kEsc;
       break;
     case '*':
       WritePrompt(1, 23, "");
@@ -111,7 +110,7 @@ void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
                 static_cast<std::uint8_t>(window | 0x80));
       FastWrite(x + 1, y + 5, std::string(29, ' '), window);
       TextAttr = window;
-      if (!PrintRun(list, index)) LastKey = kEsc;
+      if (!PrintRun(list, index)) LastKey = key::kEsc;
       EndPrinterJob();
       break;
     }
