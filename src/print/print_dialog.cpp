@@ -54,7 +54,7 @@ void DrawBox(int x, int y) {
   } else if (Settings.InsertPrint) {
     FastWrite(x + 9, y, "Print Insert(s)", window);
   }
-  const auto caution = static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + 140);
+  const auto caution = OnBackground(kWindowBack, 140);
   FastWrite(x + 2, y + 5, "CAUTION!", caution);
 }
 

@@ -86,8 +86,7 @@ void ShowPrintOrder() {
       letters += ' ';
     }
   }
-  FastWrite(62, 6, PadRight(letters, 12),
-            static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + kLightRed));
+  FastWrite(62, 6, PadRight(letters, 12), OnBackground(kWindowBack, kLightRed));
 }
 
 // The texts that change with the F, A and H keys.

@@ -26,7 +26,7 @@ PrinterCode Code(std::initializer_list<std::uint8_t> bytes) {
 }
 
 std::uint8_t Pair(ColorSlot back, ColorSlot text) {
-  return static_cast<std::uint8_t>(ColorOf(back) * 16 + ColorOf(text));
+  return OnBackground(back, ColorOf(text));
 }
 
 }  // namespace
@@ -100,6 +100,9 @@ void ComputeFormMetrics() {
       i16(lpi * Settings.FormLengthInches + i16(lpi * Settings.FormLengthQuarters) / 4);
 }
 
+std::uint8_t OnBackground(ColorSlot back, int foreground) {
+  return static_cast<std::uint8_t>(ColorOf(back) * 16 + foreground);
+}
 int ColorOf(ColorSlot slot) {
   return Settings.Colors[slot];
 }

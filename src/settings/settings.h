@@ -120,5 +120,7 @@ std::uint8_t WindowColors();
 std::uint8_t SelectColors();
 std::uint8_t MenuColors();
 int ColorOf(ColorSlot slot);
+// The attribute of a foreground colour (128 added for blinking) on the colour of slot back.
+std::uint8_t OnBackground(ColorSlot back, int foreground);
 
 }  // namespace catprint

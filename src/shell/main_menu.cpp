@@ -37,8 +37,7 @@ bool ExitConfirm() {
   FastWrite(27, 12, "│                       │"_cp437);
   FastWrite(27, 13, "│    Confirm: (Y/N)?    │"_cp437);
   FastWrite(27, 14, "└───────────────────────┘"_cp437);
-  FastWrite(34, 11, "EXIT TO DOS",
-            static_cast<std::uint8_t>(ColorOf(kWindowBack) * 16 + ColorOf(kWindowText) + 128));
+  FastWrite(34, 11, "EXIT TO DOS", OnBackground(kWindowBack, ColorOf(kWindowText) + 128));
   int answer = 0;
   do {
     answer = ReadCommandKey();

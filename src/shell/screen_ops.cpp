@@ -44,7 +44,7 @@ void ShowMemFree() {
   TextAttr = ScreenColors();
   FastWrite(60, 2, "Mem Free:");
   const std::uint32_t free_bytes = platform::FreeMemory();
-  if (free_bytes < 10000) TextAttr = static_cast<std::uint8_t>(ColorOf(kScreenBack) * 16 + 140);
+  if (free_bytes < 10000) TextAttr = OnBackground(kScreenBack, 140);
   // The four blanks erase the end of a longer figure shown before. This runs once per entry while
   // a catalogue loads, so it builds the text without allocating.
   char text[16];
@@ -62,8 +62,8 @@ void WritePrompt(int x, int y, std::string_view text) {
   if (text.size() > 80) text = text.substr(0, 80);
   Scr().SetBackground(ColorOf(kMenuBack));
   Scr().SetForeground(ColorOf(kMenuText));
-  const auto normal = static_cast<std::uint8_t>(ColorOf(kMenuBack) * 16 + ColorOf(kMenuText));
-  const auto high = static_cast<std::uint8_t>(ColorOf(kMenuBack) * 16 + ColorOf(kMenuHigh));
+  const auto normal = MenuColors();
+  const auto high = OnBackground(kMenuBack, ColorOf(kMenuHigh));
   for (std::size_t i = 0; i < text.size(); ++i) {
     TextAttr = IsHighlightChar(static_cast<std::uint8_t>(text[i])) ? high : normal;
     FastWrite(x + static_cast<int>(i), y, text.substr(i, 1));
