@@ -50,6 +50,16 @@ void WriteCode(platform::TextWriter& out, const ByteCode<Capacity>& code) {
   for (std::uint8_t byte : code.bytes) out.WriteLine(std::to_string(byte));
 }
 
+// Runs a file operation whose own failures are discarded. A result left pending by an earlier
+// operation would make every read give zeros; it is set aside meanwhile and left pending again.
+template <typename Operation>
+void DiscardingItsFailures(Operation operation) {
+  const int earlier = platform::TakeIoResult();
+  operation();
+  platform::TakeIoResult();
+  if (earlier != 0) platform::SetIoResult(earlier);
+}
+
 const char* FlagWord(bool flag) {
   return flag ? "TRUE" : "FALSE";
 }
@@ -62,9 +72,7 @@ std::string DefaultsFilePath(std::string_view name) {
   std::string path(name);
   const auto slash = path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  for (std::size_t i = base; i < path.size(); ++i) {
-    if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
-  }
+  path.replace(base, std::string::npos, UpperCase(path.substr(base)));
   return platform::ResolveDosPath(path);
 }
 
@@ -96,12 +104,7 @@ static void ReadDefaultsFile(std::string_view name) {
 }
 
 void ReadDefaults(std::string_view name) {
-  // A result left pending by an earlier operation would make every read of the file give zeros;
-  // it is set aside meanwhile and left pending again. The read's own failures are discarded.
-  const int earlier = platform::TakeIoResult();
-  ReadDefaultsFile(name);
-  platform::TakeIoResult();
-  if (earlier != 0) platform::SetIoResult(earlier);
+  DiscardingItsFailures([name] { ReadDefaultsFile(name); });
 }
 
 // Writes the file; a write that fails leaves the old file whole.
@@ -134,11 +137,7 @@ static void WriteDefaultsFile(std::string_view name) {
 }
 
 void WriteDefaults(std::string_view name) {
-  // The write's failures are discarded, not those of earlier operations.
-  const int earlier = platform::TakeIoResult();
-  WriteDefaultsFile(name);
-  platform::TakeIoResult();
-  if (earlier != 0) platform::SetIoResult(earlier);
+  DiscardingItsFailures([name] { WriteDefaultsFile(name); });
 }
 
 }  // namespace catprint
