@@ -1,0 +1,1 @@
+#include "escp/interpreter.h"
