@@ -11,6 +11,7 @@
 #include "platform/terminal_console.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
+#include "targets/open_printer.h"
 
 int main(int argc, char** argv) {
   using namespace catprint;
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
   }
 
   platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
-  std::unique_ptr<platform::PrinterPort> printer = platform::OpenPrinterTarget(
-      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)));
+  std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(
+      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), options.paper);
   platform::InstallPrinterPort(*printer);
 
   std::string error;

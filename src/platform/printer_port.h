@@ -24,6 +24,14 @@ inline constexpr bool StatusAccepted(std::uint8_t status) {
   return status == 0 || (status & kStatusSelected) != 0;
 }
 
+// The form a job is printed on, in quarter inches (the form size settings). A printer that
+// renders pages sizes them by it; one that passes bytes on has no use for it.
+struct FormSize {
+  int width_quarters = 0;
+  int length_quarters = 0;
+  friend bool operator==(const FormSize&, const FormSize&) = default;
+};
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -34,6 +42,9 @@ class PrinterPort {
   // that reaches the machine with one call per block overrides it.
   virtual std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
                                   std::size_t& accepted);
+  // A job (a print run, or one code sent from the printer codes screen) starts: called before
+  // its first status read.
+  virtual void BeginJob(const FormSize& /*form*/) {}
   // A job (a print run, or one code sent from the printer codes screen) has ended. Returns 0, or
   // a status with bit 0x10 clear when the job failed at its end (a print command that exits
   // with a failure).
@@ -62,11 +73,14 @@ class HeadlessPrinter : public PrinterPort {
   long hook_after = -1;
   std::function<void()> hook;
   int status_reads = 0;
+  // The forms of the jobs begun, in order.
+  std::vector<FormSize> job_forms;
 
   std::uint8_t ReadStatus() override;
   std::uint8_t PrintByte(std::uint8_t byte) override;
   // Status EndJob answers (0 = the job ended well).
   std::uint8_t end_job_status = 0;
+  void BeginJob(const FormSize& form) override { job_forms.push_back(form); }
   std::uint8_t EndJob() override {
     ++jobs_ended;
     return end_job_status;

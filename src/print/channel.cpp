@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/state_reset.h"
+#include "settings/settings.h"
 #include "shell/keyboard.h"
 #include "shell/messages.h"
 #include "shell/screen_ops.h"
@@ -56,12 +57,15 @@ struct PrinterDeviceRecord {
 };
 
 PrinterDeviceRecord PrinterDevice;
+// A job begins at its first write and ends with EndPrinterJob.
+bool job_begun = false;
 // The screen as it stood right after the prompt rows were last cleared: while nothing has
 // been drawn since, clearing them again would change no cell, and every write clears them.
 std::uint64_t cleared_generation = ~std::uint64_t{0};
 [[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
   PrinterDevice.Open(0);
   cleared_generation = ~std::uint64_t{0};
+  job_begun = false;
 });
 
 void ClearPromptRowsOnce() {
@@ -77,7 +81,17 @@ void ClearPromptRowsOnce() {
   cleared_generation = screen.Generation();
 }
 
+// Tells the port about a job before its first status read, with the form it is printed on.
+void BeginJobOnce() {
+  if (job_begun) return;
+  job_begun = true;
+  platform::ThePrinterPort().BeginJob(
+      {Settings.FormWidthInches * 4 + Settings.FormWidthQuarters,
+       Settings.FormLengthInches * 4 + Settings.FormLengthQuarters});
+}
+
 bool Write(std::string_view text, bool line_end) {
+  BeginJobOnce();
   if (!PrinterReady()) return false;
   PrinterDevice.error = 0;
   PrinterDevice.Append(text);
@@ -146,6 +160,7 @@ bool CheckPrinterIOError() {
 }
 
 bool EndPrinterJob() {
+  job_begun = false;
   const std::uint8_t status = platform::ThePrinterPort().EndJob();
   if (platform::StatusAccepted(status)) return true;
   platform::SetIoResult(status);

@@ -21,12 +21,16 @@ std::optional<std::uint32_t> ParseBytes(std::string_view text) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: catprint [--memory BYTES] [--printer TARGET] [CATALOG]\n"
+  return "usage: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]\n"
          "  CATALOG           catalogue file to load (default TARVO.CAT)\n"
          "  --memory BYTES    memory budget for the catalogue, 0 to 4294967295\n"
          "                    (default: the memory available at start-up)\n"
          "  --printer TARGET  where printed output goes: a file (default LPT1.PRN, appended),\n"
-         "                    a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND\n"
+         "                    a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
+         "                    FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
+         "                    or cups: (each job rendered and sent to CUPS)\n"
+         "  --paper SIZE      paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
+         "                    the form size of the run), a4 or letter (the form at its top left)\n"
          "  --help            show this help\n"
          "  --version         show the version\n";
 }
@@ -73,6 +77,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--printer needs a target";
       } else {
         options.printer = value;
+      }
+    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
+      if (!value_of(i, "--paper", value)) {
+        result.error = "--paper needs a size";
+      } else if (auto paper = render::ParsePaperSize(value)) {
+        options.paper = *paper;
+      } else {
+        result.error = "bad value for --paper: '" + value + "' (form, a4 or letter)";
       }
     } else {
       result.error = "unknown option '" + arg + "'";

@@ -1,10 +1,12 @@
-// The command line: catprint [--memory BYTES] [--printer TARGET] [CATALOG]
+// The command line: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "render/render.h"
 
 namespace catprint {
 
@@ -13,6 +15,8 @@ struct CommandLine {
   bool version = false;
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
+  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
+  render::PaperSize paper = render::PaperSize::kForm;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
 };

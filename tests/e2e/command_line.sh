@@ -17,7 +17,7 @@ case $case_name in
     "$catprint" --help >"$out" 2>"$err" </dev/null
     status=$?
     ((status == 0)) || fail "--help exited with status $status"
-    grep -q '^usage: catprint \[--memory BYTES\] \[--printer TARGET\] \[CATALOG\]$' "$out" ||
+    grep -q '^usage: catprint \[--memory BYTES\] \[--printer TARGET\] \[--paper SIZE\] \[CATALOG\]$' "$out" ||
       fail "no usage line on stdout"
     [[ ! -s $err ]] || fail "--help wrote to stderr"
     ;;

@@ -7,6 +7,7 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/state_reset.h"
+#include "settings/settings.h"
 #include "shell/keyboard.h"
 #include "shell/screen_ops.h"
 #include "support/scratch_dir.h"
@@ -173,6 +174,22 @@ TEST_F(Channel, EndPrinterJobReportsAJobThatFailedAtItsEnd) {
   EXPECT_FALSE(EndPrinterJob());
   EXPECT_EQ(printer.jobs_ended, 2);
   EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+}
+
+TEST_F(Channel, EachJobBeginsOnceWithTheFormItIsPrintedOn) {
+  Settings.FormWidthInches = 8;
+  Settings.FormWidthQuarters = 2;
+  Settings.FormLengthInches = 11;
+  Settings.FormLengthQuarters = 0;
+  EXPECT_TRUE(PrinterWrite("a"));
+  EXPECT_TRUE(PrinterWriteLine("b"));
+  EXPECT_TRUE(EndPrinterJob());
+  Settings.FormWidthInches = 5;
+  Settings.FormLengthInches = 5;
+  EXPECT_TRUE(PrinterWrite("c"));
+  EXPECT_TRUE(EndPrinterJob());
+  const std::vector<platform::FormSize> expected = {{34, 44}, {22, 20}};
+  EXPECT_EQ(printer.job_forms, expected);
 }
 
 // The channel over the ports of this platform.

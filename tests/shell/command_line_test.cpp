@@ -17,6 +17,9 @@ TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   EXPECT_EQ(joined.options.printer, "|lp -o raw");
   EXPECT_FALSE(joined.options.catalog);
 
+  EXPECT_EQ(ParseCommandLine({"--paper", "A4"}).options.paper, render::PaperSize::kA4);
+  EXPECT_EQ(ParseCommandLine({"--paper=letter"}).options.paper, render::PaperSize::kLetter);
+  EXPECT_EQ(ParseCommandLine({}).options.paper, render::PaperSize::kForm);
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
   EXPECT_EQ(ParseCommandLine({"--", "-odd.cat"}).options.catalog, "-odd.cat");
@@ -29,7 +32,9 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--memory", "-1"},
                                                                 {"--memory", "4294967296"},
                                                                 {"--memory="},
-                                                                {"--printer"}}) {
+                                                                {"--printer"},
+                                                                {"--paper"},
+                                                                {"--paper", "a3"}}) {
     EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
   }
 }

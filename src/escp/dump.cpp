@@ -1,0 +1,81 @@
+#include "escp/dump.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace catprint::escp {
+namespace {
+
+struct Run {
+  int y = 0;
+  int x = 0;
+  int advance = 0;
+  std::uint16_t style = 0;
+  int end = 0;  // x after the last cell
+  std::string text;
+};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string StyleToken(std::uint16_t style) {
+  constexpr std::pair<std::uint16_t, char> kLetters[] = {
+      {kEmphasized, 'B'},  {kDoubleStrike, 'D'}, {kItalic, 'I'},      {kUnderline, 'U'},
+      {kSuperscript, '^'}, {kSubscript, '_'},    {kDoubleWidth, 'W'}, {kCondensed, 'C'},
+  };
+  std::string token;
+  for (const auto& [bit, letter] : kLetters) {
+    if ((style & bit) != 0) token += letter;
+  }
+  return token.empty() ? "-" : token;
+}
+
+bool Continues(const Run& run, const Glyph& glyph) {
+  const int gap = glyph.x - run.end;
+  return glyph.y == run.y && glyph.style == run.style && glyph.advance == run.advance && gap >= 0 &&
+         glyph.advance > 0 && gap % glyph.advance == 0;
+}
+
+}  // namespace
+
+std::string DumpPage(const Page& page, int number) {
+  std::vector<Run> runs;
+  for (const Glyph& glyph : page.glyphs) {
+    if (runs.empty() || !Continues(runs.back(), glyph)) {
+      runs.push_back({glyph.y, glyph.x, glyph.advance, glyph.style, glyph.x, {}});
+    }
+    Run& run = runs.back();
+    run.text.append(static_cast<std::size_t>((glyph.x - run.end) / glyph.advance), ' ');
+    AppendUtf8(run.text, platform::Cp437Glyph(glyph.code));
+    run.end = glyph.x + glyph.advance;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.y < b.y; });
+
+  std::string out = "page " + std::to_string(number) + " " + std::to_string(page.width) + "x" +
+                    std::to_string(page.length) + "\n";
+  for (const Run& run : runs) {
+    out += std::to_string(run.y) + " " + std::to_string(run.x) + " " + std::to_string(run.advance) +
+           " " + StyleToken(run.style) + " |" + run.text + "|\n";
+  }
+  return out;
+}
+
+std::string DumpPages(std::span<const Page> pages) {
+  std::string out;
+  for (std::size_t i = 0; i < pages.size(); ++i) out += DumpPage(pages[i], static_cast<int>(i) + 1);
+  return out;
+}
+
+}  // namespace catprint::escp

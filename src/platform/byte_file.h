@@ -1,0 +1,19 @@
+// Whole files of bytes: a captured printer stream read for rendering, rendered pages written.
+// Writes go through TextWriter, so a file is replaced whole or not at all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace catprint::platform {
+
+// The whole content of a regular file; false, with a one-line reason, when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason);
+// Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).
+int ReplaceFile(const std::string& path, std::string_view bytes);
+// Removes the file when it is a regular one; true when one was removed.
+bool RemoveRegularFile(const std::string& path);
+// True when a file of that path could be created now (its directory exists and is writable).
+bool CanCreateFile(const std::string& path);
+
+}  // namespace catprint::platform

@@ -1,0 +1,92 @@
+#include "targets/file_outputs.h"
+
+#include <optional>
+
+#include "platform/byte_file.h"
+#include "platform/io_result.h"
+#include "platform/printer_port.h"
+#include "platform/printer_target.h"
+
+namespace catprint::targets {
+namespace {
+
+std::uint8_t StatusOfWrite(int result) {
+  if (result == 0) return 0;
+  return result == platform::io::kWriteError ? platform::kStatusDiskFull
+                                             : platform::kStatusWriteFault;
+}
+
+class PdfFileOutput : public PageOutput {
+ public:
+  PdfFileOutput(std::string path, render::PaperSize paper)
+      : path_(std::move(path)), paper_(paper) {}
+
+  bool Ready() override { return platform::CanCreateFile(path_); }
+  void StartJob() override { document_.emplace(paper_); }
+  void AddPage(const escp::Page& page) override {
+    if (!document_) StartJob();
+    document_->AddPage(page);
+  }
+  std::uint8_t FinishJob() override {
+    if (!document_ || document_->PageCount() == 0) {
+      document_.reset();
+      return 0;  // nothing on paper: the last printout stays
+    }
+    const std::string bytes = document_->Finish();
+    document_.reset();
+    return StatusOfWrite(platform::ReplaceFile(path_, bytes));
+  }
+
+ private:
+  std::string path_;
+  render::PaperSize paper_;
+  std::optional<render::PdfDocument> document_;
+};
+
+class PngFilesOutput : public PageOutput {
+ public:
+  PngFilesOutput(std::string path, render::PaperSize paper)
+      : path_(std::move(path)), paper_(paper) {}
+
+  bool Ready() override { return platform::CanCreateFile(path_); }
+  void StartJob() override {
+    pages_ = 0;
+    status_ = 0;
+  }
+  // Each page is written as it leaves the printer, so a long job never holds its images.
+  void AddPage(const escp::Page& page) override {
+    ++pages_;
+    if (status_ != 0) return;
+    status_ = StatusOfWrite(
+        platform::ReplaceFile(PngPageName(path_, pages_), render::RenderPng(page, paper_)));
+  }
+  std::uint8_t FinishJob() override {
+    if (pages_ > 0 && status_ == 0) {
+      int n = pages_ + 1;
+      while (platform::RemoveRegularFile(PngPageName(path_, n))) ++n;
+    }
+    return status_;
+  }
+
+ private:
+  std::string path_;
+  render::PaperSize paper_;
+  int pages_ = 0;
+  std::uint8_t status_ = 0;
+};
+
+}  // namespace
+
+std::string PngPageName(const std::string& path, int n) {
+  const std::size_t dot = path.size() - 4;  // the target ends in ".png" (any case)
+  return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+std::unique_ptr<PageOutput> MakePdfFileOutput(std::string path, render::PaperSize paper) {
+  return std::make_unique<PdfFileOutput>(std::move(path), paper);
+}
+std::unique_ptr<PageOutput> MakePngFilesOutput(std::string path, render::PaperSize paper) {
+  return std::make_unique<PngFilesOutput>(std::move(path), paper);
+}
+
+}  // namespace catprint::targets

@@ -1,0 +1,17 @@
+// The printer named on the command line (catprint --printer TARGET): FILE.pdf and FILE.png
+// render each job to paper of our own making, cups:QUEUE (cups: for the default destination)
+// sends it to CUPS, and every other target gets the printer's bytes as they are.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/printer_port.h"
+#include "render/render.h"
+
+namespace catprint::targets {
+
+std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
+                                                   render::PaperSize paper);
+
+}  // namespace catprint::targets

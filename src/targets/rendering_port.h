@@ -1,0 +1,53 @@
+// A printer that prints on paper of our own making: the bytes go through the ESC/P interpreter
+// and each job's pages go to a PageOutput (a PDF file, numbered PNG files, a CUPS queue) when
+// the job ends. The interpreter keeps its state from job to job, as a real printer does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "escp/interpreter.h"
+#include "escp/page.h"
+#include "platform/printer_port.h"
+
+namespace catprint::targets {
+
+// Where the pages of a job go.
+class PageOutput {
+ public:
+  virtual ~PageOutput() = default;
+  // False while the destination cannot take a job (the user sees "PRINTER NOT READY").
+  virtual bool Ready() = 0;
+  virtual void StartJob() = 0;
+  virtual void AddPage(const escp::Page& page) = 0;
+  // The job's pages are all there (none when it put nothing on paper). Returns 0, or the status
+  // of the failure (a full disk, a job the destination refused).
+  virtual std::uint8_t FinishJob() = 0;
+};
+
+// The paper of a form given in quarter inches. A form of no size (a width or length the form
+// settings leave at 0 or below) is printed on the printer's own continuous paper: 8 1/2 × 11.
+escp::Paper PaperOfForm(const platform::FormSize& form);
+
+class RenderingPort : public platform::PrinterPort {
+ public:
+  explicit RenderingPort(std::unique_ptr<PageOutput> output);
+
+  std::uint8_t ReadStatus() override;
+  std::uint8_t PrintByte(std::uint8_t byte) override;
+  std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
+                          std::size_t& accepted) override;
+  void BeginJob(const platform::FormSize& form) override;
+  std::uint8_t EndJob() override;
+  // The job ended last put a mark on paper or fed a page.
+  bool LastJobPrinted() const { return last_job_printed_; }
+
+ private:
+  std::unique_ptr<PageOutput> output_;
+  escp::Interpreter printer_;
+  bool in_job_ = false;
+  bool ready_ = false;  // the destination took this job; asked again only after a refusal
+  bool last_job_printed_ = false;
+};
+
+}  // namespace catprint::targets

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Printing to a PDF target, end to end: the same single-volume listing of GAMES: as
+# print_listing.sh, printed with --printer out.pdf. The PDF has the pages that catprint-render
+# makes of the expected printer bytes, each 3 1/2 × 1 inch (the form size of the built-in
+# settings), and pdftotext gives the printed lines back.
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null || {
+  echo "SKIP: pdfinfo and pdftotext (poppler-utils) are not installed"
+  exit 0
+}
+start_catprint 80 25 --memory 600000 --printer out.pdf SAMPLE.CAT
+open_sample
+
+in_bar() { MARK=select marked | grep -qF -- "$1"; }
+keys f
+wait_for "Format Settings"
+poll "the bar on Filename" in_bar "*Filename"
+for option in "*Size" " Date" " Comments" "*Characters/line" "*Columns"; do
+  keys Down
+  poll "the bar on $option" in_bar "$option"
+done
+keys Enter
+wait_for "Enter new size:"
+keys 1
+wait_for "Enter new size: 1"
+keys Enter
+poll "Columns 1" on_screen "*Columns                1"
+keys Escape
+expect_screen main_menu
+
+keys v
+wait_for "Entries: 4"
+keys s
+wait_for "Print Catalog"
+keys y
+wait_gone "Print Catalog"
+keys Escape
+expect_screen main_menu
+keys Escape
+wait_for "Confirm: (Y/N)?"
+keys y
+expect_sane_exit 0
+
+[[ -s out.pdf ]] || fail "no out.pdf"
+info=$(pdfinfo out.pdf) || fail "pdfinfo cannot read out.pdf"
+"$(dirname "$CATPRINT")/catprint-render" --form 3.5x1 "$EXPECTED/games_listing.prn" expected.txt ||
+  fail "catprint-render cannot render the expected printer bytes"
+pages=$(grep -c '^page ' expected.txt)
+grep -q "^Pages: *$pages\$" <<<"$info" || fail "expected $pages pages: $info"
+grep -q "^Page size: *252 x 72 pts" <<<"$info" || fail "expected 3.5 x 1 inch pages: $info"
+# pdftotext lays out the text by its own judgement of the gaps: compare words, blanks squeezed.
+text=$(pdftotext -layout out.pdf - | tr -s ' ')
+for line in "GAMES: Bytes Free :" "README.TXT 2211" "DOOMISH.EXE 318022" "OPENINGS.DAT 90112"; do
+  grep -qF -- "$line" <<<"$text" || fail "pdftotext lacks '$line': $text"
+done
+pass

@@ -1,0 +1,23 @@
+// What poppler's tools read from a PDF: the page count and size (pdfinfo) and the text as it
+// is laid out on the pages (pdftotext -layout). PDFs are checked by what they show, never byte
+// for byte.
+#pragma once
+
+#include <string>
+
+namespace catprint::testing {
+
+struct PdfInfo {
+  int pages = 0;
+  double width_pt = 0;  // of the first page
+  double height_pt = 0;
+};
+
+// Pages 0 when pdfinfo cannot read the file.
+PdfInfo ReadPdfInfo(const std::string& path);
+// The text of every page (pages end in a form feed); empty when pdftotext fails.
+std::string PdfText(const std::string& path);
+// The size of one page (1-based), as pdfinfo -f N -l N reports it.
+PdfInfo ReadPdfPageInfo(const std::string& path, int page);
+
+}  // namespace catprint::testing

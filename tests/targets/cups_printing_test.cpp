@@ -1,0 +1,120 @@
+// Printing through CUPS from the program: a listing printed with the view screen's command to
+// cups:QUEUE on a private cupsd arrives as a PDF of the listing; a server that is not there
+// and a queue it does not have are a printer not ready.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "browse/view_screen.h"
+#include "platform/printer_port.h"
+#include "print/channel.h"
+#include "settings/settings.h"
+#include "support/catalog_builder.h"
+#include "support/pdf_tools.h"
+#include "support/private_cups.h"
+#include "support/scratch_dir.h"
+#include "support/session.h"
+#include "targets/open_printer.h"
+
+namespace catprint {
+namespace {
+
+using testing::PrivateCups;
+
+constexpr int kEsc = 27;
+
+class CupsPrinting : public testing::Session {
+ protected:
+  CupsPrinting() {
+    testing::LoadCatalog(
+        {testing::Volume("GAMES:", 204800,
+                         {testing::Folder("GAMES:", {testing::File("DOOM.EXE", 90112),
+                                                     testing::File("CHESS.COM", 41230)})})});
+    Settings.CharsPerLine() = 40;
+    Settings.LinesPerForm() = 66;
+    Settings.FormWidthInches = 8;
+    Settings.FormWidthQuarters = 2;
+    Settings.FormLengthInches = 11;
+    Settings.Columns() = 1;
+  }
+
+  // Prints every volume (P, Y) on the target; the screen is left as the run left it.
+  void PrintAllTo(const std::string& target, std::initializer_list<int> after_yes = {}) {
+    printer_ = targets::OpenPrinter(target, render::PaperSize::kForm);
+    platform::InstallPrinterPort(*printer_);
+    OpenPrinterDevice();
+    console.Keys({'P', 'Y'});
+    console.Keys(after_yes);
+    console.Keys({kEsc});
+    console.RecordScreens(true);
+    OpenView();
+    EXPECT_EQ(console.ScriptLeft(), 0u);
+  }
+
+  bool ShowedNotReady() const {
+    for (const std::string& shown : console.Screens()) {
+      if (shown.find("PRINTER NOT READY") != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<platform::PrinterPort> printer_;
+};
+
+TEST_F(CupsPrinting, AListingArrivesAtTheQueueAsAPdf) {
+  if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Started()) << cups.Failure();
+  PrintAllTo("cups:" + cups.QueueName());
+  const std::string job = cups.WaitForCapturedJob();
+  ASSERT_FALSE(job.empty()) << cups.ErrorLog();
+  const testing::ScratchDir dir("catprint-cups-job");
+  testing::PutFile(dir.PathOf("job.pdf"), job);
+  EXPECT_EQ(testing::ReadPdfInfo(dir.PathOf("job.pdf")).pages, 1);
+  EXPECT_NEAR(testing::ReadPdfInfo(dir.PathOf("job.pdf")).width_pt, 612, 0.5);
+  const std::string text = testing::PdfText(dir.PathOf("job.pdf"));
+  for (const char* word : {"GAMES:", "DOOM.EXE", "90112", "CHESS.COM", "41230"}) {
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+  }
+  EXPECT_FALSE(ShowedNotReady());
+}
+
+TEST_F(CupsPrinting, AJobTheQueueRefusesIsADeviceWriteFault) {
+  if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Started()) << cups.Failure();
+  ASSERT_EQ(std::system(("cupsreject " + cups.QueueName() + " 2>/dev/null").c_str()), 0);
+  PrintAllTo("cups:" + cups.QueueName(), {'k'});  // the key that acknowledges the message
+  bool refused = false;
+  for (const std::string& shown : console.Screens()) {
+    refused = refused || shown.find("DEVICE WRITE FAULT") != std::string::npos;
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(cups.CapturedFiles().empty());
+}
+
+TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
+  const testing::ScratchDir dir("catprint-no-cups");
+  const char* old = std::getenv("CUPS_SERVER");
+  const std::string saved = old ? old : "";
+  setenv("CUPS_SERVER", dir.PathOf("no-such.sock").c_str(), 1);
+  PrintAllTo("cups:Office", {kEsc});  // Esc gives up at the prompt
+  EXPECT_TRUE(ShowedNotReady());
+  if (old) {
+    setenv("CUPS_SERVER", saved.c_str(), 1);
+  } else {
+    unsetenv("CUPS_SERVER");
+  }
+
+  if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Started()) << cups.Failure();
+  console.RecordScreens(false);
+  PrintAllTo("cups:NoSuchQueue", {kEsc});
+  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(cups.CapturedFiles().empty());
+}
+
+}  // namespace
+}  // namespace catprint

@@ -1,0 +1,169 @@
+#include "targets/rendering_port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/printer_port.h"
+#include "platform/printer_target.h"
+#include "platform/state_reset.h"
+#include "platform/text_writer.h"
+#include "support/pdf_tools.h"
+#include "support/scratch_dir.h"
+#include "targets/file_outputs.h"
+#include "targets/open_printer.h"
+
+namespace catprint::targets {
+namespace {
+
+using testing::FileText;
+using testing::ReadPdfInfo;
+using testing::ScratchDir;
+
+// Keeps the pages of each job; its readiness is scripted.
+class RecordingOutput : public PageOutput {
+ public:
+  struct Log {
+    std::vector<std::vector<escp::Page>> jobs;
+    int ready_asks = 0;
+    int not_ready_answers = 0;
+  };
+  explicit RecordingOutput(Log& log) : log_(log) {}
+  bool Ready() override {
+    ++log_.ready_asks;
+    if (log_.not_ready_answers == 0) return true;
+    --log_.not_ready_answers;
+    return false;
+  }
+  void StartJob() override { log_.jobs.emplace_back(); }
+  void AddPage(const escp::Page& page) override { log_.jobs.back().push_back(page); }
+  std::uint8_t FinishJob() override { return 0; }
+
+ private:
+  Log& log_;
+};
+
+void Send(platform::PrinterPort& port, std::string_view bytes) {
+  std::size_t accepted = 0;
+  port.PrintBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), accepted);
+  EXPECT_EQ(accepted, bytes.size());
+}
+
+// One job on a 3 1/2 × 1 inch label.
+std::uint8_t Job(platform::PrinterPort& port, std::string_view bytes) {
+  port.BeginJob({14, 4});
+  Send(port, bytes);
+  return port.EndJob();
+}
+
+TEST(RenderingPort, ThePrinterKeepsItsStateFromJobToJobUntilReset) {
+  RecordingOutput::Log log;
+  RenderingPort port(std::make_unique<RecordingOutput>(log));
+  EXPECT_EQ(Job(port, "\x0f"), 0);  // condensed on, sent alone as the codes screen sends it
+  EXPECT_FALSE(port.LastJobPrinted());
+  EXPECT_EQ(Job(port, "AB\r\n"), 0);
+  EXPECT_TRUE(port.LastJobPrinted());
+  EXPECT_EQ(Job(port, "\x1b@AB\r\n"), 0);
+  ASSERT_EQ(log.jobs.size(), 3u);
+  EXPECT_TRUE(log.jobs[0].empty()) << "a code alone puts nothing on paper";
+  ASSERT_EQ(log.jobs[1].size(), 1u) << "the page in progress comes out at the end of the job";
+  EXPECT_EQ(log.jobs[1][0].glyphs.at(1).x, 7) << "condensed pica from the earlier job";
+  EXPECT_EQ(log.jobs[2][0].glyphs.at(1).x, 12) << "pica again after ESC @";
+  EXPECT_EQ(log.jobs[1][0].width, 420);
+  EXPECT_EQ(log.jobs[1][0].length, 216);
+}
+
+TEST(RenderingPort, AsksTheDestinationOncePerJobUntilItIsReady) {
+  RecordingOutput::Log log;
+  log.not_ready_answers = 2;
+  RenderingPort port(std::make_unique<RecordingOutput>(log));
+  port.BeginJob({14, 4});
+  EXPECT_EQ(port.ReadStatus(), platform::kStatusIoError);
+  EXPECT_EQ(port.ReadStatus(), platform::kStatusIoError);
+  for (int write = 0; write < 5; ++write) EXPECT_EQ(port.ReadStatus(), platform::kStatusReady);
+  EXPECT_EQ(log.ready_asks, 3);
+  port.EndJob();
+  port.BeginJob({14, 4});
+  EXPECT_EQ(port.ReadStatus(), platform::kStatusReady);
+  EXPECT_EQ(log.ready_asks, 4) << "each job asks afresh";
+}
+
+TEST(RenderingPort, FormsOfNoSizePrintOnContinuousPaper) {
+  EXPECT_EQ(PaperOfForm({34, 44}).width, 1020);
+  EXPECT_EQ(PaperOfForm({34, 44}).length, 2376);
+  EXPECT_EQ(PaperOfForm({0, 20}).width, 1020);
+  EXPECT_EQ(PaperOfForm({-4, 0}).length, 2376);
+}
+
+class FileTargets : public ::testing::Test {
+ protected:
+  ~FileTargets() override { platform::ResetAllState(); }
+  ScratchDir dir{"catprint-targets"};
+};
+
+TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
+  const std::string path = dir.PathOf("out.pdf");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  EXPECT_EQ(Job(*port, "FIRST\r\n\fSECOND\r\n\f"), 0);
+  EXPECT_EQ(ReadPdfInfo(path).pages, 2);
+  EXPECT_NEAR(ReadPdfInfo(path).width_pt, 252, 0.5);
+  EXPECT_NEAR(ReadPdfInfo(path).height_pt, 72, 0.5);
+  const std::string first = FileText(path);
+
+  EXPECT_EQ(Job(*port, "\x1bM"), 0);
+  EXPECT_EQ(FileText(path), first) << "a code alone leaves the last printout";
+
+  EXPECT_EQ(Job(*port, "THIRD"), 0);  // no form feed: the page in progress still comes out
+  EXPECT_EQ(ReadPdfInfo(path).pages, 1);
+  EXPECT_NE(testing::PdfText(path).find("THIRD"), std::string::npos);
+}
+
+TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
+  const std::string path = dir.PathOf("a4.PDF");
+  auto port = OpenPrinter(path, render::PaperSize::kA4);
+  EXPECT_EQ(Job(*port, "LABEL\r\n"), 0);
+  EXPECT_NEAR(ReadPdfInfo(path).width_pt, 595.3, 0.5);
+  EXPECT_NEAR(ReadPdfInfo(path).height_pt, 841.9, 0.5);
+}
+
+TEST_F(FileTargets, PngPagesAreNumberedAndAShorterJobRemovesTheRest) {
+  const std::string path = dir.PathOf("page.png");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  EXPECT_EQ(Job(*port, "1\f2\f3\f"), 0);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()),
+            (std::vector<std::string>{"page-1.png", "page-2.png", "page-3.png"}));
+  EXPECT_EQ(FileText(dir.PathOf("page-1.png")).substr(1, 3), "PNG");
+  EXPECT_EQ(Job(*port, "only\f"), 0);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()), (std::vector<std::string>{"page-1.png"}));
+  EXPECT_EQ(PngPageName("/x/OUT.PNG", 12), "/x/OUT-12.PNG");
+}
+
+TEST_F(FileTargets, AFullDiskFailsTheJobAndKeepsTheLastPrintout) {
+  const std::string path = dir.PathOf("out.pdf");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  ASSERT_EQ(Job(*port, "KEEP ME\r\n"), 0);
+  const std::string kept = FileText(path);
+  platform::SetDiskSpaceForTesting(100);
+  EXPECT_EQ(Job(*port, "LOST\r\n"), platform::kStatusDiskFull);
+  EXPECT_EQ(FileText(path), kept);
+}
+
+TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
+  auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), render::PaperSize::kForm);
+  port->BeginJob({34, 44});
+  EXPECT_EQ(port->ReadStatus(), platform::kStatusIoError);
+  port->EndJob();
+}
+
+TEST_F(FileTargets, OtherTargetsStillGetTheRawBytes) {
+  const std::string path = dir.PathOf("LPT1.PRN");
+  {
+    auto port = OpenPrinter(path, render::PaperSize::kA4);
+    EXPECT_EQ(Job(*port, "\x1b@RAW\r\n\f"), 0);
+  }
+  EXPECT_EQ(FileText(path), "\x1b@RAW\r\n\f");
+}
+
+}  // namespace
+}  // namespace catprint::targets
