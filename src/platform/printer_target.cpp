@@ -13,8 +13,10 @@
 
 #include <cerrno>
 #include <chrono>
+
 #include <string>
 #include <vector>
+#include "platform/child_processes.h"
 
 extern char** environ;
 
@@ -188,14 +190,16 @@ class PathPort : public BlockPort {
   Clock::time_point first_pending_{};
 };
 
-// |COMMAND: one run of the user's command per job, fed through a pipe.
+// |COMMAND: one run of the user's command per job, fed through a pipe. The command runs in a
+// process group of its own: a job that fails or times out stops it at once, and none outlives
+// the program.
 class CommandPort : public BlockPort {
  public:
   CommandPort(std::string command, int timeout_ms)
       : command_(std::move(command)), timeout_ms_(timeout_ms) {}
   ~CommandPort() override {
     EndJob();
-    for (pid_t pid : stray_) waitpid(pid, nullptr, WNOHANG);
+    for (pid_t pid : stray_) StopChild(pid);
   }
 
   // The command starts at the first byte, so until then there is nothing to be unready.
@@ -212,10 +216,12 @@ class CommandPort : public BlockPort {
     }
     const std::uint8_t status = WriteAll(fd_, bytes, count, accepted, timeout_ms_, true);
     if (accepted < count) {
-      // Reported by this write; the end of the job then only collects the command.
+      // Reported by this write: the command has no use for the rest of the job.
       failed_ = true;
       close(fd_);
       fd_ = -1;
+      StopChild(pid_);
+      pid_ = -1;
     }
     return status;
   }
@@ -233,14 +239,19 @@ class CommandPort : public BlockPort {
     for (;;) {
       const pid_t done = waitpid(pid, &wait_status, WNOHANG);
       if (done == pid) break;
-      if (done < 0 && errno != EINTR) return 0;
+      if (done < 0 && errno != EINTR) {
+        ForgetChild(pid);
+        return 0;
+      }
       if (Clock::now() >= deadline) {
-        // Still running: leave it be and collect it later, rather than hang the program.
+        // Still busy with what it was given: collect it later (or stop it when the program
+        // ends), rather than hang the program.
         stray_.push_back(pid);
         return 0;
       }
       SleepMs(5);
     }
+    ForgetChild(pid);
     if (reported) return 0;
     const bool ok = WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
     return ok ? 0 : kStatusWriteFault;
@@ -263,7 +274,9 @@ class CommandPort : public BlockPort {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so the shell and all it starts can be stopped together.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     // Only the user's own configured command reaches the shell; no catalogue text ever does.
     std::string shell = "/bin/sh";
     std::string dash_c = "-c";
@@ -277,6 +290,11 @@ class CommandPort : public BlockPort {
       close(ends[1]);
       return false;
     }
+    if (!RegisterChild(pid)) {
+      close(ends[1]);
+      StopChild(pid);
+      return false;
+    }
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     fd_ = ends[1];
     pid_ = pid;
@@ -286,7 +304,11 @@ class CommandPort : public BlockPort {
   void ReapStrays() {
     std::vector<pid_t> running;
     for (pid_t pid : stray_) {
-      if (waitpid(pid, nullptr, WNOHANG) == 0) running.push_back(pid);
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        running.push_back(pid);
+      } else {
+        ForgetChild(pid);
+      }
     }
     stray_ = std::move(running);
   }

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +174,38 @@ TEST_F(PrinterTarget, CommandGetsOneRunPerJob) {
   EXPECT_EQ(port->EndJob(), 0);
   EXPECT_TRUE(fs::exists(started));
   EXPECT_EQ(FileText(out), "job one\r\n2");
+}
+
+// True once no process of the group is left; what the shell started is collected by init a
+// moment after it is killed, so this waits a little for that.
+bool GroupGone(pid_t group) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (kill(-group, 0) == -1 && errno == ESRCH) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(PrinterTarget, ACommandThatStopsReadingIsStoppedWithAllItStarted) {
+  const std::string group_file = PathOf("group");
+  // The shell and its sleep share the group the port made; neither reads a byte.
+  auto port = OpenPrinterTarget("|echo $$ > '" + group_file + "'; sleep 100; :", 200);
+  EXPECT_EQ(Send(*port, std::string(1 << 20, 'x')), kStatusTimeout);
+  EXPECT_TRUE(GroupGone(std::stoi(FileText(group_file)))) << "something of the command runs on";
+  EXPECT_EQ(port->EndJob(), 0) << "the time-out was reported by the write";
+  EXPECT_TRUE(StatusAccepted(port->PrintByte('x'))) << "the next job starts afresh";
+}
+
+TEST_F(PrinterTarget, NoCommandOutlivesItsPort) {
+  const std::string group_file = PathOf("group");
+  {
+    // Takes its bytes, then lingers long after its input has ended.
+    auto port =
+        OpenPrinterTarget("|echo $$ > '" + group_file + "'; cat > /dev/null; sleep 100", 200);
+    EXPECT_TRUE(StatusAccepted(Send(*port, "data")));
+    EXPECT_EQ(port->EndJob(), 0);
+  }
+  EXPECT_TRUE(GroupGone(std::stoi(FileText(group_file))));
 }
 
 TEST_F(PrinterTarget, CommandThatFailsIsADeviceError) {

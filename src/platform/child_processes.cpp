@@ -1,0 +1,83 @@
+#include "platform/child_processes.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+namespace catprint::platform {
+namespace {
+
+// A fixed table of atomics, so a signal handler can read it while the program changes it.
+constexpr int kMaxChildren = 64;
+std::atomic<pid_t> children[kMaxChildren];
+
+[[maybe_unused]] const bool registered_at_exit = std::atexit(StopAllChildren) == 0;
+
+// True when the child has ended; it is left a zombie, so its process group id stays ours until
+// Collect.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    const int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (result == 0) return info.si_pid == pid;
+    if (errno == EINTR) continue;
+    return true;  // not our child (any more)
+  }
+}
+
+void Collect(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void Pause(int ms) {
+  const timespec pause{0, ms * 1000000L};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+bool RegisterChild(pid_t pid) {
+  for (auto& slot : children) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return true;
+  }
+  return false;
+}
+
+void ForgetChild(pid_t pid) {
+  for (auto& slot : children) {
+    pid_t expected = pid;
+    slot.compare_exchange_strong(expected, 0);
+  }
+}
+
+void StopChild(pid_t pid, int grace_ms) {
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  for (int waited = 0; waited < grace_ms && !Ended(pid); waited += 5) Pause(5);
+  // Whatever the shell started may still run in the group after the shell itself has gone.
+  kill(-pid, SIGKILL);
+  Collect(pid);
+  ForgetChild(pid);
+}
+
+void StopAllChildren() {
+  for (auto& slot : children) {
+    const pid_t pid = slot.load();
+    if (pid != 0) StopChild(pid);
+  }
+}
+
+void KillAllChildrenFromSignal() {
+  for (auto& slot : children) {
+    const pid_t pid = slot.load();
+    if (pid != 0) kill(-pid, SIGKILL);
+  }
+}
+
+}  // namespace catprint::platform
