@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/find.h"
 #include "platform/keys.h"
+#include "print/print_commands.h"
 #include "print/print_dialog.h"
 #include "settings/settings.h"
 #include "shell/keyboard.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kDialogX = 40;
 constexpr int kDialogY = 15;
 
-constexpr std::string_view kLabelsRefused = "Can't print labels with Arc printing and multi-column";
-constexpr std::string_view kListingRefused =
-    "Can't print Comments or Archives with multiple columns";
-constexpr std::string_view kSingleRefused = "Can't print Comments with multiple columns";
 constexpr std::string_view kNoFiles = "I DON'T SEE ANY FILES HERE ...";
 
 void DrawFixedLines() {
@@ -66,35 +63,22 @@ void OpenFolder(const CatalogEntry& entry, int depth, std::int16_t& selection) {
   }
 }
 
-void OpenPrintDialog(const EntryList& list, std::int16_t selection) {
-  if (selection > 0) PrintDialog(list, kDialogX, kDialogY, selection);
-}
-
-// Sets the flags of a label run, of the selected volume or of all from it; false, with the
-// reason shown, when labels cannot be printed with these settings.
-bool StartLabelRun(bool single_volume) {
-  if (!LabelsTestPasses()) {
-    MessageBox(kLabelsRefused);
-    return false;
-  }
-  Settings.PageHeader = false;
-  LabelPrint = true;
-  Settings.InsertPrint = false;
-  SingleVolume = single_volume;
-  FormfeedAfterVolume = true;
-  return true;
+// A print command on the selected volume. Print-all-volumes and All-labels-print take a key
+// typed ahead as the next command, not as an answer to the dialog.
+void RunPrint(PrintCommand command, const EntryList& list, std::int16_t selection) {
+  const bool typed_ahead_skips =
+      command == PrintCommand::kListing || command == PrintCommand::kLabels;
+  RunPrintCommand(
+      command,
+      [&] {
+        if (selection > 0 && !(typed_ahead_skips && KeyWaiting())) {
+          PrintDialog(list, kDialogX, kDialogY, selection);
+        }
+      },
+      [](std::string_view refusal) { MessageBox(refusal); });
 }
 
 }  // namespace
-
-bool LabelsTestPasses() {
-  const int columns = Settings.Columns();
-  return (ArcPrint && columns == 1) || (!ArcPrint && columns >= 1);
-}
-
-bool ListingTestPasses() {
-  return Settings.Columns() == 1 || (Settings.Selected[kOptComments] != '*' && !ArcPrint);
-}
 
 void ViewScreen(const EntryList& list, int depth) {
   std::int16_t selection = -1;
@@ -104,13 +88,11 @@ void ViewScreen(const EntryList& list, int depth) {
     DrawFixedLines();
     key = ListWindowKey(list, depth, depth, selection);
     if (selection > 0 && selection <= list.Count) current = list.Item(selection);
+    if (const auto command = PrintCommandOfKey(key)) {
+      RunPrint(*command, list, selection);
+      continue;
+    }
     switch (key) {
-      case 'A':
-        if (!StartLabelRun(false)) break;
-        // A key typed ahead is the next command, not an answer to the dialog.
-        if (!KeyWaiting()) OpenPrintDialog(list, selection);
-        LabelPrint = false;
-        break;
       case 'D':
         if (current != nullptr && selection > 0 && Opens(*current) && depth < kMaxViewDepth) {
           OpenFolder(*current, depth, selection);
@@ -122,49 +104,8 @@ void ViewScreen(const EntryList& list, int depth) {
       case 'H':
         Settings.PageHeader = !Settings.PageHeader;
         break;
-      case 'I':
-        // An insert is five inches square, whether or not it can be printed now.
-        Settings.InsertPrint = true;
-        LabelPrint = false;
-        SingleVolume = true;
-        Settings.FormWidthInches = 5;
-        Settings.FormLengthInches = 5;
-        if (ListingTestPasses()) {
-          OpenPrintDialog(list, selection);
-        } else {
-          MessageBox(kListingRefused);
-        }
-        Settings.InsertPrint = false;
-        break;
-      case 'L':
-        if (!StartLabelRun(true)) break;
-        OpenPrintDialog(list, selection);
-        LabelPrint = false;
-        break;
       case 'N':
         selection = FindNext(list, selection, LastFindMode);
-        break;
-      case 'P':
-        if (!ListingTestPasses()) {
-          MessageBox(kListingRefused);
-          break;
-        }
-        FormfeedAfterVolume = false;
-        Settings.InsertPrint = false;
-        LabelPrint = false;
-        SingleVolume = false;
-        if (!KeyWaiting()) OpenPrintDialog(list, selection);
-        break;
-      case 'S':
-        if (!ListingTestPasses()) {
-          MessageBox(kSingleRefused);
-          break;
-        }
-        SingleVolume = true;
-        Settings.InsertPrint = false;
-        OpenPrintDialog(list, selection);
-        SingleVolume = false;
-        LabelPrint = false;
         break;
       case 'V':
         if (depth < kMaxViewDepth && !RunNested(CatalogRoot, depth, selection)) TooLittleMemory();

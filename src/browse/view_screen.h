@@ -14,9 +14,4 @@ void OpenView();
 // Runs one window over list until Esc, then clears its rectangle. The list stays the caller's.
 void ViewScreen(const EntryList& list, int depth);
 
-// Whether labels may be printed with the current column and archive settings.
-bool LabelsTestPasses();
-// Whether a listing may be printed with the current column, comment and archive settings.
-bool ListingTestPasses();
-
 }  // namespace catprint
