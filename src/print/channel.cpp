@@ -4,21 +4,14 @@
 
 #include "platform/io_result.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/state_reset.h"
+#include "print/print_questions.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
 #include "shell/messages.h"
-#include "shell/screen_ops.h"
-#include "shell/text.h"
 
 namespace catprint {
 namespace {
-
-constexpr std::string_view kNotReadyTop = "          PRINTER NOT READY                  ";
-constexpr std::string_view kNotReadyBottom = "... please fix and press any key to continue.";
-static_assert(kNotReadyTop.size() == 45 && kNotReadyBottom.size() == 45);
 
 // The printer output stream: bytes wait in the buffer and go to the port when it is full and at
 // the end of every write. error is the status byte of the byte the port refused, 0 while none.
@@ -59,27 +52,10 @@ struct PrinterDeviceRecord {
 PrinterDeviceRecord PrinterDevice;
 // A job begins at its first write and ends with EndPrinterJob.
 bool job_begun = false;
-// The screen as it stood right after the prompt rows were last cleared: while nothing has
-// been drawn since, clearing them again would change no cell, and every write clears them.
-std::uint64_t cleared_generation = ~std::uint64_t{0};
 [[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
   PrinterDevice.Open(0);
-  cleared_generation = ~std::uint64_t{0};
   job_begun = false;
 });
-
-void ClearPromptRowsOnce() {
-  platform::Screen& screen = platform::TheScreen();
-  if (screen.Generation() == cleared_generation) {
-    // What clearing would leave besides the cells: the prompt colours and the cursor.
-    screen.SetBackground(ColorOf(kMenuBack));
-    screen.SetForeground(ColorOf(kMenuText));
-    screen.GotoXY(1, 24);
-    return;
-  }
-  catprint::ClearPromptRows();
-  cleared_generation = screen.Generation();
-}
 
 // Tells the port about a job before its first status read, with the form it is printed on.
 void BeginJobOnce() {
@@ -112,28 +88,19 @@ void OpenPrinterDevice() {
 }
 
 bool EscPending() {
-  if (!KeyWaiting()) return false;
-  return ReadKeyRaw() == key::kEsc;
+  return ThePrintQuestions().TypedKey() == key::kEsc;
 }
 
 bool PrinterReady() {
-  bool result = false;
-  bool not_ready = false;
-  int key = 0;
-  do {
-    not_ready = (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) != 0;
-    if (not_ready) {
-      result = false;
-      ClearPromptRowsOnce();
-      WritePrompt(18, 23, kNotReadyTop);
-      WritePrompt(18, 24, kNotReadyBottom);
-      key = FlushAndReadKey();
-    } else {
-      result = !EscPending();
-    }
-  } while (not_ready && key != key::kEsc);
-  ClearPromptRowsOnce();
-  return result;
+  PrintQuestions& questions = ThePrintQuestions();
+  const auto ready = [] {
+    return (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) == 0;
+  };
+  bool is_ready = ready();
+  while (!is_ready && questions.RetryNotReady()) is_ready = ready();
+  const bool go_on = is_ready && !EscPending();
+  questions.ReadinessTested();
+  return go_on;
 }
 
 bool PrinterWrite(std::string_view text) {
@@ -151,11 +118,7 @@ std::string_view PrinterIOErrorMessage(int code) {
 bool CheckPrinterIOError() {
   const int code = platform::TakeIoResult();
   if (code == 0) return false;
-  ClearPromptRowsOnce();
-  WritePrompt(1, 23, UpperCase(CenterMessage(PrinterIOErrorMessage(code))));
-  WritePrompt(20, 24, " Correct and press any key to continue ...");
-  WaitForKeyPress();
-  FlushKeyboard();
+  ThePrintQuestions().PrinterFailed(code);
   return true;
 }
 

@@ -22,12 +22,28 @@ void SetLabelRunFlags(bool single_volume) {
 }  // namespace
 
 std::optional<PrintCommand> PrintCommandNamed(std::string_view name) {
-  if (name == "listing") return PrintCommand::kListing;
-  if (name == "volume") return PrintCommand::kVolume;
-  if (name == "labels") return PrintCommand::kLabels;
-  if (name == "label") return PrintCommand::kLabel;
-  if (name == "insert") return PrintCommand::kInsert;
+  for (const PrintCommand command :
+       {PrintCommand::kListing, PrintCommand::kVolume, PrintCommand::kLabels, PrintCommand::kLabel,
+        PrintCommand::kInsert}) {
+    if (PrintCommandName(command) == name) return command;
+  }
   return std::nullopt;
+}
+
+std::string_view PrintCommandName(PrintCommand command) {
+  switch (command) {
+    case PrintCommand::kListing:
+      return "listing";
+    case PrintCommand::kVolume:
+      return "volume";
+    case PrintCommand::kLabels:
+      return "labels";
+    case PrintCommand::kLabel:
+      return "label";
+    case PrintCommand::kInsert:
+      return "insert";
+  }
+  return "";
 }
 
 std::optional<PrintCommand> PrintCommandOfKey(int key) {

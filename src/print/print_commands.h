@@ -20,6 +20,7 @@ enum class PrintCommand {
 
 // "listing", "volume", "labels", "label", "insert".
 std::optional<PrintCommand> PrintCommandNamed(std::string_view name);
+std::string_view PrintCommandName(PrintCommand command);
 std::optional<PrintCommand> PrintCommandOfKey(int key);
 // Whether the command prints a single volume (and so needs one named).
 bool PrintsOneVolume(PrintCommand command);

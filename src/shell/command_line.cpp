@@ -2,11 +2,24 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace catprint {
 
 namespace {
+
+constexpr int kMaxWaitSeconds = 86400;
+
+std::optional<int> ParseSeconds(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty() || value < 0 ||
+      value > kMaxWaitSeconds) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::optional<std::uint32_t> ParseBytes(std::string_view text) {
   std::uint64_t value = 0;
@@ -22,6 +35,8 @@ std::optional<std::uint32_t> ParseBytes(std::string_view text) {
 
 std::string UsageText() {
   return "usage: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]\n"
+         "       catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
+         "                [--printer TARGET] [--paper SIZE] [--memory BYTES] CATALOG\n"
          "  CATALOG           catalogue file to load (default TARVO.CAT)\n"
          "  --memory BYTES    memory budget for the catalogue, 0 to 4294967295\n"
          "                    (default: the memory available at start-up)\n"
@@ -31,8 +46,17 @@ std::string UsageText() {
          "                    or cups: (each job rendered and sent to CUPS)\n"
          "  --paper SIZE      paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
          "                    the form size of the run), a4 or letter (the form at its top left)\n"
+         "  --print WHAT      print without the screen, then exit; WHAT is listing (every\n"
+         "                    volume, from --volume on), volume, labels (every volume's, from\n"
+         "                    --volume on), label or insert (of --volume)\n"
+         "  --volume NAME     the volume to print, by its name in any case\n"
+         "  --page-header on|off  page headers, instead of the saved setting\n"
+         "  --wait SECONDS    how long to wait for a printer that is not ready (default 0)\n"
          "  --help            show this help\n"
-         "  --version         show the version\n";
+         "  --version         show the version\n"
+         "exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
+         "error, the width check, not enough memory, a catalogue that cannot be read);\n"
+         "2 bad usage or an unknown volume; 3 the printer was not ready\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -50,6 +74,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     return true;
   };
   bool options_done = false;
+  std::optional<PrintCommand> command;
+  std::optional<std::string> volume;
+  std::optional<bool> page_header;
+  std::optional<int> wait_seconds;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool is_option = !options_done && arg.size() > 1 && arg[0] == '-';
@@ -86,10 +114,48 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         result.error = "bad value for --paper: '" + value + "' (form, a4 or letter)";
       }
+    } else if (arg == "--print" || arg.starts_with("--print=")) {
+      if (!value_of(i, "--print", value)) {
+        result.error = "--print needs what to print";
+      } else if (!(command = PrintCommandNamed(value))) {
+        result.error =
+            "bad value for --print: '" + value + "' (listing, volume, labels, label or insert)";
+      }
+    } else if (arg == "--volume" || arg.starts_with("--volume=")) {
+      if (!value_of(i, "--volume", value) || value.empty()) {
+        result.error = "--volume needs a volume name";
+      } else {
+        volume = value;
+      }
+    } else if (arg == "--page-header" || arg.starts_with("--page-header=")) {
+      if (!value_of(i, "--page-header", value) || (value != "on" && value != "off")) {
+        result.error = "--page-header needs on or off";
+      } else {
+        page_header = value == "on";
+      }
+    } else if (arg == "--wait" || arg.starts_with("--wait=")) {
+      if (!value_of(i, "--wait", value)) {
+        result.error = "--wait needs a number of seconds";
+      } else if (!(wait_seconds = ParseSeconds(value))) {
+        result.error = "bad value for --wait: '" + value + "' (seconds, 0 to 86400)";
+      }
     } else {
       result.error = "unknown option '" + arg + "'";
     }
-    if (!result.error.empty()) break;
+    if (!result.error.empty()) return result;
+  }
+  if (!command) {
+    if (volume || page_header || wait_seconds) {
+      result.error = "--volume, --page-header and --wait go with --print";
+    }
+    return result;
+  }
+  if (PrintsOneVolume(*command) && !volume) {
+    result.error = "--print " + std::string(PrintCommandName(*command)) + " needs --volume NAME";
+  } else if (!options.catalog) {
+    result.error = "--print needs a CATALOG";
+  } else {
+    options.batch = BatchPrint{*command, volume, page_header, wait_seconds.value_or(0)};
   }
   return result;
 }

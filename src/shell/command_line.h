@@ -1,4 +1,6 @@
-// The command line: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]
+// The command line: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG], and
+// for printing without the screen catprint --print WHAT [--volume NAME] [--page-header on|off]
+// [--wait SECONDS] ... CATALOG.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "print/print_commands.h"
 #include "render/render.h"
 
 namespace catprint {
+
+// catprint --print: one print run without the screen.
+struct BatchPrint {
+  PrintCommand command = PrintCommand::kListing;
+  // The volume, by name; without it a run of every volume starts at the first.
+  std::optional<std::string> volume;
+  // Overrides the saved page-header switch (what H changes on the view screen).
+  std::optional<bool> page_header;
+  // How long a printer that is not ready is waited for.
+  int wait_seconds = 0;
+};
 
 struct CommandLine {
   bool help = false;
@@ -19,6 +33,7 @@ struct CommandLine {
   render::PaperSize paper = render::PaperSize::kForm;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
+  std::optional<BatchPrint> batch;
 };
 
 struct CommandLineResult {

@@ -39,5 +39,44 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
   }
 }
 
+TEST(CommandLine, BatchPrintingTakesWhatToPrintAndItsOptions) {
+  const auto all = ParseCommandLine({"--print", "listing", "my.cat"});
+  EXPECT_EQ(all.error, "");
+  ASSERT_TRUE(all.options.batch);
+  EXPECT_EQ(all.options.batch->command, PrintCommand::kListing);
+  EXPECT_FALSE(all.options.batch->volume);
+  EXPECT_FALSE(all.options.batch->page_header);
+  EXPECT_EQ(all.options.batch->wait_seconds, 0);
+  EXPECT_FALSE(ParseCommandLine({"my.cat"}).options.batch);
+
+  const auto one = ParseCommandLine({"--print=insert", "--volume=Games:", "--page-header", "off",
+                                     "--wait", "30", "--printer", "out.pdf", "my.cat"});
+  EXPECT_EQ(one.error, "");
+  ASSERT_TRUE(one.options.batch);
+  EXPECT_EQ(one.options.batch->command, PrintCommand::kInsert);
+  EXPECT_EQ(one.options.batch->volume, "Games:");
+  EXPECT_EQ(one.options.batch->page_header, false);
+  EXPECT_EQ(one.options.batch->wait_seconds, 30);
+  EXPECT_EQ(one.options.printer, "out.pdf");
+}
+
+TEST(CommandLine, BatchPrintingRefusesWhatCannotRun) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--print", "everything", "my.cat"},
+           {"--print", "volume", "my.cat"},  // needs --volume
+           {"--print", "label", "my.cat"},
+           {"--print", "insert", "my.cat"},
+           {"--print", "listing"},  // needs a catalogue
+           {"--print", "listing", "--page-header", "yes", "my.cat"},
+           {"--print", "listing", "--wait", "-1", "my.cat"},
+           {"--print", "listing", "--wait", "soon", "my.cat"},
+           {"--volume", "GAMES:", "my.cat"},  // without --print
+           {"--wait", "5", "my.cat"}}) {
+    const auto result = ParseCommandLine(args);
+    EXPECT_NE(result.error, "") << ::testing::PrintToString(args);
+    EXPECT_FALSE(result.options.batch) << ::testing::PrintToString(args);
+  }
+}
+
 }  // namespace
 }  // namespace catprint

@@ -1,0 +1,85 @@
+// The print run's questions answered on the screen: "PRINTER NOT READY" on the prompt rows with
+// a key to try again (Esc gives up), messages in a box, the key typed while printing.
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/state_reset.h"
+#include "print/channel.h"
+#include "print/print_questions.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/messages.h"
+#include "shell/screen_ops.h"
+#include "shell/text.h"
+
+namespace catprint {
+namespace {
+
+constexpr std::string_view kNotReadyTop = "          PRINTER NOT READY                  ";
+constexpr std::string_view kNotReadyBottom = "... please fix and press any key to continue.";
+static_assert(kNotReadyTop.size() == 45 && kNotReadyBottom.size() == 45);
+
+// The screen as it stood right after the prompt rows were last cleared: while nothing has
+// been drawn since, clearing them again would change no cell, and every write clears them.
+std::uint64_t cleared_generation = ~std::uint64_t{0};
+
+void ClearPromptRowsOnce() {
+  platform::Screen& screen = platform::TheScreen();
+  if (screen.Generation() == cleared_generation) {
+    // What clearing would leave besides the cells: the prompt colours and the cursor.
+    screen.SetBackground(ColorOf(kMenuBack));
+    screen.SetForeground(ColorOf(kMenuText));
+    screen.GotoXY(1, 24);
+    return;
+  }
+  catprint::ClearPromptRows();
+  cleared_generation = screen.Generation();
+}
+
+class ScreenQuestions : public PrintQuestions {
+ public:
+  std::optional<int> TypedKey() override {
+    if (!KeyWaiting()) return std::nullopt;
+    return ReadKeyRaw();
+  }
+
+  bool RetryNotReady() override {
+    ClearPromptRowsOnce();
+    WritePrompt(18, 23, kNotReadyTop);
+    WritePrompt(18, 24, kNotReadyBottom);
+    return FlushAndReadKey() != key::kEsc;
+  }
+
+  void ReadinessTested() override { ClearPromptRowsOnce(); }
+
+  void RunStopped(std::string_view message) override { MessageBox(message); }
+
+  void PrinterFailed(int code) override {
+    ClearPromptRowsOnce();
+    WritePrompt(1, 23, UpperCase(CenterMessage(PrinterIOErrorMessage(code))));
+    WritePrompt(20, 24, " Correct and press any key to continue ...");
+    WaitForKeyPress();
+    FlushKeyboard();
+  }
+};
+
+ScreenQuestions screen_questions;
+PrintQuestions* installed = &screen_questions;
+
+[[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
+  cleared_generation = ~std::uint64_t{0};
+  installed = &screen_questions;
+});
+
+}  // namespace
+
+PrintQuestions& ThePrintQuestions() {
+  return *installed;
+}
+
+void InstallPrintQuestions(PrintQuestions& questions) {
+  installed = &questions;
+}
+
+}  // namespace catprint
