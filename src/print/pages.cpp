@@ -104,7 +104,8 @@ bool BeginPage(bool heading_pending) {
 bool EndPage() {
   const int lines = Settings.LinesPerForm();
   if (Settings.InsertPrint) {
-    for (int k = LineCount; k < lines; ++k) {
+    // The bottom border is the form's last line: the frame fills the form and no more.
+    for (int k = LineCount; k < lines - 1; ++k) {
       if (!PrinterWriteLine(FramedBlankLine)) return false;
     }
     if (!PrinterWrite(std::string(1, ' ').append(Copies(Settings.CharsPerLine() - 2, "-")))) {

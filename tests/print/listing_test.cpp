@@ -177,7 +177,7 @@ TEST_F(Listing, InsertIsFramedWithCommentLinesInside) {
                                    "|" + Blanks(22) + "fghij |", "|" + Blanks(22) + "kl    |"}) +
                                 border + "\f" +
                                 Lines({border, blank, "|B.TXT              20       |"}) +
-                                Lines({blank, blank, blank, blank, blank}) + border + "\f");
+                                Lines({blank, blank, blank, blank}) + border + "\f");
 }
 
 TEST_F(Listing, ShortLastRowOfAnInsertIsFilledToTheFrame) {

@@ -97,8 +97,8 @@ TEST_F(Pages, InsertFormsOpenAndCloseTheirFrame) {
   printer.output.clear();
   LineCount = 5;
   EXPECT_TRUE(EndPage());
-  // Framed empty lines up to the last line of the form, then the bottom border (always dashes).
-  EXPECT_EQ(printer.output, "|        |\r\n|        |\r\n|        |\r\n --------\f");
+  // Framed empty lines, then the bottom border (always dashes) on the last line of the form.
+  EXPECT_EQ(printer.output, "|        |\r\n|        |\r\n --------\f");
   EXPECT_EQ(LineCount, 9);
 
   printer.output.clear();

@@ -136,7 +136,7 @@ TEST_F(Dialog, InsertIsClosedByEndPageThenFedWhenAsked) {
                              "\r\n\r\n V1:          Bytes Free :     100\r|" +
                              std::string(22, '_') + std::string(6, ' ') + "|\r\n" + blank +
                              "\r\n|A.TXT" + std::string(15, ' ') + "1 " + std::string(6, ' ') +
-                             "|\r\n" + blank + "\r\n" + blank + "\r\n" + border + "\f";
+                             "|\r\n" + blank + "\r\n" + border + "\f";
   FormfeedAfterVolume = false;
   Run(1);
   EXPECT_EQ(printer.output, insert);
