@@ -73,6 +73,11 @@ bool RemoveRegularFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool CanCreateFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;

@@ -13,6 +13,8 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
 int ReplaceFile(const std::string& path, std::string_view bytes);
 // Removes the file when it is a regular one; true when one was removed.
 bool RemoveRegularFile(const std::string& path);
+// True when there is a regular file of that path.
+bool FileExists(const std::string& path);
 // True when a file of that path could be created now (its directory exists and is writable).
 bool CanCreateFile(const std::string& path);
 

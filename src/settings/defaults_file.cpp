@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/io_result.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "platform/text_writer.h"
 #include "settings/settings.h"
@@ -12,6 +13,10 @@
 
 namespace catprint {
 namespace {
+
+constexpr std::string_view kBuiltInName = "PRNDEF.DEF";
+std::string user_file;  // empty: the built-in name
+[[maybe_unused]] const bool registered = platform::RegisterStateReset([] { user_file.clear(); });
 
 constexpr std::size_t kLineTextMax = 80;
 
@@ -67,6 +72,7 @@ const char* FlagWord(bool flag) {
 }  // namespace
 
 std::string DefaultsFilePath(std::string_view name) {
+  if (!user_file.empty() && name == user_file) return platform::ResolveDosPath(name);
   // Both spellings resolve through the capitalised name, so an exact "PRNDEF.DEF" wins over any
   // other spelling, and a file created anew is named in capitals as DOS would name it.
   std::string path(name);
@@ -101,6 +107,15 @@ static void ReadDefaultsFile(std::string_view name) {
   PrinterName = ReadTextLine(in);
   ReadCode(in, Settings.SetupString);
   in.Close();
+}
+
+const std::string& DefaultsFileName() {
+  static const std::string built_in(kBuiltInName);
+  return user_file.empty() ? built_in : user_file;
+}
+
+void UseDefaultsFile(std::string name) {
+  user_file = std::move(name);
 }
 
 void ReadDefaults(std::string_view name) {

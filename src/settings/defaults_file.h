@@ -13,6 +13,14 @@ void ReadDefaults(std::string_view name);
 // Writes the file from them; a failed write leaves the previous file whole. Reports nothing.
 void WriteDefaults(std::string_view name);
 
+// The defaults file of the run: start-up reads it and the W keys of the settings screens write
+// it (R reads it again). "PRNDEF.DEF" in the current directory, or the file named with
+// catprint --defaults FILE.
+const std::string& DefaultsFileName();
+// A file named by the user is used as named: found in any letter case when it exists, created
+// with the name as given when it does not.
+void UseDefaultsFile(std::string name);
+
 // The file a name of the defaults file reaches, whatever its letter case ("PRNDEF.DEF" and
 // "prndef.def" reach the same one): an existing file whose name differs only in case, else the
 // name with its file name in capitals.

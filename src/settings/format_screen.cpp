@@ -259,7 +259,7 @@ void FormatSettingsScreen() {
         ArcPrint = !ArcPrint;
         break;
       case 'W':
-        WriteDefaults("prndef.def");
+        WriteDefaults(DefaultsFileName());
         break;
       default:
         break;

@@ -250,11 +250,11 @@ void PrinterCodesScreen() {
         EnterPrinterName();
         break;
       case 'R':
-        ReadDefaults("prndef.def");
+        ReadDefaults(DefaultsFileName());
         DrawCodesScreen();
         break;
       case 'W':
-        WriteDefaults("prndef.def");
+        WriteDefaults(DefaultsFileName());
         break;
       default:
         break;
