@@ -1,14 +1,18 @@
-// catprint: prints disk catalogues, full screen in a terminal.
+// catprint: prints disk catalogues, full screen in a terminal, or from the command line with
+// --print.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/batch_print.h"
+#include "platform/batch_console.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
+#include "settings/defaults_file.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "targets/open_printer.h"
@@ -31,10 +35,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.defaults) UseDefaultsFile(*options.defaults);
   platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
   std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(
       options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), options.paper);
   platform::InstallPrinterPort(*printer);
+
+  if (options.batch) {
+    // No terminal is touched: nothing is drawn and no key is read.
+    platform::BatchConsole console;
+    platform::InstallConsole(console);
+    return RunBatchPrint(*options.catalog, *options.batch);
+  }
 
   std::string error;
   std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);

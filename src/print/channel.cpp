@@ -52,9 +52,11 @@ struct PrinterDeviceRecord {
 PrinterDeviceRecord PrinterDevice;
 // A job begins at its first write and ends with EndPrinterJob.
 bool job_begun = false;
+PrintProgress progress;
 [[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
   PrinterDevice.Open(0);
   job_begun = false;
+  progress = {};
 });
 
 // Tells the port about a job before its first status read, with the form it is printed on.
@@ -73,7 +75,11 @@ bool Write(std::string_view text, bool line_end) {
   PrinterDevice.Append(text);
   if (line_end) PrinterDevice.Append("\r\n");
   PrinterDevice.Flush();
-  if (PrinterDevice.error == 0) return true;
+  if (PrinterDevice.error == 0) {
+    progress.bytes += static_cast<long long>(text.size() + (line_end ? 2 : 0));
+    if (line_end) ++progress.lines;
+    return true;
+  }
   platform::SetIoResult(PrinterDevice.error);
   PrinterDevice.error = 0;
   PrinterDevice.count = 0;
@@ -85,6 +91,10 @@ bool Write(std::string_view text, bool line_end) {
 
 void OpenPrinterDevice() {
   PrinterDevice.Open(0);
+}
+
+PrintProgress& ThePrintProgress() {
+  return progress;
 }
 
 bool EscPending() {

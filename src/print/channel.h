@@ -26,6 +26,16 @@ std::string_view PrinterIOErrorMessage(int code);
 // ended; false when the job failed at its end, which has then been reported.
 bool EndPrinterJob();
 
+// How far the print run has come, for a progress report: the volumes it prints and has
+// printed (set by the run), the lines and bytes the printer has taken (since start-up).
+struct PrintProgress {
+  int volumes_done = 0;
+  int volumes = 0;
+  long long lines = 0;
+  long long bytes = 0;
+};
+PrintProgress& ThePrintProgress();
+
 inline constexpr std::size_t kPrinterBufferSize = 128;
 // Port names of the device, by port number.
 inline constexpr std::string_view PortNames[3] = {"LPT1", "LPT2", "LPT3"};

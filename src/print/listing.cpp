@@ -7,8 +7,9 @@
 #include "platform/keys.h"
 #include "print/channel.h"
 #include "print/pages.h"
+#include "print/print_questions.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
+#include "shell/keyboard.h"  // LastKey
 #include "shell/messages.h"
 #include "shell/text.h"
 
@@ -56,8 +57,8 @@ std::string DateText(std::uint16_t packed) {
 
 // Ends the run gently: the message waits for a key, and Esc in LastKey stops every listing at
 // its next test.
-void StopRun(const char* message) {
-  MessageBox(message);
+void StopRun(std::string_view message) {
+  ThePrintQuestions().RunStopped(message);
   LastKey = key::kEsc;
 }
 
@@ -204,8 +205,7 @@ bool PrintListing(const CatalogEntry* p) {
   const int line_width = LineWidth();
   const int columns = Settings.Columns();
   if (short_of_memory) {
-    TooLittleMemory();
-    LastKey = key::kEsc;
+    StopRun(kTooLittleMemory);
   } else if (static_cast<long>(line_width) * columns > Settings.CharsPerLine()) {
     StopRun(kWidthMessage);
     FormfeedAfterVolume = false;
@@ -240,7 +240,7 @@ bool PrintListing(const CatalogEntry* p) {
       if (e != nullptr && columns == 1 && comment_placed && !PrintCommentLines(e->CommentText())) {
         return Refused();
       }
-      if (KeyWaiting()) LastKey = ReadKeyRaw();
+      if (const auto typed = ThePrintQuestions().TypedKey()) LastKey = *typed;
       if (LineCount >= Settings.LinesPerForm() - 1 && !EndPage()) return Refused();
       if (e != nullptr && LastKey != key::kEsc &&
           ((MentionsArchive(e->Name.View()) && ArcPrint) || e->Size == -1)) {

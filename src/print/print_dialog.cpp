@@ -70,10 +70,13 @@ int ReadAnswer() {
 bool PrintRun(const EntryList& list, std::int16_t index) {
   const CatalogEntry* p = index >= 1 && index <= list.Count ? list.Item(index) : nullptr;
   PageNumber = 0;
+  PrintProgress& progress = ThePrintProgress();
+  progress = {0, p == nullptr ? 0 : SingleVolume ? 1 : list.Count - index + 1};
   while (p != nullptr && p->Parent != nullptr && p->Parent->Name.View() == "root" &&
          LastKey != key::kEsc) {
     if (!PrintListing(p)) return false;
     if (Settings.InsertPrint && !EndPage()) return false;
+    ++progress.volumes_done;
     p = SingleVolume ? nullptr : p->Next;
     if (FormfeedAfterVolume) {
       if (!PrinterWrite("\f")) return false;
@@ -85,6 +88,12 @@ bool PrintRun(const EntryList& list, std::int16_t index) {
 }
 
 }  // namespace
+
+bool PrintVolumes(const EntryList& list, std::int16_t index) {
+  const bool printed = PrintRun(list, index);
+  const bool ended = EndPrinterJob();
+  return printed && ended;
+}
 
 void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
   ClearPromptRows();

@@ -36,7 +36,8 @@ std::optional<std::uint32_t> ParseBytes(std::string_view text) {
 std::string UsageText() {
   return "usage: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]\n"
          "       catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
-         "                [--printer TARGET] [--paper SIZE] [--memory BYTES] CATALOG\n"
+         "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
+         "                CATALOG\n"
          "  CATALOG           catalogue file to load (default TARVO.CAT)\n"
          "  --memory BYTES    memory budget for the catalogue, 0 to 4294967295\n"
          "                    (default: the memory available at start-up)\n"
@@ -46,6 +47,9 @@ std::string UsageText() {
          "                    or cups: (each job rendered and sent to CUPS)\n"
          "  --paper SIZE      paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
          "                    the form size of the run), a4 or letter (the form at its top left)\n"
+         "  --defaults FILE   the defaults to start with and to save with W, instead of\n"
+         "                    PRNDEF.DEF: e.g. one of the ready-made forms in\n"
+         "                    share/catprint/forms (listing-letter.def, label-3.5.def, ...)\n"
          "  --print WHAT      print without the screen, then exit; WHAT is listing (every\n"
          "                    volume, from --volume on), volume, labels (every volume's, from\n"
          "                    --volume on), label or insert (of --volume)\n"
@@ -113,6 +117,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.paper = *paper;
       } else {
         result.error = "bad value for --paper: '" + value + "' (form, a4 or letter)";
+      }
+    } else if (arg == "--defaults" || arg.starts_with("--defaults=")) {
+      if (!value_of(i, "--defaults", value) || value.empty()) {
+        result.error = "--defaults needs a file";
+      } else {
+        options.defaults = value;
       }
     } else if (arg == "--print" || arg.starts_with("--print=")) {
       if (!value_of(i, "--print", value)) {

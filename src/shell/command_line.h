@@ -29,6 +29,8 @@ struct CommandLine {
   bool version = false;
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
+  // The defaults file to read at start-up and write with W, instead of PRNDEF.DEF.
+  std::optional<std::string> defaults;
   // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
   render::PaperSize paper = render::PaperSize::kForm;
   // The first argument that is not an option; further ones are ignored.

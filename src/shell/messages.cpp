@@ -80,7 +80,7 @@ void MessageBox(std::string_view text) {
 }
 
 void TooLittleMemory() {
-  MessageBox("TOO LITTLE MEMORY FOR THIS OPERATION");
+  MessageBox(kTooLittleMemory);
 }
 
 bool CheckIOError() {

@@ -14,6 +14,7 @@ std::string CenterMessage(std::string_view text);
 // Shows text centred on row 23 with an acknowledgement prompt on row 24 and waits for a key,
 // leaving the key unread.
 void MessageBox(std::string_view text);
+inline constexpr std::string_view kTooLittleMemory = "TOO LITTLE MEMORY FOR THIS OPERATION";
 void TooLittleMemory();
 // Takes the pending I/O result: false when it is 0, otherwise shows its message, waits for a
 // key (left unread) and returns true.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
+#include "platform/byte_file.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "print/channel.h"
@@ -63,7 +64,16 @@ void TitleScreen() {
   FastWrite(64, 3, kReleaseDate, kLightGreen);
   FastWrite(3, 12, "          For use with Tarvo 5.2 and later data files only             ",
             kWhite);
-  FastWrite(3, 17, "Notice: catprint only reads catalogue files; it never changes them.", kWhite);
+  if (platform::FileExists(DefaultsFilePath(DefaultsFileName()))) {
+    FastWrite(3, 17, "Notice: catprint only reads catalogue files; it never changes them.", kWhite);
+  } else {
+    // Without saved defaults no print command fits the built-in form: say how to pick one.
+    FastWrite(3, 17, "Notice: no PRNDEF.DEF here. Start with --defaults FILE and a ready-made",
+              kWhite);
+    FastWrite(3, 18, "        form of share/catprint/forms: listing-letter.def, label-3.5.def,",
+              kWhite);
+    FastWrite(3, 19, "        label-5.25.def or insert-5x5.def", kWhite);
+  }
   FastWrite(3, 17, "Notice:", kYellow);
   FastWrite(25, 24, "Press any key to continue", kWhite);
   // The key stays unread: the Read dialog's field editor discards it.
@@ -79,16 +89,20 @@ void StartUp(const std::optional<std::string>& catalog_arg) {
   Scr().ClearWindow();
   TitleScreen();
   CursorOff();
-  CatalogName = "TARVO.CAT";
   // Row 25 is cleared here once and not used afterwards.
   ClearBox(1, 1, 80, 25, kScreenBack);
+  LoadStartUpState(catalog_arg);
+}
+
+void LoadStartUpState(const std::optional<std::string>& catalog_arg) {
+  CatalogName = "TARVO.CAT";
   FormfeedAfterVolume = false;
   ArcPrint = false;
   LabelPrint = false;
   SingleVolume = false;
   SetupStringError = false;
   PrinterName = "Epson LX-800";
-  ReadDefaults("PRNDEF.DEF");
+  ReadDefaults(DefaultsFileName());
   ComputeFormMetrics();
   if (catalog_arg) CatalogName = UpperCase(Cut(*catalog_arg, 80));
   NewCatalog();

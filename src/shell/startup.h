@@ -9,6 +9,9 @@ namespace catprint {
 // Sets up the screen, the settings and the empty catalogue; catalog_arg is the first
 // command-line argument, if any.
 void StartUp(const std::optional<std::string>& catalog_arg);
+// What start-up sets without the screen: the flags and settings (PRNDEF.DEF over the built-in
+// ones, then the form arithmetic), the catalogue name, the empty catalogue.
+void LoadStartUpState(const std::optional<std::string>& catalog_arg);
 void TitleScreen();
 // Start-up, the Read dialog, the main menu until the exit is confirmed, and the leaving.
 // Returns the exit code.

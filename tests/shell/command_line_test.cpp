@@ -20,6 +20,8 @@ TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   EXPECT_EQ(ParseCommandLine({"--paper", "A4"}).options.paper, render::PaperSize::kA4);
   EXPECT_EQ(ParseCommandLine({"--paper=letter"}).options.paper, render::PaperSize::kLetter);
   EXPECT_EQ(ParseCommandLine({}).options.paper, render::PaperSize::kForm);
+  EXPECT_EQ(ParseCommandLine({"--defaults", "forms/label.def"}).options.defaults,
+            "forms/label.def");
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
   EXPECT_EQ(ParseCommandLine({"--", "-odd.cat"}).options.catalog, "-odd.cat");
@@ -34,7 +36,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--memory="},
                                                                 {"--printer"},
                                                                 {"--paper"},
-                                                                {"--paper", "a3"}}) {
+                                                                {"--paper", "a3"},
+                                                                {"--defaults"}}) {
     EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
   }
 }

@@ -1,0 +1,202 @@
+#include "app/batch_print.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "catalog/catalog.h"
+#include "catalog/entry_list.h"
+#include "platform/io_result.h"
+#include "platform/text_file.h"
+#include "print/channel.h"
+#include "print/print_commands.h"
+#include "print/print_dialog.h"
+#include "print/print_questions.h"
+#include "settings/settings.h"
+#include "shell/keyboard.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "shell/text.h"
+
+namespace catprint {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Say(std::string_view message) {
+  message = message.substr(0, message.find_last_not_of(' ') + 1);
+  std::fprintf(stderr, "catprint: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+// The questions of the run, answered without anyone to ask: no key is ever typed, a printer
+// that is not ready is tried again for the time allowed, and every message is a line on
+// standard error. What happened decides the exit status.
+class BatchQuestions : public PrintQuestions {
+ public:
+  explicit BatchQuestions(int wait_seconds)
+      : wait_(std::chrono::seconds(wait_seconds)), progress_(isatty(STDERR_FILENO) == 1) {}
+  ~BatchQuestions() override { EndProgress(); }
+
+  std::optional<int> TypedKey() override {
+    if (progress_) ShowProgress(false);
+    return std::nullopt;
+  }
+
+  bool RetryNotReady() override {
+    const auto now = Clock::now();
+    if (!not_ready_since_) not_ready_since_ = now;
+    if (now - *not_ready_since_ >= wait_) {
+      not_ready_ = true;
+      EndProgress();
+      Say(wait_.count() == 0
+              ? "PRINTER NOT READY"
+              : "PRINTER NOT READY after waiting " + std::to_string(wait_.count()) + " s");
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return true;
+  }
+
+  void ReadinessTested() override {}
+
+  void RunStopped(std::string_view message) override {
+    failed_ = true;
+    EndProgress();
+    Say(message);
+  }
+
+  void PrinterFailed(int code) override {
+    failed_ = true;
+    EndProgress();
+    Say(UpperCase(PrinterIOErrorMessage(code)));
+  }
+
+  int ExitStatus() const {
+    if (not_ready_) return kBatchNotReady;
+    return failed_ ? kBatchFailed : kBatchPrinted;
+  }
+
+  // The last progress line, as the run left it.
+  void EndProgress() {
+    if (!shown_) return;
+    ShowProgress(true);
+    std::fputc('\n', stderr);
+    shown_ = false;
+  }
+
+ private:
+  // One line that updates in place, at most every tenth of a second.
+  void ShowProgress(bool now) {
+    const auto time = Clock::now();
+    if (!now && time - last_shown_ < std::chrono::milliseconds(100)) return;
+    last_shown_ = time;
+    const PrintProgress& p = ThePrintProgress();
+    const double seconds = std::chrono::duration<double>(time - started_).count();
+    std::fprintf(stderr, "\rcatprint: volume %d of %d, %lld lines, %.1f MB, %.1f s ",
+                 p.volumes_done, p.volumes, p.lines, static_cast<double>(p.bytes) / 1e6, seconds);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+  std::chrono::seconds wait_;
+  bool progress_;
+  bool shown_ = false;
+  Clock::time_point started_ = Clock::now();
+  Clock::time_point last_shown_{};
+  std::optional<Clock::time_point> not_ready_since_;
+  bool not_ready_ = false;
+  bool failed_ = false;
+};
+
+// Loads the catalogue as the Read dialog does with its default name; the reason it failed, or
+// nothing.
+std::optional<std::string> LoadCatalogue() {
+  ReadError = false;
+  OutOfMemory = false;
+  NewCatalog();
+  platform::TextReader file;
+  if (!file.Open(CurrentCatalogName)) {
+    return "cannot read the catalogue " + CurrentCatalogName + ": " +
+           std::string(IOErrorMessage(platform::TakeIoResult()));
+  }
+  ReadCatalog(CatalogRoot, file);
+  file.Close();
+  platform::TakeIoResult();
+  if (OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + CurrentCatalogName;
+  if (ReadError) return "the catalogue " + CurrentCatalogName + " is damaged: it cannot be read";
+  return std::nullopt;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return UpperCase(a) == UpperCase(b);
+}
+
+// The position of the volume in the list (1-based): its name in any case, the ":" that ends
+// every volume name may be left out. 0 when there is none.
+std::int16_t FindVolume(const EntryList& volumes, std::string_view name) {
+  for (std::int16_t i = 1; i <= volumes.Count; ++i) {
+    const std::string_view label = volumes.Item(i)->Name.View();
+    if (SameNameIgnoringCase(label, name)) return i;
+  }
+  for (std::int16_t i = 1; i <= volumes.Count; ++i) {
+    const std::string_view label = volumes.Item(i)->Name.View();
+    if (label.ends_with(':') && SameNameIgnoringCase(label.substr(0, label.size() - 1), name)) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+struct ListFree {
+  void operator()(EntryList* list) const { FreeEntryList(list); }
+};
+
+}  // namespace
+
+int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
+  BatchQuestions questions(batch.wait_seconds);
+  InstallPrintQuestions(questions);
+  OpenPrinterDevice();
+  LoadStartUpState(catalog);
+  if (const auto failure = LoadCatalogue()) {
+    Say(*failure);
+    return kBatchFailed;
+  }
+  if (batch.page_header) Settings.PageHeader = *batch.page_header;
+
+  const std::int16_t count = CountVisibleChildren(CatalogRoot);
+  std::unique_ptr<EntryList, ListFree> volumes;
+  if (ListFitsInMemory(count)) volumes.reset(BuildEntryList(CatalogRoot, count));
+  if (!volumes) {
+    Say(kTooLittleMemory);
+    return kBatchFailed;
+  }
+  std::int16_t index = 1;
+  if (batch.volume) {
+    index = FindVolume(*volumes, *batch.volume);
+    if (index == 0) {
+      Say("no volume named '" + *batch.volume + "' in " + CurrentCatalogName);
+      return kBatchUsage;
+    }
+  } else if (volumes->Count == 0) {
+    Say("the catalogue " + CurrentCatalogName + " has no volume to print");
+    return kBatchFailed;
+  }
+
+  RunPrintCommand(
+      batch.command,
+      [&] {
+        LastKey = 'Y';  // the dialog's answer: the run tests LastKey for Esc
+        PrintVolumes(*volumes, index);
+      },
+      [&](std::string_view refusal) { questions.RunStopped(refusal); });
+  questions.EndProgress();
+  return questions.ExitStatus();
+}
+
+}  // namespace catprint

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Printing from the command line with the real catprint, no terminal at all: a listing with the
+# ready-made listing form, to a file and to a PDF, with nothing on standard output; and the exit
+# statuses of an unknown volume, a printer that is not ready, a full device and a refusal.
+set -u
+catprint=$1
+sample=$2
+forms=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-batch.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+cp "$sample" SAMPLE.CAT
+fail() {
+  echo "FAIL: $*"
+  for f in stdout stderr; do [[ -f $f ]] && { echo "---- $f ----"; cat "$f"; }; done
+  exit 1
+}
+# batch STATUS ARGS...: runs catprint ARGS without a terminal; the exit status must be STATUS.
+batch() {
+  local want=$1
+  shift
+  setsid "$catprint" "$@" </dev/null >stdout 2>stderr
+  local status=$?
+  ((status == want)) || fail "catprint $* exited with $status, not $want"
+  [[ ! -s stdout ]] || fail "catprint $* wrote to standard output"
+}
+
+batch 0 --defaults "$forms/listing-letter.def" --print listing --printer out.prn SAMPLE.CAT
+[[ -s out.prn ]] || fail "nothing printed"
+[[ ! -s stderr ]] || fail "messages from a run that printed"
+grep -q "GAMES:          Bytes Free :" out.prn || fail "the listing lacks GAMES:"
+
+batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer label.pdf SAMPLE.CAT
+if command -v pdfinfo >/dev/null; then
+  pdfinfo label.pdf | grep -q "^Page size: *198 x 198 pts" || fail "the label is not 2 3/4 inches square"
+fi
+
+batch 2 --defaults "$forms/label-3.5.def" --print label --volume nosuch SAMPLE.CAT
+grep -qx "catprint: no volume named 'nosuch' in SAMPLE.CAT" stderr || fail "no word of the volume"
+batch 3 --defaults "$forms/listing-letter.def" --print listing --wait 0 \
+  --printer /dev/catprint-no-such-printer SAMPLE.CAT
+grep -qx "catprint: PRINTER NOT READY" stderr || fail "no word of the printer"
+batch 1 --defaults "$forms/listing-letter.def" --print listing --printer /dev/full SAMPLE.CAT
+grep -qx "catprint: DEVICE WRITE FAULT" stderr || fail "no word of the device"
+# The built-in settings: two columns of 24 characters on a 35-character line.
+batch 1 --print listing --printer out2.prn SAMPLE.CAT
+grep -q "^catprint: Too many Characters per line requested" stderr || fail "no word of the width"
+batch 2 --print insert SAMPLE.CAT
+grep -q "^catprint: --print insert needs --volume NAME" stderr || fail "no word of the volume"
+echo PASS
