@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace catprint::platform {
 
@@ -23,8 +24,11 @@ class Console {
   virtual bool KeyPressed() = 0;
   // Blocks until a key is waiting, without reading it.
   virtual void WaitForKey() = 0;
-  // Discards every waiting key.
+  // Discards every waiting key; a paste is no typed key and stays.
   virtual void FlushKeys() = 0;
+  // The text of the paste that the key code key::kPaste announced, in code page 437 without
+  // control characters.
+  virtual std::string TakePaste() { return {}; }
 
   // Lets the display catch up during long work; called often, must be cheap.
   virtual void Idle() {}

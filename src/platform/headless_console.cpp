@@ -1,5 +1,8 @@
 #include "platform/headless_console.h"
 
+#include <utility>
+
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace catprint::platform {
@@ -12,6 +15,19 @@ void HeadlessConsole::Keys(std::initializer_list<int> codes) {
   script_.insert(script_.end(), codes.begin(), codes.end());
 }
 
+void HeadlessConsole::Paste(std::string_view text) {
+  script_.push_back(key::kPaste);
+  pastes_.emplace_back(text);
+}
+
+void HeadlessConsole::FlushKeys() {
+  std::erase_if(typed_, [](int code) { return code != key::kPaste; });
+}
+
+std::string HeadlessConsole::TakePaste() {
+  return std::exchange(read_paste_, {});
+}
+
 void HeadlessConsole::TypeAhead(std::initializer_list<int> codes) {
   typed_.insert(typed_.end(), codes.begin(), codes.end());
 }
@@ -20,6 +36,10 @@ int HeadlessConsole::ReadKey() {
   if (typed_.empty()) WaitForKey();
   const int code = typed_.front();
   typed_.pop_front();
+  if (code == key::kPaste) {
+    read_paste_ = std::move(pastes_.front());
+    pastes_.pop_front();
+  }
   return code;
 }
 

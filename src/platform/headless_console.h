@@ -30,6 +30,8 @@ class HeadlessConsole : public Console {
   // Appends keys typed when the program next waits: Keys("abc"), Keys({0, key::kDown}).
   void Keys(std::string_view text);
   void Keys(std::initializer_list<int> codes);
+  // Appends a paste of text (code page 437), arriving whole when the program next waits.
+  void Paste(std::string_view text);
   // Puts keys in the keyboard buffer now, as if typed ahead.
   void TypeAhead(std::initializer_list<int> codes);
   std::size_t ScriptLeft() const { return script_.size() + typed_.size(); }
@@ -41,7 +43,8 @@ class HeadlessConsole : public Console {
   int ReadKey() override;
   bool KeyPressed() override { return !typed_.empty(); }
   void WaitForKey() override;
-  void FlushKeys() override { typed_.clear(); }
+  void FlushKeys() override;
+  std::string TakePaste() override;
 
   void Sound(int hz) override { tones_.push_back({hz, 0}); }
   void NoSound() override { tones_.push_back({0, 0}); }
@@ -54,6 +57,8 @@ class HeadlessConsole : public Console {
  private:
   std::deque<int> script_;
   std::deque<int> typed_;
+  std::deque<std::string> pastes_;  // one for each key::kPaste not yet read
+  std::string read_paste_;
   std::vector<ToneEvent> tones_;
   bool record_screens_ = false;
   std::vector<std::string> screens_;

@@ -1,5 +1,8 @@
 #include "platform/key_decoder.h"
 
+#include <string_view>
+#include <utility>
+
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -88,7 +91,56 @@ std::vector<int> TranslateKey(bool key_code, std::uint32_t value) {
   return {};
 }
 
+namespace {
+
+constexpr std::string_view kPasteStart = "[200~";  // after an Esc
+constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
+
+// The pasted characters a text field can take.
+std::string PastedText(std::u32string_view pasted) {
+  std::string text;
+  for (const char32_t c : pasted) {
+    const std::optional<std::uint8_t> code = UnicodeToCp437(c);
+    if (code && *code >= 32 && *code != 127) {
+      text.push_back(static_cast<char>(*code));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void KeyDecoder::ReleaseEsc() {
+  holding_esc_ = false;
+  Emit({key::kEsc});
+  for (const char c : esc_tail_) Emit(TranslateKey(false, static_cast<unsigned char>(c)));
+  esc_tail_.clear();
+}
+
 void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
+  if (pasting_) {
+    if (key_code) return;  // a paste holds characters only
+    paste_.push_back(static_cast<char32_t>(value));
+    if (paste_.ends_with(kPasteEnd)) {
+      paste_.resize(paste_.size() - kPasteEnd.size());
+      pastes_.push_back(PastedText(paste_));
+      paste_.clear();
+      pasting_ = false;
+      Emit({key::kPaste});
+    }
+    return;
+  }
+  if (holding_esc_ && !key_code && esc_tail_.size() < kPasteStart.size() &&
+      value == static_cast<unsigned char>(kPasteStart[esc_tail_.size()])) {
+    esc_tail_.push_back(static_cast<char>(value));
+    if (esc_tail_ == kPasteStart) {
+      holding_esc_ = false;
+      esc_tail_.clear();
+      pasting_ = true;
+    }
+    return;
+  }
+  if (holding_esc_ && !esc_tail_.empty()) ReleaseEsc();
   if (holding_esc_) {
     holding_esc_ = false;
     const int alt = key_code ? 0 : AltScanCode(static_cast<char32_t>(value));
@@ -107,10 +159,7 @@ void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
 }
 
 void KeyDecoder::Tick(std::int64_t now_ms) {
-  if (holding_esc_ && now_ms - esc_at_ms_ >= kAltWindowMs) {
-    holding_esc_ = false;
-    Emit({key::kEsc});
-  }
+  if (holding_esc_ && now_ms - esc_at_ms_ >= kAltWindowMs) ReleaseEsc();
 }
 
 std::optional<int> KeyDecoder::MsUntilRelease(std::int64_t now_ms) const {
@@ -123,12 +172,21 @@ std::optional<int> KeyDecoder::PopCode() {
   if (codes_.empty()) return std::nullopt;
   const int code = codes_.front();
   codes_.pop_front();
+  if (code == key::kPaste) {
+    popped_paste_ = std::move(pastes_.front());
+    pastes_.pop_front();
+  }
   return code;
 }
 
+std::string KeyDecoder::TakePaste() {
+  return std::exchange(popped_paste_, {});
+}
+
 void KeyDecoder::Clear() {
-  codes_.clear();
+  std::erase_if(codes_, [](int code) { return code != key::kPaste; });
   holding_esc_ = false;
+  esc_tail_.clear();
 }
 
 }  // namespace catprint::platform

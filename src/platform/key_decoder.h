@@ -1,12 +1,15 @@
 // Turns what the curses keyboard read delivers (wide characters and KEY_* codes) into the PC key
 // codes the program reads: characters as code-page-437 codes, extended keys as 0 and a scan code.
 // Alt-letters arrive from the terminal as Esc and the letter; an Esc with nothing after it for
-// kAltWindowMs is a lone Esc. Time is given explicitly, so the decoder never reads a clock.
+// kAltWindowMs is a lone Esc. A bracketed paste (Esc [ 2 0 0 ~, the text, Esc [ 2 0 1 ~) comes
+// out as one key::kPaste with its text. Time is given explicitly, so the decoder never reads a
+// clock.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace catprint::platform {
@@ -34,7 +37,10 @@ class KeyDecoder {
   bool HasCode() const { return !codes_.empty(); }
   // The next decoded code; none when there is none.
   std::optional<int> PopCode();
-  // Forgets the decoded codes and a held Esc.
+  // The text of the paste whose key::kPaste was popped last: code page 437, without control
+  // characters and characters the code page lacks.
+  std::string TakePaste();
+  // Forgets the typed keys decoded and a held Esc; pastes stay.
   void Clear();
 
  private:
@@ -42,9 +48,17 @@ class KeyDecoder {
     codes_.insert(codes_.end(), codes.begin(), codes.end());
   }
 
+  // A held Esc turned out not to start a paste: it and what followed it are typed keys.
+  void ReleaseEsc();
+
   std::deque<int> codes_;
   bool holding_esc_ = false;
   std::int64_t esc_at_ms_ = 0;
+  std::string esc_tail_;  // what followed a held Esc, while it may still start a paste
+  bool pasting_ = false;
+  std::u32string paste_;            // the paste so far, its end marker included once it comes
+  std::deque<std::string> pastes_;  // one for each key::kPaste not yet popped
+  std::string popped_paste_;
 };
 
 }  // namespace catprint::platform

@@ -9,6 +9,9 @@ inline constexpr int kCtrlB = 2;
 inline constexpr int kBackspace = 8;
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
+// Not a key of the PC: a paste arrived whole (the terminal's bracketed paste); its text is
+// Console::TakePaste's.
+inline constexpr int kPaste = 0x100;
 
 // Scan codes that follow a 0.
 inline constexpr int kAltC = 46;

@@ -17,6 +17,11 @@ const bool registered = platform::RegisterStateReset([] { LastEditKey = key::kEn
 
 namespace {
 
+// The characters a field takes, typed or pasted.
+bool Insertable(int code) {
+  return code >= 32 && code <= 129;
+}
+
 // Where End puts the cursor: just after the last character that is not a blank.
 int EndColumn(const std::string& text) {
   const auto last = text.find_last_not_of(' ');
@@ -80,7 +85,15 @@ void EditLine(std::string& text, int max_len) {
         if (col < length) text.erase(col, 1);
       }
       if (col == 0 && length < 2) text.clear();
-    } else if (k >= 32 && k <= 129) {
+    } else if (k == key::kPaste) {
+      // A paste arrives whole, though typed keys are flushed before each key: its characters
+      // go in at the cursor, as many as the field holds.
+      std::string pasted = TakePastedText();
+      std::erase_if(pasted, [](char c) { return !Insertable(static_cast<unsigned char>(c)); });
+      const int at = col < length ? col : length;
+      text.insert(static_cast<std::size_t>(at), pasted);
+      col = at + static_cast<int>(pasted.size());
+    } else if (Insertable(k)) {
       if (col < length) {
         text.insert(text.begin() + col, static_cast<char>(k));
       } else {

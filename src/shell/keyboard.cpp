@@ -25,6 +25,9 @@ int FlushAndReadKey() {
 bool KeyWaiting() {
   return platform::TheConsole().KeyPressed();
 }
+std::string TakePastedText() {
+  return platform::TheConsole().TakePaste();
+}
 void WaitForKeyPress() {
   platform::TheConsole().WaitForKey();
 }

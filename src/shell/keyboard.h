@@ -1,6 +1,8 @@
 // Key reading as the screens use it.
 #pragma once
 
+#include <string>
+
 namespace catprint {
 
 // The last command key read by a menu or dialog, upper-cased.
@@ -11,6 +13,8 @@ void FlushKeyboard();
 int ReadKeyRaw();
 int FlushAndReadKey();
 bool KeyWaiting();
+// The text of the paste that the key code key::kPaste announced.
+std::string TakePastedText();
 // Waits until a key is waiting, without reading it.
 void WaitForKeyPress();
 // Upper-cases the letters a to z of a key code.

@@ -87,6 +87,49 @@ TEST(KeyDecoder, Table) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c), c.codes) << c.name;
 }
 
+// The bytes of a bracketed paste of text, as the terminal sends them.
+std::vector<Input> Pasted(std::u32string_view text) {
+  std::vector<Input> inputs;
+  for (const char32_t c : U"\x1b[200~") inputs.push_back(Ch(c));
+  inputs.pop_back();  // the literal's terminating zero
+  for (const char32_t c : text) inputs.push_back(Ch(c));
+  for (const char32_t c : std::u32string_view(U"\x1b[201~")) inputs.push_back(Ch(c));
+  return inputs;
+}
+
+TEST(KeyDecoder, ABracketedPasteArrivesWhole) {
+  KeyDecoder decoder;
+  for (const Input& in : Pasted(U"*.bak\tné€\r\n~[")) decoder.Push(in.key_code, in.value, 0);
+  decoder.Push(false, 'x', 0);
+  EXPECT_EQ(decoder.PopCode(), key::kPaste);
+  // Control characters and what code page 437 lacks are dropped; é is 130.
+  EXPECT_EQ(decoder.TakePaste(), "*.bakn\x82~[");
+  EXPECT_EQ(decoder.TakePaste(), "") << "a paste is taken once";
+  EXPECT_EQ(decoder.PopCode(), 'x');
+}
+
+TEST(KeyDecoder, APasteOutlivesAFlushOfTypedKeys) {
+  KeyDecoder decoder;
+  decoder.Push(false, 'a', 0);
+  for (const Input& in : Pasted(U"kept")) decoder.Push(in.key_code, in.value, 0);
+  decoder.Push(false, 'b', 0);
+  decoder.Clear();
+  EXPECT_EQ(decoder.PopCode(), key::kPaste);
+  EXPECT_EQ(decoder.TakePaste(), "kept");
+  EXPECT_EQ(decoder.PopCode(), std::nullopt);
+}
+
+TEST(KeyDecoder, EscAndBracketThatStartNoPasteAreTypedKeys) {
+  using namespace key;
+  const std::vector<Case> cases = {
+      {"Esc [ A", {Ch(27, 100), Ch('[', 101), Ch('A', 102)}, -1, {kEsc, '[', 'A'}},
+      {"Esc [ 2 0 x", {Ch(27), Ch('['), Ch('2'), Ch('0'), Ch('x')}, -1, {kEsc, '[', '2', '0', 'x'}},
+      {"Esc [ then nothing", {Ch(27, 100), Ch('[', 101)}, 150, {kEsc, '['}},
+      {"Esc [ then a key", {Ch(27, 100), Ch('[', 101), Key(KEY_UP, 102)}, -1, {kEsc, '[', 0, kUp}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c), c.codes) << c.name;
+}
+
 TEST(KeyDecoder, AltLettersByPcScanCode) {
   const std::vector<std::pair<char, int>> cases = {
       {'q', 16}, {'w', 17}, {'e', 18}, {'p', 25}, {'a', 30}, {'s', 31}, {'l', 38},

@@ -105,6 +105,36 @@ struct EditCase {
 
 class EditLineTable : public Session, public ::testing::WithParamInterface<EditCase> {};
 
+// Typed keys are discarded before each key; a paste is not, and goes in whole.
+TEST_F(Session, EditLineTakesAPasteWholeAsFarAsTheFieldHolds) {
+  struct Paste {
+    const char* name;
+    std::string start;
+    int max_len;
+    std::string pasted;
+    std::string typed_after;
+    std::string text;
+  };
+  const std::vector<Paste> cases = {
+      {"into an empty field", "", 12, "*.bak", "", "*.bak"},
+      {"cut to the field", "", 5, "C:\\CATS\\MY.CAT", "", "C:\\CA"},
+      {"at the cursor, which ends after it", "ab", 12, "XY", "!", "XY!ab"},
+      {"characters a field never takes are dropped", "", 12,
+       "a\xB0"
+       "b\x82",
+       "", "ab"},
+  };
+  for (const Paste& c : cases) {
+    console.Paste(c.pasted);
+    console.Keys(c.typed_after);
+    console.Keys({key::kEnter});
+    screen.GotoXY(10, 5);
+    std::string text = c.start;
+    EditLine(text, c.max_len);
+    EXPECT_EQ(text, c.text) << c.name;
+  }
+}
+
 TEST_P(EditLineTable, GivesTheEditedText) {
   const EditCase& c = GetParam();
   for (int k : c.keys) console.Keys({k});
