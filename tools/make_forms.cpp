@@ -26,15 +26,16 @@ struct Form {
 
 constexpr Form kForms[] = {
     // The name field holds the two blanks that indent the entries of a directory.
-    // Continuous 8 1/2 × 11 inch paper: one column of name, size, date and comment, page headers.
-    {"listing-letter.def", 8, 2, 11, 0, 1, 15, 17, 10, 28, 8, 37, 45, 1, true, false},
+    // Continuous 8 1/2 × 11 inch paper, of which the printer prints an 8-inch line (80
+    // characters at pica): one column of name, size, date and comment, page headers.
+    {"listing-letter.def", 8, 0, 11, 0, 1, 15, 17, 10, 28, 8, 37, 40, 1, true, false},
     // 3 1/2-inch disk labels, 2 3/4 × 2 3/4 inches: name and size, condensed so that the
     // volume's heading with its free bytes fits too.
     {"label-3.5.def", 2, 3, 2, 3, 1, 15, 17, 9, 0, 0, 0, 0, 1, false, true},
     // 5 1/4-inch disk labels, 4 × 1 1/2 inches: name, size and date.
     {"label-5.25.def", 4, 0, 1, 2, 1, 15, 17, 9, 27, 9, 0, 0, 1, false, false},
     // A 5 × 5 inch disk-sleeve insert: name, size, date and a short comment in the frame.
-    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 9, 27, 9, 37, 11, 1, false, false},
+    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 14, 1, false, false},
 };
 
 void SetField(PrintOption option, int col, int width) {

@@ -1,0 +1,80 @@
+// Writes the ready-made forms of share/catprint/forms: defaults files for the common jobs, each
+// written by the program's own defaults writer from settings made here.
+//
+//   make_forms DIR
+#include <cstdio>
+#include <string>
+
+#include "platform/state_reset.h"
+#include "settings/defaults_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace catprint;
+
+// The form size in inches and quarters, and the listing fields: start column and width of the
+// name, size, date and comment (a width of 0 leaves the field out), the number of columns.
+struct Form {
+  const char* file;
+  int width_inches, width_quarters, length_inches, length_quarters;
+  int name_col, name_width, size_col, size_width, date_col, date_width, comment_col, comment_width;
+  int columns;
+  bool page_header;
+  bool condensed;  // the set-up string turns condensed print on: small print on a small label
+};
+
+constexpr Form kForms[] = {
+    // The name field holds the two blanks that indent the entries of a directory.
+    // Continuous 8 1/2 × 11 inch paper, of which the printer prints an 8-inch line (80
+    // characters at pica): one column of name, size, date and comment, page headers.
+    {"listing-letter.def", 8, 0, 11, 0, 1, 15, 17, 10, 28, 8, 37, 40, 1, true, false},
+    // 3 1/2-inch disk labels, 2 3/4 × 2 3/4 inches: name and size, condensed so that the
+    // volume's heading with its free bytes fits too.
+    {"label-3.5.def", 2, 3, 2, 3, 1, 15, 17, 9, 0, 0, 0, 0, 1, false, true},
+    // 5 1/4-inch disk labels, 4 × 1 1/2 inches: name, size and date.
+    {"label-5.25.def", 4, 0, 1, 2, 1, 15, 17, 9, 27, 9, 0, 0, 1, false, false},
+    // A 5 × 5 inch disk-sleeve insert: name, size, date and a short comment in the frame.
+    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 14, 1, false, false},
+};
+
+void SetField(PrintOption option, int col, int width) {
+  Settings.Selected[option] = width > 0 ? '*' : ' ';
+  if (width == 0) return;
+  Settings.StartCol[option] = static_cast<std::int16_t>(col);
+  Settings.Width[option] = static_cast<std::int16_t>(width);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: make_forms DIR\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  for (const Form& form : kForms) {
+    platform::ResetAllState();
+    Settings.FormWidthInches = static_cast<std::int16_t>(form.width_inches);
+    Settings.FormWidthQuarters = static_cast<std::int16_t>(form.width_quarters);
+    Settings.FormLengthInches = static_cast<std::int16_t>(form.length_inches);
+    Settings.FormLengthQuarters = static_cast<std::int16_t>(form.length_quarters);
+    SetField(kOptFilename, form.name_col, form.name_width);
+    SetField(kOptSize, form.size_col, form.size_width);
+    SetField(kOptDate, form.date_col, form.date_width);
+    SetField(kOptComments, form.comment_col, form.comment_width);
+    Settings.Columns() = static_cast<std::int16_t>(form.columns);
+    Settings.PageHeader = form.page_header;
+    if (form.condensed) {
+      Settings.SetupString.length = 1;
+      Settings.SetupString.bytes[0] = 15;  // SI: condensed on
+    }
+    ComputeFormMetrics();
+    const std::string path = dir + "/" + form.file;
+    UseDefaultsFile(path);
+    WriteDefaults(path);
+    std::printf("%s: %d characters a line, %d lines a form\n", path.c_str(),
+                Settings.CharsPerLine(), Settings.LinesPerForm());
+  }
+  return 0;
+}

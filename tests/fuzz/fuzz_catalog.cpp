@@ -1,0 +1,153 @@
+// The catalogue reader on arbitrary catalogue files. Each input is loaded four times: with a
+// large budget in the normal read blocks; the same in tiny blocks, where lines cross the block
+// ends and the field-by-field reader takes over from the in-place one, so both must build the
+// same tree; with half the memory the first load took, which stops the load part way and must
+// keep the entries before that point; and with no memory at all. Every tree must be well linked,
+// cost exactly what the budget lost, and give all of it back when it goes.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "fuzz_check.h"
+#include "fuzz_dir.h"
+#include "platform/headless_console.h"
+#include "platform/io_result.h"
+#include "platform/memory.h"
+#include "platform/platform.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+
+namespace catprint {
+namespace {
+
+constexpr std::uint32_t kLargeBudget = 64u << 20;
+// The reader stops before an entry when this many bytes or fewer are free.
+constexpr std::uint32_t kReserveBytes = 322;
+
+const std::string& InputPath() {
+  static const std::string path = fuzz::FuzzPath("INPUT.CAT");
+  return path;
+}
+
+struct Loaded {
+  std::string tree;  // a line an entry, in the order of the file
+  std::uint64_t entries = 0;
+  bool read_error = false;
+  bool out_of_memory = false;
+};
+
+void AppendEntryLine(std::string& out, const CatalogEntry& e, std::size_t depth) {
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, "%zu %d %u %016llx %u [", depth, e.LeadNumber,
+                unsigned{e.Attr}, static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(e.Size)),
+                unsigned{e.Date});
+  out += numbers;
+  out += e.ExtraText.View();
+  out += "] ";
+  out += e.Name.View();
+  if (e.HasComment()) {
+    out += " {";
+    out += e.CommentText();
+    out += "}";
+  }
+  out += '\n';
+}
+
+// Walks the tree without recursion and checks its links on the way. The budget paid for every
+// entry, so a walk that meets more entries than it paid for has found a cycle.
+Loaded WalkTree(std::uint32_t paid) {
+  FUZZ_CHECK(CatalogRoot != nullptr);
+  FUZZ_CHECK(CatalogRoot->Parent() == nullptr);
+  FUZZ_CHECK(CatalogRoot->Next() == nullptr);
+  FUZZ_CHECK(CatalogRoot->Name.View() == "root");
+  Loaded loaded;
+  std::uint64_t comments = 0;
+  std::vector<const CatalogEntry*> path{CatalogRoot};
+  const CatalogEntry* e = CatalogRoot->Child();
+  while (e != nullptr) {
+    FUZZ_CHECK(e->Parent() == path.back());
+    FUZZ_CHECK(++loaded.entries * platform::kEntryBytes <= paid);
+    FUZZ_CHECK(e->Name.length <= kNameCapacity);
+    FUZZ_CHECK(e->ExtraText.length <= kExtraTextCapacity);
+    FUZZ_CHECK(e->CommentText().size() <= kCommentCapacity);
+    if (e->HasComment()) ++comments;
+    AppendEntryLine(loaded.tree, *e, path.size());
+    if (e->Child() != nullptr) {
+      path.push_back(e);
+      e = e->Child();
+      continue;
+    }
+    while (e->Next() == nullptr && path.size() > 1) {
+      e = path.back();
+      path.pop_back();
+    }
+    e = e->Next();
+  }
+  FUZZ_CHECK(loaded.entries * platform::kEntryBytes + comments * platform::kCommentBytes == paid);
+  return loaded;
+}
+
+Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_size) {
+  ResetCatalogState();
+  platform::SetMemoryBudget(budget);
+  NewCatalog();
+  const std::uint32_t empty_catalogue_free = platform::FreeMemory();
+  platform::TextReader file(block_bytes);
+  FUZZ_CHECK(file.Open(InputPath()));
+  ReadCatalog(CatalogRoot, file);
+  file.Close();
+  platform::TakeIoResult();
+
+  const std::uint32_t free_after = platform::FreeMemory();
+  FUZZ_CHECK(free_after <= empty_catalogue_free);
+  Loaded loaded = WalkTree(empty_catalogue_free - free_after);
+  loaded.read_error = ReadError;
+  loaded.out_of_memory = OutOfMemory;
+  // An entry line takes at least a byte of the file; at its end each open level gets one more.
+  FUZZ_CHECK(loaded.entries <= 2 * std::uint64_t{file_size} + 1);
+  FUZZ_CHECK(OutOfMemory == (free_after <= kReserveBytes));
+
+  NewCatalog();
+  FUZZ_CHECK(platform::FreeMemory() == empty_catalogue_free);
+  ResetCatalogState();
+  FUZZ_CHECK(platform::FreeMemory() == budget);
+  return loaded;
+}
+
+}  // namespace
+}  // namespace catprint
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace catprint;
+  platform::ResetAllState();
+  static platform::HeadlessConsole console;
+  // A key that stays waiting answers every message box of the reader.
+  console.TypeAhead({' '});
+  platform::InstallConsole(console);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace catprint;
+  fuzz::PutFile(InputPath(), data, size);
+  const Loaded whole = LoadWith(kLargeBudget, platform::TextReader::kDefaultBlockBytes, size);
+  FUZZ_CHECK(!whole.out_of_memory);
+
+  constexpr std::size_t kTinyBlocks[] = {1, 2, 3, 5, 8, 13, 64};
+  const Loaded in_blocks = LoadWith(kLargeBudget, kTinyBlocks[size % std::size(kTinyBlocks)], size);
+  FUZZ_CHECK(in_blocks.tree == whole.tree);
+  FUZZ_CHECK(in_blocks.read_error == whole.read_error);
+
+  const std::uint64_t whole_cost = whole.entries * platform::kEntryBytes;
+  const auto half_budget = static_cast<std::uint32_t>(
+      platform::kEntryBytes + platform::kCommentBytes + kReserveBytes + whole_cost / 2);
+  const Loaded half = LoadWith(half_budget, platform::TextReader::kDefaultBlockBytes, size);
+  FUZZ_CHECK(whole.tree.starts_with(half.tree));
+
+  const Loaded none = LoadWith(0, platform::TextReader::kDefaultBlockBytes, size);
+  FUZZ_CHECK(none.entries == 0 && none.out_of_memory);
+  return 0;
+}
