@@ -35,7 +35,8 @@ constexpr Form kForms[] = {
     // 5 1/4-inch disk labels, 4 × 1 1/2 inches: name, size and date.
     {"label-5.25.def", 4, 0, 1, 2, 1, 15, 17, 9, 27, 9, 0, 0, 1, false, false},
     // A 5 × 5 inch disk-sleeve insert: name, size, date and a short comment in the frame.
-    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 14, 1, false, false},
+    // Its frame takes two characters of the line, so the fields end two before its end.
+    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 13, 1, false, false},
 };
 
 void SetField(PrintOption option, int col, int width) {
