@@ -1,5 +1,6 @@
 // Browsing costs on a synthetic catalogue of about a million entries: building the volume list,
-// opening a folder, moving the bar, paging.
+// opening a folder, moving the bar, paging. Headless: presenting the screen on a terminal is left
+// out.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

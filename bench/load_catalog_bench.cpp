@@ -1,4 +1,5 @@
-// Loading a catalogue into the tree, headless.
+// Loading a catalogue into the tree, headless (the terminal is left out; bench/end_to_end_bench
+// measures the real program).
 //
 //   load_catalog_bench [--catalog=FILE] [benchmark options]   the benchmark
 //   load_catalog_bench --load-once FILE                       one load; prints entries and time
@@ -31,17 +32,17 @@ std::string catalog_path;
 long CountEntries() {
   long n = 0;
   // Pre-order walk over Child, Next and Parent.
-  const CatalogEntry* e = CatalogRoot->Child;
+  const CatalogEntry* e = CatalogRoot->Child();
   while (e != nullptr) {
     ++n;
-    if (e->Child != nullptr) {
-      e = e->Child;
+    if (e->Child() != nullptr) {
+      e = e->Child();
       continue;
     }
-    while (e != nullptr && e->Next == nullptr) {
-      e = e->Parent == CatalogRoot ? nullptr : e->Parent;
+    while (e != nullptr && e->Next() == nullptr) {
+      e = e->Parent() == CatalogRoot ? nullptr : e->Parent();
     }
-    if (e != nullptr) e = e->Next;
+    if (e != nullptr) e = e->Next();
   }
   return n;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Loading a catalogue against `wc -l` on the same file, in one run: generates the catalogue,
 # times `wc -l` and a headless load (best of several runs each, whole processes, warm page cache),
-# measures the load's peak memory and prints the ratios.
+# measures the load's peak memory and prints the ratios. The headless load leaves the terminal
+# out; bench/end_to_end_bench measures the real program.
 #
 #   bench/load_vs_wc.sh [BUILD_DIR] [ENTRIES] [RUNS]
 #
@@ -54,6 +55,6 @@ awk -v wc="$wc_ms" -v load="$load_ms" -v inner="$inner_ms" -v rss="$rss_kb" -v b
   printf "machine     %s, %d cores\n", cpu, cores
   printf "wc -l       %8.1f ms  (best of %d)\n", wc, runs
   printf "load        %8.1f ms  (best of %d, whole process; %.1f ms of it reading the tree)\n", load, runs, inner
-  printf "ratio       %8.1f x wc -l   (target <= 15)\n", load / wc
-  printf "peak RSS    %8.1f MB = %.2f x file size   (target <= 2)\n", rss / 1024, rss * 1024 / bytes
+  printf "ratio       %8.1f x wc -l   (target <= 8)\n", load / wc
+  printf "peak RSS    %8.1f MB = %.2f x file size   (target <= 1.5)\n", rss / 1024, rss * 1024 / bytes
 }'

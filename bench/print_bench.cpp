@@ -1,6 +1,7 @@
 // Printing every volume of a synthetic catalogue of about a million entries, through the whole
 // channel (readiness test and key poll on every write, the 128-byte device buffer), to a file
-// target and, for comparison, to a printer in memory.
+// target and, for comparison, to a printer in memory. Headless: the terminal is left out (its key
+// poll costs nothing here); bench/end_to_end_bench measures the real program.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

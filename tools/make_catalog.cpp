@@ -5,7 +5,8 @@
 //
 //   make_catalog --sample FILE          the small fixed sample catalogue
 //   make_catalog --entries N FILE       a synthetic catalogue of N entries (deterministic)
-//                [--seed S]
+//                [--seed S]             volumes of 200 to 3800 entries
+//                [--volumes V]          instead, V volumes sharing the entries evenly
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -310,15 +311,25 @@ void FillFolder(Random& random, int depth, long& budget, std::vector<Item>& item
   }
 }
 
-int WriteSynthetic(std::FILE* out, long entries, std::uint64_t seed) {
+// volumes: how many volumes share the entries evenly; 0 for volumes of random size.
+int WriteSynthetic(std::FILE* out, long entries, long volumes, std::uint64_t seed) {
   Random random(seed);
   Writer writer(out);
   long budget = entries;
+  long written_volumes = 0;
   for (long volume_index = 1; budget > 0; ++volume_index) {
-    // A volume: its own entry and its top folder entry, then up to about 2000 more.
-    budget -= 2;
-    long volume_budget = std::max(0L, std::min(budget, 200L + random.Below(3600)));
-    if (budget - volume_budget == 1) ++volume_budget;  // no volume of a single entry
+    // A volume: its own entry and its top folder entry, then up to about 2000 more (or its
+    // share of the entries).
+    long volume_budget;
+    if (volumes > 0) {
+      const long share = volume_index == volumes ? budget : budget / (volumes - volume_index + 1);
+      budget -= 2;
+      volume_budget = share - 2;
+    } else {
+      budget -= 2;
+      volume_budget = std::max(0L, std::min(budget, 200L + random.Below(3600)));
+      if (budget - volume_budget == 1) ++volume_budget;  // no volume of a single entry
+    }
     budget -= volume_budget;
     VolumePlan plan;
     plan.name = std::string(kVolumeStems[volume_index % std::size(kVolumeStems)]) +
@@ -329,15 +340,16 @@ int WriteSynthetic(std::FILE* out, long entries, std::uint64_t seed) {
     while (volume_budget > 0) FillFolder(random, 0, volume_budget, plan.top);
     budget += volume_budget;  // what the volume left over (never below 0)
     writer.WriteVolume(plan, volume_index, budget > 0);
+    written_volumes = volume_index;
   }
-  std::fprintf(stderr, "%ld entries\n", writer.entries());
+  std::fprintf(stderr, "%ld entries in %ld volumes\n", writer.entries(), written_volumes);
   return 0;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: make_catalog --sample FILE\n"
-               "       make_catalog --entries N [--seed S] FILE\n");
+               "       make_catalog --entries N [--volumes V] [--seed S] FILE\n");
   return 2;
 }
 
@@ -346,6 +358,7 @@ int Usage() {
 int main(int argc, char** argv) {
   bool sample = false;
   long entries = -1;
+  long volume_count = 0;
   std::uint64_t seed = 1991;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -354,6 +367,8 @@ int main(int argc, char** argv) {
       sample = true;
     } else if (arg == "--entries" && i + 1 < argc) {
       entries = std::strtol(argv[++i], nullptr, 10);
+    } else if (arg == "--volumes" && i + 1 < argc) {
+      volume_count = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (path == nullptr && !arg.starts_with("--")) {
@@ -363,6 +378,10 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr || sample == (entries >= 0) || (!sample && entries < 1)) return Usage();
+  // Every volume holds at least its own entry and its top folder entry.
+  if (volume_count < 0 || (volume_count > 0 && (sample || entries < 2 * volume_count))) {
+    return Usage();
+  }
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) {
     std::perror(path);
@@ -378,7 +397,7 @@ int main(int argc, char** argv) {
       writer.WriteVolume(volumes[i], static_cast<long>(i + 1), i + 1 < volumes.size());
     }
   } else {
-    rc = WriteSynthetic(out, entries, seed);
+    rc = WriteSynthetic(out, entries, volume_count, seed);
   }
   if (std::fclose(out) != 0) {
     std::perror(path);

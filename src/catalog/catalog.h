@@ -38,26 +38,55 @@ inline bool MentionsArchive(std::string_view text) {
   return text.find(".ARC") != std::string_view::npos;
 }
 
+struct CatalogEntry;
+
+// Entries and comments are kept in pooled chunks and linked by 32-bit handles: the chunk's number
+// in the high bits, the place in the chunk in the low ones; 0 is none.
+using EntryHandle = std::uint32_t;
+using CommentHandle = std::uint32_t;
+inline constexpr int kEntrySlotBits = 16;
+inline constexpr int kCommentOffsetBits = 18;
+
+// The chunk tables of the pools, by chunk number (number 0 is null), for the links' accessors.
+namespace storage {
+extern CatalogEntry* const* entry_chunks;
+extern const char* const* comment_chunks;
+}  // namespace storage
+
+inline CatalogEntry* EntryAt(EntryHandle handle);
+
 struct CatalogEntry {
-  CatalogEntry* Next = nullptr;
-  CatalogEntry* Child = nullptr;
-  CatalogEntry* Parent = nullptr;
-  // The comment text: a length byte followed by that many characters; null when there is none.
-  // Owned by the catalogue. A folder entry's comment is the folder's full path.
-  const char* Comment = nullptr;
   double Size = 0;  // -1 = no value
   std::int32_t LeadNumber = 0;
   std::uint16_t Date = 0;  // DOS packed date
   std::uint8_t Attr = 0;
   ShortString<kNameCapacity> Name;
   ShortString<kExtraTextCapacity> ExtraText;
+  // The links, set only by the tree's own functions. The comment text is a length byte followed
+  // by that many characters; a folder entry's comment is the folder's full path.
+  EntryHandle next = 0;
+  EntryHandle child = 0;
+  EntryHandle parent = 0;
+  CommentHandle comment = 0;
 
-  bool HasComment() const { return Comment != nullptr; }
+  CatalogEntry* Next() const { return EntryAt(next); }
+  CatalogEntry* Child() const { return EntryAt(child); }
+  CatalogEntry* Parent() const { return EntryAt(parent); }
+  bool HasComment() const { return comment != 0; }
   std::string_view CommentText() const {
-    return Comment ? std::string_view(Comment + 1, static_cast<std::uint8_t>(Comment[0]))
-                   : std::string_view();
+    if (comment == 0) return {};
+    const char* text = storage::comment_chunks[comment >> kCommentOffsetBits] +
+                       (comment & ((CommentHandle{1} << kCommentOffsetBits) - 1));
+    return std::string_view(text + 1, static_cast<std::uint8_t>(text[0]));
   }
 };
+static_assert(sizeof(CatalogEntry) == 56);
+
+inline CatalogEntry* EntryAt(EntryHandle handle) {
+  // Handle 0 reads the null chunk, plus 0.
+  return storage::entry_chunks[handle >> kEntrySlotBits] +
+         (handle & ((EntryHandle{1} << kEntrySlotBits) - 1));
+}
 
 extern CatalogEntry* CatalogRoot;
 extern std::string CatalogName;

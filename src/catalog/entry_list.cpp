@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalog/folder_index.h"
 #include "masks/masks.h"
 #include "platform/memory.h"
 
@@ -15,8 +16,8 @@ std::int16_t CountVisibleChildren(const CatalogEntry* parent) {
   if (parent == nullptr) return 0;
   std::int32_t count = 0;
   // The count stops where a 16-bit list count ends; the rest of the level is not listed.
-  for (const CatalogEntry* child = parent->Child; child != nullptr && count < kMaxListItems;
-       child = child->Next) {
+  for (const CatalogEntry* child = parent->Child(); child != nullptr && count < kMaxListItems;
+       child = child->Next()) {
     if (IsVisible(*child)) ++count;
   }
   return static_cast<std::int16_t>(count);
@@ -41,9 +42,9 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n) {
   list->charged = charge;
   list->items.reserve(static_cast<std::size_t>(n));
   if (parent != nullptr) {
-    for (CatalogEntry* child = parent->Child;
+    for (CatalogEntry* child = parent->Child();
          child != nullptr && static_cast<std::int32_t>(list->items.size()) < n;
-         child = child->Next) {
+         child = child->Next()) {
       if (IsVisible(*child)) list->items.push_back(child);
     }
   }
@@ -59,7 +60,7 @@ void FreeEntryList(EntryList* list) {
 
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name) {
   if (parent == nullptr) return nullptr;
-  for (CatalogEntry* child = parent->Child; child != nullptr; child = child->Next) {
+  for (CatalogEntry* child = parent->Child(); child != nullptr; child = child->Next()) {
     if (child->Name.View() == name) return child;
   }
   return nullptr;
@@ -68,7 +69,7 @@ CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name)
 std::string FolderPathOf(const CatalogEntry& entry) {
   if ((entry.Attr & kVolumeBit) != 0) return std::string(entry.Name.View());
   std::string path;
-  if (entry.Parent != nullptr) path = entry.Parent->CommentText();
+  if (const CatalogEntry* parent = entry.Parent()) path = parent->CommentText();
   path += '\\';
   path += entry.Name.View();
   return path;
@@ -86,12 +87,7 @@ std::string_view VolumeKey(std::string_view path) {
 
 CatalogEntry* FindFolder(std::string_view path) {
   if (path.size() > kMaxPathLength) return nullptr;
-  const CatalogEntry* volume = FindChildByName(CatalogRoot, VolumeKey(path));
-  if (volume == nullptr) return nullptr;
-  for (CatalogEntry* child = volume->Child; child != nullptr; child = child->Next) {
-    if (child->HasComment() && child->CommentText() == path) return child;
-  }
-  return nullptr;
+  return IndexedFolder(path);
 }
 
 }  // namespace catprint

@@ -48,7 +48,9 @@ std::string FolderPathOf(const CatalogEntry& entry);
 // The path up to and including its second ':' (or its first, or nothing).
 std::string_view VolumeKey(std::string_view path);
 // The folder entry whose comment is the whole path, under the first volume named by the path's
-// VolumeKey; null when there is none or the path is longer than kMaxPathLength.
+// VolumeKey (the first such entry in file order); null when there is none or the path is longer
+// than kMaxPathLength. It is looked up in a table made from the tree at the first call after a
+// change (AppendEntry, SetComment, FreeEntry, NewCatalog); names are given right after AppendEntry.
 CatalogEntry* FindFolder(std::string_view path);
 
 }  // namespace catprint

@@ -1,9 +1,11 @@
 // The catalogue file reader: one depth-first listing of the tree, an entry line per entry, a
 // comment line where the entry's flag says so, then its children, then its next sibling.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
@@ -15,7 +17,8 @@ namespace {
 
 // Below this many bytes free the reader stops before the next entry.
 constexpr std::uint32_t kReserveBytes = 322;
-// Entries read between two chances for the display to catch up.
+// Entries read between two chances for the display to catch up; the memory figure is drawn for
+// each of them.
 constexpr unsigned kIdleEvery = 1024;
 
 struct LineFlags {
@@ -28,84 +31,122 @@ bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
 
-// The common number token, an optional '-' and 1 to 15 digits, read here where it can be
-// inlined; any other token goes to the general parsers.
-bool ShortWholeNumber(std::string_view token, std::int64_t& value) {
-  std::size_t i = !token.empty() && token[0] == '-' ? 1 : 0;
-  if (i == token.size() || token.size() - i > 15) return false;
-  std::int64_t whole = 0;
-  for (; i < token.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(token[i]) - unsigned{'0'};
-    if (digit > 9) return false;
-    whole = whole * 10 + digit;
+// The numbers of an entry line as its one pass over the buffer reads them: the common token, an
+// optional '-' and 1 to 15 digits, has its value at once; any other goes to the general parsers.
+struct NumberToken {
+  std::string_view text;
+  bool whole;
+  std::int64_t value;
+};
+
+// Skips the blanks at p and reads the token after them, leaving p after it; false when a CR
+// comes first (p is then at it). The buffer ends in a CR, so no scan runs past it.
+bool NextToken(const char*& p, NumberToken& token) {
+  while (IsBlank(*p)) {
+    if (*p == '\r') return false;
+    ++p;
   }
-  value = token[0] == '-' ? -whole : whole;
+  const char* const start = p;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* const digits = p;
+  // Unsigned, so a long run of digits wraps harmlessly: past 15 digits the value is not used.
+  std::uint64_t magnitude = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
+    magnitude = magnitude * 10 + digit;
+  }
+  token.whole = p > digits && p - digits <= 15 && IsBlank(*p);
+  while (!IsBlank(*p)) ++p;
+  token.text = std::string_view(start, static_cast<std::size_t>(p - start));
+  const auto value = static_cast<std::int64_t>(magnitude);
+  token.value = negative ? -value : value;
   return true;
 }
 
-bool ParseInteger(std::string_view token, std::int32_t& value) {
-  std::int64_t whole;
-  if (ShortWholeNumber(token, whole) && whole >= INT32_MIN && whole <= INT32_MAX) {
-    value = static_cast<std::int32_t>(whole);
+bool ParseInteger(const NumberToken& token, std::int32_t& value) {
+  if (token.whole && token.value >= INT32_MIN && token.value <= INT32_MAX) {
+    value = static_cast<std::int32_t>(token.value);
     return true;
   }
-  return platform::TextReader::ParseInteger(token, false, value);
+  return platform::TextReader::ParseInteger(token.text, false, value);
 }
 
-bool ParseReal(std::string_view token, double& value) {
-  std::int64_t whole;
+bool ParseReal(const NumberToken& token, double& value) {
   // Zero goes the general way, which keeps the sign of "-0".
-  if (ShortWholeNumber(token, whole) && whole != 0) {
-    value = static_cast<double>(whole);
+  if (token.whole && token.value != 0) {
+    value = static_cast<double>(token.value);
     return true;
   }
-  return platform::TextReader::ParseReal(token, value);
+  return platform::TextReader::ParseReal(token.text, value);
 }
 
-// The entry line of the common shape, when all of it is buffered: four valid numbers, then at
-// least the separator, ten characters and three flags before the line end. Anything else goes
-// the field-by-field way, which gives the same result and reports what is wrong.
-bool ParseBufferedLine(std::string_view line, CatalogEntry& entry, LineFlags& flags) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  std::string_view tokens[4];
-  for (std::string_view& token : tokens) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p == end) return false;
-    const char* start = p;
-    while (p < end && !IsBlank(*p)) ++p;
-    token = std::string_view(start, static_cast<std::size_t>(p - start));
-    if (token.size() > platform::TextReader::kMaxToken) return false;
+enum class LineParse {
+  kDone,
+  kOther,     // not of the common shape: the field-by-field way reads it
+  kNeedMore,  // the line runs past the buffered bytes
+};
+
+// The entry line of the common shape, at the start of text: four numbers, then at least the
+// separator, ten characters and three flags before the line's CR. The line must be buffered up to
+// its CR and the byte after it (or the file end), to tell whether an LF belongs to the line end;
+// whole_file says that nothing follows text. Anything else goes the field-by-field way, which
+// gives the same result and reports what is wrong. used is the length of the line and its end.
+LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& entry,
+                         LineFlags& flags, std::size_t& used) {
+  const LineParse short_text = whole_file ? LineParse::kOther : LineParse::kNeedMore;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end) return short_text;
+  NumberToken tokens[4];
+  for (NumberToken& token : tokens) {
+    const bool read = NextToken(p, token);
+    if (p == end) return short_text;
+    if (!read || token.text.size() > platform::TextReader::kMaxToken) return LineParse::kOther;
   }
-  if (end - p < 1 + static_cast<long>(kExtraTextCapacity) + 3) return false;
+  // The separator, ten characters and three flags, then the name up to the CR.
+  constexpr std::size_t kFixed = 1 + kExtraTextCapacity + 3;
+  const auto* cr =
+      static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+  if (cr != nullptr && cr - p < static_cast<long>(kFixed)) return LineParse::kOther;
+  if (cr == nullptr || (cr + 1 == end && !whole_file)) return short_text;
   std::int32_t lead, attr, date;
   double size;
   if (!ParseInteger(tokens[0], lead) || !ParseInteger(tokens[1], attr) ||
       !ParseReal(tokens[2], size) || !ParseInteger(tokens[3], date)) {
-    return false;
+    return LineParse::kOther;
   }
+  ++p;  // the separator
+  const char* const extra = p;
+  p += kExtraTextCapacity;
+  const char* const flag_chars = p;
+  p += 3;
+  const char* const name = p;
   entry.LeadNumber = lead;
   entry.Attr = static_cast<std::uint8_t>(attr);
   entry.Size = size;
   entry.Date = static_cast<std::uint16_t>(date);
-  ++p;  // the separator
-  entry.ExtraText.Assign(std::string_view(p, kExtraTextCapacity));
-  p += kExtraTextCapacity;
-  flags.comment = p[0] == 'T';
-  flags.next = p[1] == 'T';
-  flags.child = p[2] == 'T';
-  p += 3;
-  const std::size_t rest = static_cast<std::size_t>(end - p);
-  entry.Name.Assign(std::string_view(p, rest < kNameCapacity ? rest : kNameCapacity));
-  return true;
+  entry.ExtraText.Assign(std::string_view(extra, kExtraTextCapacity));
+  flags.comment = flag_chars[0] == 'T';
+  flags.next = flag_chars[1] == 'T';
+  flags.child = flag_chars[2] == 'T';
+  const std::size_t name_length = static_cast<std::size_t>(cr - name);
+  entry.Name.Assign(
+      std::string_view(name, name_length < kNameCapacity ? name_length : kNameCapacity));
+  used = static_cast<std::size_t>(cr + 1 - text.data());
+  if (cr + 1 < end && cr[1] == '\n') ++used;
+  return LineParse::kDone;
 }
 
 LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
   LineFlags flags;
-  std::string_view line;
-  if (file.PeekLine(line) && ParseBufferedLine(line, entry, flags)) {
-    file.ConsumeLine(line);
-    return flags;
+  for (;;) {
+    std::size_t used = 0;
+    const LineParse parse = ParseEntryLine(file.Buffered(), file.AllBuffered(), entry, flags, used);
+    if (parse == LineParse::kDone) {
+      file.Consume(used);
+      return flags;
+    }
+    if (parse == LineParse::kOther || !file.BufferMore()) break;
   }
   entry.LeadNumber = file.ReadInteger();
   entry.Attr = static_cast<std::uint8_t>(file.ReadInteger());
@@ -122,16 +163,38 @@ LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
   return flags;
 }
 
+// The comment line, when it is buffered up to its CR and the byte after it (or the file end):
+// the line, and in used its length with its line end.
+bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std::size_t& used) {
+  for (;;) {
+    const std::string_view text = file.Buffered();
+    const auto* cr = text.empty()
+                         ? nullptr
+                         : static_cast<const char*>(std::memchr(text.data(), '\r', text.size()));
+    if (cr != nullptr && (cr + 1 < text.data() + text.size() || file.AllBuffered())) {
+      line = text.substr(0, static_cast<std::size_t>(cr - text.data()));
+      used = line.size() + 1;
+      if (used < text.size() && text[used] == '\n') ++used;
+      return true;
+    }
+    if (!file.BufferMore()) return false;
+  }
+}
+
 void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry) {
   std::string_view line;
-  if (file.PeekLine(line)) {
+  std::size_t used = 0;
+  if (BufferedCommentLine(file, line, used)) {
     SetComment(&entry, line.substr(0, kCommentCapacity));
-    file.ConsumeLine(line);
+    file.Consume(used);
     return;
   }
   char text[kCommentCapacity];
-  SetComment(&entry, std::string_view(text, file.ReadText(text, kCommentCapacity)));
+  const std::size_t length = file.ReadText(text, kCommentCapacity);
   file.SkipLine();
+  // A message about the line shows the memory figure as it stood before the comment.
+  if (platform::PeekIoResult() != 0) ShowMemFree();
+  SetComment(&entry, std::string_view(text, length));
 }
 
 }  // namespace
@@ -149,14 +212,20 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
     while (next) {
       if (platform::FreeMemory() <= kReserveBytes || ReadError || OutOfMemory) break;
       CatalogEntry* entry = AppendEntry(level_parent, previous);
-      ShowMemFree();
       const LineFlags flags = ReadEntryLine(file, *entry);
-      if (CheckIOError()) ReadError = true;
+      // The figure is the one after the newest entry, drawn only where it can be seen before the
+      // next: when the display catches up, with a message, and where the load may stop.
+      const bool idle = --until_idle == 0;
+      const bool failed = platform::PeekIoResult() != 0;
+      if (idle || failed || platform::FreeMemory() <= kReserveBytes + platform::kCommentBytes) {
+        ShowMemFree();
+      }
+      if (failed && CheckIOError()) ReadError = true;
       if (flags.comment && !ReadError) {
         ReadCommentLine(file, *entry);
         if (CheckIOError()) ReadError = true;
       }
-      if (--until_idle == 0) {
+      if (idle) {
         until_idle = kIdleEvery;
         platform::TheConsole().Idle();
       }
@@ -176,7 +245,7 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
     }
     if (level_parent == parent) return;
     previous = level_parent;
-    level_parent = level_parent->Parent;
+    level_parent = level_parent->Parent();
     next = open_levels_next.back();
     open_levels_next.pop_back();
   }

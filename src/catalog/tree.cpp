@@ -1,16 +1,29 @@
 // The entry tree and its storage. Entries come from a chunked pool with a free list, comments are
 // packed into chunked byte storage as a length byte and exactly that many characters, so a
 // catalogue of a million entries costs little more than its records.
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/folder_index.h"
 #include "platform/memory.h"
 #include "platform/state_reset.h"
 #include "shell/screen_ops.h"
 
 namespace catprint {
+
+namespace {
+// Chunk tables begin with the null chunk, number 0.
+CatalogEntry* const kNoEntryChunks[1] = {nullptr};
+const char* const kNoCommentChunks[1] = {nullptr};
+}  // namespace
+
+namespace storage {
+CatalogEntry* const* entry_chunks = kNoEntryChunks;
+const char* const* comment_chunks = kNoCommentChunks;
+}  // namespace storage
 
 CatalogEntry* CatalogRoot = nullptr;
 std::string CatalogName = "TARVO.CAT";
@@ -41,29 +54,37 @@ void GiveBack(std::uint64_t bytes) {
   }
 }
 
-// Entries of the catalogue. The budget charge is counted apart, so an entry made when the budget
-// could not pay for it gives nothing back when it goes.
+// Entries of the catalogue. The first slot of every chunk holds the chunk's number, so an
+// entry's handle follows from its address. The budget charge is counted apart, so an entry made
+// when the budget could not pay for it gives nothing back when it goes.
 class EntryPool {
  public:
-  CatalogEntry* Make() {
-    void* slot;
-    if (free_ != nullptr) {
-      slot = free_;
-      free_ = free_->Next;
+  EntryHandle Make() {
+    EntryHandle handle;
+    if (free_ != 0) {
+      handle = free_;
+      free_ = EntryAt(handle)->next;
     } else {
-      if (chunks_.empty() || used_ == kPerChunk) {
-        chunks_.push_back(NewChunk());
-        used_ = 0;
-      }
-      slot = chunks_.back().get() + used_++ * sizeof(CatalogEntry);
+      if (used_ == kPerChunk) AddChunk();
+      handle = static_cast<EntryHandle>(chunks_.size() << kEntrySlotBits | used_++);
     }
     ++live_;
     if (!platform::TakeMemory(platform::kEntryBytes)) ++unpaid_;
-    return new (slot) CatalogEntry();
+    new (EntryAt(handle)) CatalogEntry();
+    return handle;
+  }
+
+  static EntryHandle HandleOf(const CatalogEntry* entry) {
+    const auto address = reinterpret_cast<std::uintptr_t>(entry);
+    const std::uintptr_t base = address & ~std::uintptr_t{kChunkBytes - 1};
+    std::uint32_t number;
+    std::memcpy(&number, reinterpret_cast<const void*>(base), sizeof number);
+    return static_cast<EntryHandle>(number << kEntrySlotBits |
+                                    (address - base) / sizeof(CatalogEntry));
   }
 
   void Release(CatalogEntry* entry) {
-    entry->~CatalogEntry();
+    const EntryHandle handle = HandleOf(entry);
     if (unpaid_ > 0) {
       --unpaid_;
     } else {
@@ -73,10 +94,10 @@ class EntryPool {
       Clear();
       return;
     }
-    // CatalogEntry is trivially destructible; its Next field links the free list.
+    // The released entry's next link holds the free list.
     CatalogEntry* slot = new (entry) CatalogEntry();
-    slot->Next = free_;
-    free_ = slot;
+    slot->next = free_;
+    free_ = handle;
   }
 
   // Releases every entry at once.
@@ -87,17 +108,34 @@ class EntryPool {
 
   void Clear() {
     chunks_.clear();
-    used_ = 0;
-    free_ = nullptr;
+    table_.clear();
+    storage::entry_chunks = kNoEntryChunks;
+    used_ = kPerChunk;
+    free_ = 0;
     live_ = 0;
     unpaid_ = 0;
   }
 
  private:
   static constexpr std::size_t kPerChunk = kChunkBytes / sizeof(CatalogEntry);
+  static_assert(kPerChunk <= std::size_t{1} << kEntrySlotBits);
+  static constexpr std::size_t kMaxChunks = (std::size_t{1} << (32 - kEntrySlotBits)) - 1;
+
+  void AddChunk() {
+    if (chunks_.size() == kMaxChunks) throw std::bad_alloc();
+    if (table_.empty()) table_.push_back(nullptr);
+    chunks_.push_back(NewChunk());
+    const auto number = static_cast<std::uint32_t>(chunks_.size());
+    std::memcpy(chunks_.back().get(), &number, sizeof number);
+    table_.push_back(reinterpret_cast<CatalogEntry*>(chunks_.back().get()));
+    storage::entry_chunks = table_.data();
+    used_ = 1;  // slot 0 holds the number
+  }
+
   std::vector<Chunk> chunks_;
-  std::size_t used_ = 0;
-  CatalogEntry* free_ = nullptr;
+  std::vector<CatalogEntry*> table_;
+  std::size_t used_ = kPerChunk;  // slots taken in the newest chunk; none yet: as if full
+  EntryHandle free_ = 0;
   std::size_t live_ = 0;
   std::size_t unpaid_ = 0;
 };
@@ -106,28 +144,26 @@ class EntryPool {
 // text of the same length.
 class CommentStore {
  public:
-  const char* Make(std::string_view text) {
+  CommentHandle Make(std::string_view text) {
     const std::size_t length = text.size() < kCommentCapacity ? text.size() : kCommentCapacity;
-    char* slot;
+    CommentHandle handle;
     if (!free_[length].empty()) {
-      slot = free_[length].back();
+      handle = free_[length].back();
       free_[length].pop_back();
     } else {
-      if (chunks_.empty() || used_ + length + 1 > kChunkBytes) {
-        chunks_.push_back(NewChunk());
-        used_ = 0;
-      }
-      slot = chunks_.back().get() + used_;
+      if (used_ + length + 1 > kChunkBytes) AddChunk();
+      handle = static_cast<CommentHandle>(chunks_.size() << kCommentOffsetBits | used_);
       used_ += length + 1;
     }
+    char* slot = TextAt(handle);
     slot[0] = static_cast<char>(length);
     std::memcpy(slot + 1, text.data(), length);
     ++live_;
     if (!platform::TakeMemory(platform::kCommentBytes)) ++unpaid_;
-    return slot;
+    return handle;
   }
 
-  void Release(const char* comment) {
+  void Release(CommentHandle comment) {
     if (unpaid_ > 0) {
       --unpaid_;
     } else {
@@ -137,8 +173,7 @@ class CommentStore {
       Clear();
       return;
     }
-    char* slot = const_cast<char*>(comment);
-    free_[static_cast<std::uint8_t>(slot[0])].push_back(slot);
+    free_[static_cast<std::uint8_t>(TextAt(comment)[0])].push_back(comment);
   }
 
   void ReleaseAll() {
@@ -148,37 +183,50 @@ class CommentStore {
 
   void Clear() {
     chunks_.clear();
-    used_ = 0;
-    for (auto& list : free_) std::vector<char*>().swap(list);
+    table_.clear();
+    storage::comment_chunks = kNoCommentChunks;
+    used_ = kChunkBytes;
+    for (auto& list : free_) std::vector<CommentHandle>().swap(list);
     live_ = 0;
     unpaid_ = 0;
   }
 
  private:
+  static_assert(kChunkBytes <= std::size_t{1} << kCommentOffsetBits);
+  static constexpr std::size_t kMaxChunks = (std::size_t{1} << (32 - kCommentOffsetBits)) - 1;
+
+  char* TextAt(CommentHandle handle) {
+    return chunks_[(handle >> kCommentOffsetBits) - 1].get() +
+           (handle & ((CommentHandle{1} << kCommentOffsetBits) - 1));
+  }
+
+  void AddChunk() {
+    if (chunks_.size() == kMaxChunks) throw std::bad_alloc();
+    if (table_.empty()) table_.push_back(nullptr);
+    chunks_.push_back(NewChunk());
+    table_.push_back(chunks_.back().get());
+    storage::comment_chunks = table_.data();
+    used_ = 0;
+  }
+
   std::vector<Chunk> chunks_;
-  std::size_t used_ = 0;
-  std::vector<char*> free_[kCommentCapacity + 1];
+  std::vector<const char*> table_;
+  std::size_t used_ = kChunkBytes;  // bytes taken in the newest chunk; none yet: as if full
+  std::vector<CommentHandle> free_[kCommentCapacity + 1];
   std::size_t live_ = 0;
   std::size_t unpaid_ = 0;
 };
 
-EntryPool& Entries() {
-  static EntryPool pool;
-  return pool;
-}
-
-CommentStore& Comments() {
-  static CommentStore store;
-  return store;
-}
+constinit EntryPool entry_pool;
+constinit CommentStore comment_store;
 
 // Entries made without a parent: normally the root alone, which then owns every other entry.
 std::size_t parentless_entries = 0;
 
 void ReleaseOne(CatalogEntry* entry) {
-  if (entry->Parent == nullptr) --parentless_entries;
-  if (entry->Comment != nullptr) Comments().Release(entry->Comment);
-  Entries().Release(entry);
+  if (entry->parent == 0) --parentless_entries;
+  if (entry->comment != 0) comment_store.Release(entry->comment);
+  entry_pool.Release(entry);
 }
 
 // Releases entry and everything below it without recursion: always the first child of the
@@ -186,15 +234,15 @@ void ReleaseOne(CatalogEntry* entry) {
 void ReleaseSubtree(CatalogEntry* top) {
   CatalogEntry* current = top;
   for (;;) {
-    if (current->Child != nullptr) {
-      current = current->Child;
+    if (current->child != 0) {
+      current = current->Child();
       continue;
     }
     if (current == top) break;
-    CatalogEntry* parent = current->Parent;
-    parent->Child = current->Next;
+    CatalogEntry* parent = current->Parent();
+    parent->child = current->next;
     ReleaseOne(current);
-    current = parent->Child != nullptr ? parent->Child : parent;
+    current = parent->child != 0 ? parent->Child() : parent;
   }
   ReleaseOne(top);
 }
@@ -209,41 +257,49 @@ const bool registered = platform::RegisterStateReset(&ResetCatalogState);
 }  // namespace
 
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous) {
-  CatalogEntry* entry = Entries().Make();
-  entry->Parent = parent;
-  if (parent == nullptr) ++parentless_entries;
+  DropFolderIndex();
+  const EntryHandle handle = entry_pool.Make();
+  CatalogEntry* entry = EntryAt(handle);
+  if (parent == nullptr) {
+    ++parentless_entries;
+  } else {
+    entry->parent = EntryPool::HandleOf(parent);
+  }
   if (previous != nullptr) {
-    entry->Next = previous->Next;
-    previous->Next = entry;
+    entry->next = previous->next;
+    previous->next = handle;
   } else if (parent != nullptr) {
-    entry->Next = parent->Child;
-    parent->Child = entry;
+    entry->next = parent->child;
+    parent->child = handle;
   }
   return entry;
 }
 
 void SetComment(CatalogEntry* entry, std::string_view text) {
-  if (entry->Comment != nullptr) Comments().Release(entry->Comment);
-  entry->Comment = nullptr;
-  entry->Comment = Comments().Make(text);
+  DropFolderIndex();
+  if (entry->comment != 0) comment_store.Release(entry->comment);
+  entry->comment = 0;
+  entry->comment = comment_store.Make(text);
 }
 
 void FreeEntry(CatalogEntry* entry) {
   if (entry == nullptr) return;
-  if (entry->Parent == nullptr && parentless_entries == 1) {
+  DropFolderIndex();
+  if (entry->parent == 0 && parentless_entries == 1) {
     // The only root holds every entry and comment: release the storage whole.
-    Entries().ReleaseAll();
-    Comments().ReleaseAll();
+    entry_pool.ReleaseAll();
+    comment_store.ReleaseAll();
     parentless_entries = 0;
     return;
   }
-  if (CatalogEntry* parent = entry->Parent) {
-    if (parent->Child == entry) {
-      parent->Child = entry->Next;
+  if (CatalogEntry* parent = entry->Parent()) {
+    const EntryHandle handle = EntryPool::HandleOf(entry);
+    if (parent->child == handle) {
+      parent->child = entry->next;
     } else {
-      for (CatalogEntry* e = parent->Child; e != nullptr; e = e->Next) {
-        if (e->Next == entry) {
-          e->Next = entry->Next;
+      for (CatalogEntry* e = parent->Child(); e != nullptr; e = e->Next()) {
+        if (e->next == handle) {
+          e->next = entry->next;
           break;
         }
       }
@@ -265,8 +321,9 @@ void NewCatalog() {
 
 void ResetCatalogState() {
   FreeTree();
-  Entries().Clear();
-  Comments().Clear();
+  DropFolderIndex();
+  entry_pool.Clear();
+  comment_store.Clear();
   parentless_entries = 0;
   CatalogName = "TARVO.CAT";
   CurrentCatalogName = "TARVO.CAT";

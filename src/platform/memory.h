@@ -20,19 +20,34 @@ inline constexpr std::uint32_t SavedRectBytes(std::uint64_t cells) {
   return RoundUp8(2 * cells);
 }
 
-// Storage for pooled records: kChunkBytes aligned to their size and backed by huge pages where the
-// system has them, so a large catalogue costs few page faults; the pages are touched only when
-// records are placed in them. Null when the system has no memory left.
-inline constexpr std::size_t kChunkBytes = 2 << 20;
+// Storage for pooled records: kChunkBytes aligned to their size, its pages present from the start.
+// Null when the system has no memory left.
+inline constexpr std::size_t kChunkBytes = 256 << 10;
 void* AllocateChunk();
 void ReleaseChunk(void* chunk);
 
-std::uint32_t FreeMemory();
-void SetMemoryBudget(std::uint32_t bytes);
+// The figure itself; inline, as the reader asks for it several times per entry.
+namespace budget {
+inline std::uint32_t free_bytes = UINT32_MAX;
+}
+
+inline std::uint32_t FreeMemory() {
+  return budget::free_bytes;
+}
+inline void SetMemoryBudget(std::uint32_t bytes) {
+  budget::free_bytes = bytes;
+}
 // The memory the machine has available now, at most 4294967295.
 std::uint32_t AvailableSystemMemory();
 // Take fails (false, nothing taken) when fewer bytes are free.
-bool TakeMemory(std::uint32_t bytes);
-void GiveMemory(std::uint32_t bytes);
+inline bool TakeMemory(std::uint32_t bytes) {
+  if (bytes > budget::free_bytes) return false;
+  budget::free_bytes -= bytes;
+  return true;
+}
+inline void GiveMemory(std::uint32_t bytes) {
+  const std::uint64_t sum = std::uint64_t{budget::free_bytes} + bytes;
+  budget::free_bytes = sum > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(sum);
+}
 
 }  // namespace catprint::platform

@@ -178,6 +178,14 @@ std::int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A clock of a few milliseconds' resolution that costs a fraction of NowMs: KeyPressed reads it
+// for every printed string.
+std::int64_t CoarseNowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
 // The PC's colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses numbers them.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -201,6 +209,12 @@ class TerminalConsole final : public Console {
 
  private:
   static constexpr int kRefreshMs = 50;
+  // How long curses waits after an Esc for the rest of a function key's bytes: long enough for
+  // them, short enough not to be felt.
+  static constexpr int kEscDelayMs = 25;
+  // KeyPressed reads the terminal at most this often: a read per call would cost more than the
+  // printing that asks, and a key still comes through well within the Esc window.
+  static constexpr int kKeyPollMs = 4;
   // Idle looks at the clock only on every kIdleStride-th call.
   static constexpr int kIdleStride = 64;
   static constexpr int kCells = Screen::kCols * Screen::kRows;
@@ -233,6 +247,7 @@ class TerminalConsole final : public Console {
   int idle_calls_ = 0;
   int failed_reads_ = 0;
   std::int64_t last_present_ms_ = 0;
+  std::int64_t last_pump_ms_ = 0;  // on the coarse clock
 };
 
 TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
@@ -243,7 +258,7 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
-  set_escdelay(25);  // long enough for a function key's bytes, short enough not to be felt
+  set_escdelay(kEscDelayMs);
   SetUpColours();
   PrepareEmergencyRestore();
   terminal_raw = 1;
@@ -373,10 +388,14 @@ void TerminalConsole::Take(int status, wint_t value) {
     shown_valid_ = false;  // the next present redraws everything for the new size
     return;
   }
-  decoder_.Push(key_code, static_cast<std::uint32_t>(value), NowMs());
+  // A lone Esc comes out of curses only after its wait for a function key's bytes: it was typed
+  // that much earlier, and the decoder's Alt window counts from then.
+  const bool esc = !key_code && value == static_cast<wint_t>(27);
+  decoder_.Push(key_code, static_cast<std::uint32_t>(value), NowMs() - (esc ? kEscDelayMs : 0));
 }
 
 void TerminalConsole::Pump() {
+  last_pump_ms_ = CoarseNowMs();
   wtimeout(stdscr, 0);
   wint_t value = 0;
   for (int status; (status = wget_wch(stdscr, &value)) != ERR;) Take(status, value);
@@ -423,8 +442,10 @@ void TerminalConsole::WaitForKey() {
 }
 
 bool TerminalConsole::KeyPressed() {
-  Pump();
-  PresentIfDue();
+  if (CoarseNowMs() - last_pump_ms_ >= kKeyPollMs) {
+    Pump();
+    PresentIfDue();
+  }
   // A held Esc is a key already typed: Esc or an Alt-letter, known within 50 ms.
   return decoder_.HasCode() || decoder_.HoldingEsc();
 }

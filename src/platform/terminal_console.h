@@ -20,8 +20,9 @@
 //
 // The screen is drawn from platform::TheScreen(): only changed cells are sent, when the program
 // waits for a key or delays, and at most every 50 ms from KeyPressed() and Idle() during long
-// work. The screen sits at the top left of a larger terminal; a smaller one shows a notice until
-// it is resized.
+// work. KeyPressed() reads the terminal at most every 4 ms, so a print run can ask it for every
+// string it prints. The screen sits at the top left of a larger terminal; a smaller one shows a
+// notice until it is resized.
 #pragma once
 
 #include <memory>

@@ -122,9 +122,10 @@ bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
   stop_at_eof_mark_ = stop_at_eof_mark;
   at_end_ = false;
   if (!buffer_) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1);
   }
   cur_ = end_ = buffer_.get();
+  MarkEnd();
   return true;
 }
 
@@ -133,6 +134,11 @@ void TextReader::Close() {
   fd_ = -1;
   at_end_ = true;
   cur_ = end_ = buffer_.get();
+  if (buffer_) MarkEnd();
+}
+
+void TextReader::MarkEnd() {
+  buffer_[static_cast<std::size_t>(end_ - buffer_.get())] = '\r';
 }
 
 bool TextReader::Fill() {
@@ -143,6 +149,7 @@ bool TextReader::Fill() {
   if (kept > 0 && cur_ != base) std::memmove(base, cur_, kept);
   cur_ = base;
   end_ = base + kept;
+  MarkEnd();
   ssize_t got;
   do {
     got = ::read(fd_, base + kept, capacity_ - kept);
@@ -164,11 +171,8 @@ bool TextReader::Fill() {
       at_end_ = true;
     }
   }
+  MarkEnd();
   return cur_ < end_;
-}
-
-bool TextReader::Blocked() const {
-  return PeekIoResult() != 0 || fd_ < 0;
 }
 
 bool TextReader::AtEof() {
@@ -382,26 +386,11 @@ double TextReader::ReadReal() {
   return value;
 }
 
-bool TextReader::PeekLine(std::string_view& line) {
-  if (Blocked()) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::size_t avail = static_cast<std::size_t>(end_ - cur_);
-    if (const void* cr = std::memchr(cur_, '\r', avail)) {
-      const char* cr_at = static_cast<const char*>(cr);
-      // The byte after the CR must be known too, to tell whether an LF belongs to the line end.
-      if (cr_at + 1 < end_ || at_end_) {
-        line = std::string_view(cur_, static_cast<std::size_t>(cr_at - cur_));
-        return true;
-      }
-    }
-    if (attempt == 0 && (at_end_ || !Fill() || Blocked())) return false;
-  }
-  return false;
-}
-
-void TextReader::ConsumeLine(std::string_view line) {
-  cur_ = line.data() + line.size() + 1;
-  if (cur_ < end_ && *cur_ == '\n') ++cur_;
+bool TextReader::BufferMore() {
+  if (Blocked() || at_end_) return false;
+  const std::size_t before = static_cast<std::size_t>(end_ - cur_);
+  Fill();
+  return !Blocked() && static_cast<std::size_t>(end_ - cur_) > before;
 }
 
 }  // namespace catprint::platform

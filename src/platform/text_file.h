@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/io_result.h"
+
 namespace catprint::platform {
 
 inline constexpr char kEndOfFileMark = 0x1A;
@@ -24,7 +26,7 @@ class TextReader {
   // The longest number token kept; the rest of a longer token is skipped.
   static constexpr std::size_t kMaxToken = 255;
 
-  static constexpr std::size_t kDefaultBlockBytes = 1 << 20;
+  static constexpr std::size_t kDefaultBlockBytes = 256 << 10;
 
   // block_bytes: how much one read(2) asks for (tests use tiny blocks to reach every edge).
   explicit TextReader(std::size_t block_bytes = kDefaultBlockBytes);
@@ -58,11 +60,18 @@ class TextReader {
   // Decimal real: optional sign, digits, fraction and exponent.
   double ReadReal();
 
-  // For line-at-a-time readers: when no I/O result is pending and the whole of the next line is
-  // buffered, sets line to it (without its line end) and returns true; nothing is consumed.
-  bool PeekLine(std::string_view& line);
-  // Consumes the line PeekLine gave and its line end.
-  void ConsumeLine(std::string_view line);
+  // For readers that parse the buffer in place: the unread bytes buffered now (none while an I/O
+  // result is pending), always followed by a CR that is not part of them, so a scan that stops at
+  // a CR needs no other bound. Consume takes the first n of them as read.
+  std::string_view Buffered() const {
+    if (Blocked()) return {};
+    return std::string_view(cur_, static_cast<std::size_t>(end_ - cur_));
+  }
+  void Consume(std::size_t n) { cur_ += n; }
+  // True when the buffered bytes are all the file has left.
+  bool AllBuffered() const { return at_end_; }
+  // Reads more of the file after the buffered bytes; false when nothing more came.
+  bool BufferMore();
 
   // Parses a number token as ReadInteger and ReadReal do; false when it is not a valid number.
   static bool ParseInteger(std::string_view token, bool allow_hex, std::int32_t& value);
@@ -71,14 +80,16 @@ class TextReader {
  private:
   // Keeps the unread bytes and reads the next block after them; false when nothing more comes.
   bool Fill();
-  bool Blocked() const;
+  bool Blocked() const { return PeekIoResult() != 0 || fd_ < 0; }
   // Skips an LF that directly follows a consumed CR.
   void SkipLfAfterCr();
+  // Puts the CR after the buffered bytes.
+  void MarkEnd();
 
   int fd_ = -1;
   bool stop_at_eof_mark_ = false;
-  bool at_end_ = false;  // nothing more comes from the file
-  std::unique_ptr<char[]> buffer_;
+  bool at_end_ = false;             // nothing more comes from the file
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes and the CR after the buffered ones
   std::size_t capacity_ = 0;
   const char* cur_ = nullptr;
   const char* end_ = nullptr;

@@ -152,7 +152,7 @@ std::string EntryCell(const CatalogEntry& entry, std::string_view path, int widt
         text = PadRight(entry.Name.View(), w);
         // Archive members and the entries of subdirectories are indented.
         if (MentionsArchive(path) && ArcPrint) text.insert(0, 2, ' ');
-        if (entry.Parent != nullptr && entry.Parent->Size == -1) text.insert(0, 2, ' ');
+        if (entry.Parent() != nullptr && entry.Parent()->Size == -1) text.insert(0, 2, ' ');
         break;
       case kOptSize:
         text = entry.Size != -1 ? Field(WholeNumber(entry.Size), w) : Blanks(w);

@@ -72,12 +72,12 @@ bool PrintRun(const EntryList& list, std::int16_t index) {
   PageNumber = 0;
   PrintProgress& progress = ThePrintProgress();
   progress = {0, p == nullptr ? 0 : SingleVolume ? 1 : list.Count - index + 1};
-  while (p != nullptr && p->Parent != nullptr && p->Parent->Name.View() == "root" &&
+  while (p != nullptr && p->Parent() != nullptr && p->Parent()->Name.View() == "root" &&
          LastKey != key::kEsc) {
     if (!PrintListing(p)) return false;
     if (Settings.InsertPrint && !EndPage()) return false;
     ++progress.volumes_done;
-    p = SingleVolume ? nullptr : p->Next;
+    p = SingleVolume ? nullptr : p->Next();
     if (FormfeedAfterVolume) {
       if (!PrinterWrite("\f")) return false;
       LineCount = FormFullCount();

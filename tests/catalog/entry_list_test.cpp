@@ -28,7 +28,7 @@ class EntryListTest : public testing::Session {
                                           File("C.TXT", 30, "text")}),
                          Folder("WORK:\\UTIL", {File("ZIP.EXE", 40)})})});
   }
-  static CatalogEntry* TopFolder() { return CatalogRoot->Child->Child; }
+  static CatalogEntry* TopFolder() { return CatalogRoot->Child()->Child(); }
 
   static std::string Names(const EntryList& list) {
     std::string names;
@@ -67,14 +67,14 @@ TEST_F(EntryListTest, MasksHideFilesButNeverDirectories) {
 
   // Volumes are filtered too, unless they carry the directory bit.
   EXPECT_EQ(CountVisibleChildren(CatalogRoot), 0);
-  CatalogRoot->Child->Attr |= kDirectoryBit;
+  CatalogRoot->Child()->Attr |= kDirectoryBit;
   EXPECT_EQ(CountVisibleChildren(CatalogRoot), 1);
 }
 
 TEST_F(EntryListTest, EmptyLevelGivesAnEmptyListThatIsFreedNormally) {
   LoadCatalog({Volume("EMPTY:", 0, {Folder("EMPTY:", {})})});
   const std::uint32_t before = platform::FreeMemory();
-  CatalogEntry* folder = CatalogRoot->Child->Child;
+  CatalogEntry* folder = CatalogRoot->Child()->Child();
   EXPECT_EQ(CountVisibleChildren(folder), 0);
   EXPECT_EQ(CountVisibleChildren(nullptr), 0);
   EntryList* list = BuildEntryList(folder, 0);
@@ -129,7 +129,7 @@ TEST_F(EntryListTest, BuildAfterAPassingTestNeverFails) {
 TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
   platform::SetMemoryBudget(50'000'000);
   LoadCatalog({Volume("BIG:", 0, {Folder("BIG:", {})})});
-  CatalogEntry* folder = CatalogRoot->Child->Child;
+  CatalogEntry* folder = CatalogRoot->Child()->Child();
   CatalogEntry* previous = nullptr;
   for (int i = 0; i < 40000; ++i) {
     previous = AppendEntry(folder, previous);
@@ -157,7 +157,7 @@ TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
 
 TEST_F(EntryListTest, FindChildByNameIsExactAndTakesTheFirst) {
   LoadWork();
-  EXPECT_EQ(FindChildByName(TopFolder(), "A.COM"), TopFolder()->Child->Next);
+  EXPECT_EQ(FindChildByName(TopFolder(), "A.COM"), TopFolder()->Child()->Next());
   EXPECT_EQ(FindChildByName(TopFolder(), "a.com"), nullptr);
   EXPECT_EQ(FindChildByName(TopFolder(), "A.CO"), nullptr);
   EXPECT_EQ(FindChildByName(TopFolder(), std::string(13, 'A')), nullptr);
@@ -175,15 +175,15 @@ TEST(VolumeKey, CountsUpToTheSecondColon) {
 
 TEST_F(EntryListTest, FolderPaths) {
   LoadWork();
-  CatalogEntry* volume = CatalogRoot->Child;
+  CatalogEntry* volume = CatalogRoot->Child();
   EXPECT_EQ(FolderPathOf(*volume), "WORK:");
-  EXPECT_EQ(FolderPathOf(*TopFolder()->Child), "WORK:\\UTIL");
+  EXPECT_EQ(FolderPathOf(*TopFolder()->Child()), "WORK:\\UTIL");
   CatalogEntry orphan;
   orphan.Name.Assign("X");
   EXPECT_EQ(FolderPathOf(orphan), "\\X");
 
   EXPECT_EQ(FindFolder(FolderPathOf(*volume)), TopFolder());
-  EXPECT_EQ(FindFolder(FolderPathOf(*TopFolder()->Child)), TopFolder()->Next);
+  EXPECT_EQ(FindFolder(FolderPathOf(*TopFolder()->Child())), TopFolder()->Next());
   EXPECT_EQ(FindFolder("WORK:\\util"), nullptr);  // letter case counts
   EXPECT_EQ(FindFolder("WORK:\\NONE"), nullptr);
   EXPECT_EQ(FindFolder("OTHER:"), nullptr);
@@ -194,10 +194,34 @@ TEST_F(EntryListTest, FindFolderLooksOnlyUnderTheFirstVolumeOfTheKey) {
                Volume("DUP:", 0, {Folder("DUP:", {File("FIRST", 1)})}),
                Volume("DUP:", 0, {Folder("DUP:", {File("SECOND", 1)}), Folder("DUP:\\X", {})}),
                Volume("", 0, {Folder("NOCOLON", {})})});
-  EXPECT_EQ(FindFolder("A:WORK:")->Child->Name.View(), "ONE");
-  EXPECT_EQ(FindFolder("DUP:")->Child->Name.View(), "FIRST");
+  EXPECT_EQ(FindFolder("A:WORK:")->Child()->Name.View(), "ONE");
+  EXPECT_EQ(FindFolder("DUP:")->Child()->Name.View(), "FIRST");
   EXPECT_EQ(FindFolder("DUP:\\X"), nullptr);  // it lies under the second DUP:
   EXPECT_NE(FindFolder("NOCOLON"), nullptr);  // no colon: the key is empty
+}
+
+TEST_F(EntryListTest, FindFolderFollowsTheCatalogueAsItChanges) {
+  LoadCatalog({Volume("A:", 0, {Folder("A:", {File("ONE", 1)}), Folder("A:", {File("TWO", 1)})})});
+  CatalogEntry* first = FindFolder("A:");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Child()->Name.View(), "ONE") << "the first of two folders with the path";
+  EXPECT_EQ(FindFolder("B:"), nullptr);
+
+  CatalogEntry* volume = AppendEntry(CatalogRoot, CatalogRoot->Child());
+  volume->Name.Assign("B:");
+  SetComment(AppendEntry(volume, nullptr), "B:");
+  EXPECT_EQ(FindFolder("B:"), volume->Child());
+
+  FreeEntry(first);
+  ASSERT_NE(FindFolder("A:"), nullptr);
+  EXPECT_EQ(FindFolder("A:")->Child()->Name.View(), "TWO");
+  SetComment(volume->Child(), "B:\\X");
+  EXPECT_EQ(FindFolder("B:"), nullptr);
+  EXPECT_EQ(FindFolder("B:\\X"), volume->Child());
+
+  NewCatalog();
+  EXPECT_EQ(FindFolder("A:"), nullptr);
+  EXPECT_EQ(FindFolder("B:\\X"), nullptr);
 }
 
 TEST_F(EntryListTest, PathLongerThan80NamesNoFolder) {
@@ -205,9 +229,9 @@ TEST_F(EntryListTest, PathLongerThan80NamesNoFolder) {
   const std::string base = "V:\\" + std::string(77, 'D');
   ASSERT_EQ(base.size(), 80u);
   LoadCatalog({Volume("V:", 0, {Folder(base, {Dir("SUB")}), Folder(base + "\\SUB", {})})});
-  CatalogEntry* folder = CatalogRoot->Child->Child;
+  CatalogEntry* folder = CatalogRoot->Child()->Child();
   EXPECT_EQ(FindFolder(base), folder);
-  const std::string sub = FolderPathOf(*folder->Child);
+  const std::string sub = FolderPathOf(*folder->Child());
   EXPECT_EQ(sub, base + "\\SUB");
   // Cut to 80 the path would name the parent folder (and its cut comment the second folder):
   // neither is the directory's contents.

@@ -29,7 +29,7 @@ class FindTest : public testing::Session {
                                           File("GAME.EXE", 2, "Games for the kids"), Dir("UTIL"),
                                           File("README.TXT", 3), File("EDIT.EXE", 4, "editor"),
                                           File("NOTE.DOC", 5, "more GAMES")})})});
-    return Build(CatalogRoot->Child->Child);
+    return Build(CatalogRoot->Child()->Child());
   }
   // Lists the volumes with their free space.
   const EntryList& Volumes() {

@@ -29,7 +29,7 @@ class ReadDialogTest : public testing::Session {
  protected:
   int TopLevelCount() const {
     int n = 0;
-    for (const CatalogEntry* e = CatalogRoot->Child; e != nullptr; e = e->Next) ++n;
+    for (const CatalogEntry* e = CatalogRoot->Child(); e != nullptr; e = e->Next()) ++n;
     return n;
   }
 

@@ -47,7 +47,7 @@ class ReaderTest : public testing::Session {
 // One line per entry in tree order, indented by level: numbers, [extra text], name, {comment}.
 std::string TreeDump(const CatalogEntry* root) {
   std::string out;
-  const CatalogEntry* e = root->Child;
+  const CatalogEntry* e = root->Child();
   int depth = 0;
   while (e != nullptr) {
     char numbers[80];
@@ -57,18 +57,18 @@ std::string TreeDump(const CatalogEntry* root) {
            std::string(e->Name.View());
     if (e->HasComment()) out += " {" + std::string(e->CommentText()) + "}";
     out += "\n";
-    if (e->Child != nullptr) {
-      EXPECT_EQ(e->Child->Parent, e);
-      e = e->Child;
+    if (e->Child() != nullptr) {
+      EXPECT_EQ(e->Child()->Parent(), e);
+      e = e->Child();
       ++depth;
       continue;
     }
-    while (e != nullptr && e->Next == nullptr && e != root) {
-      e = e->Parent;
+    while (e != nullptr && e->Next() == nullptr && e != root) {
+      e = e->Parent();
       --depth;
     }
     if (e == root || e == nullptr) break;
-    e = e->Next;
+    e = e->Next();
   }
   return out;
 }
@@ -149,6 +149,36 @@ TEST_F(ReaderTest, StopsWhen322BytesOrLessAreFree) {
   }
 }
 
+TEST_F(ReaderTest, MessagesShowTheMemoryFigureOfTheNewestEntry) {
+  // The figure is drawn for the newest entry, not for its comment.
+  struct Case {
+    const char* what;
+    std::string file;
+    std::uint32_t budget;
+    std::uint32_t shown;
+  };
+  const Case cases[] = {
+      {"memory runs short after a comment",
+       "1 8 0 0           TTFA:\r\ntext\r\n2 8 0 0           FFFB:\r\n", 400,
+       400 - platform::kEntryBytes},
+      {"a bad number after a comment",
+       "1 8 0 0           TTFA:\r\ntext\r\n2 X 0 0           FFFB:\r\n", 100000,
+       100000 - 2 * platform::kEntryBytes - platform::kCommentBytes},
+  };
+  for (const Case& c : cases) {
+    console.Keys("k");
+    console.RecordScreens(true);
+    Load(c.file, TextReader::kDefaultBlockBytes, c.budget);
+    console.RecordScreens(false);
+    console.FlushKeys();  // the message leaves its key waiting
+    ASSERT_FALSE(console.Screens().empty()) << c.what;
+    const std::string row2 = console.Screens().back().substr(81, 80);
+    EXPECT_EQ(row2.substr(59, 10) + row2.substr(69, row2.find(' ', 70) - 69),
+              "Mem Free: " + std::to_string(c.shown))
+        << c.what;
+  }
+}
+
 TEST_F(ReaderTest, MemoryStopInsideNestedLevelsEndsEveryLevel) {
   // Ten levels, each entry with a sibling that must not be read once memory is short.
   std::string file;
@@ -163,8 +193,8 @@ TEST_F(ReaderTest, MemoryStopInsideNestedLevelsEndsEveryLevel) {
   ReadCatalog(CatalogRoot, reader);
   EXPECT_TRUE(OutOfMemory);
   int depth = 0;
-  for (const CatalogEntry* e = CatalogRoot->Child; e != nullptr; e = e->Child) {
-    EXPECT_EQ(e->Next, nullptr);
+  for (const CatalogEntry* e = CatalogRoot->Child(); e != nullptr; e = e->Child()) {
+    EXPECT_EQ(e->Next(), nullptr);
     ++depth;
   }
   EXPECT_EQ(depth, 5);
@@ -189,16 +219,16 @@ TEST_F(ReaderTest, MillionLevelsDeepLoadAndFreeWithoutRecursion) {
   ASSERT_FALSE(OutOfMemory);
   int depth = 0;
   const CatalogEntry* e = CatalogRoot;
-  while (e->Child != nullptr) {
-    ASSERT_EQ(e->Child->Parent, e);
-    e = e->Child;
+  while (e->Child() != nullptr) {
+    ASSERT_EQ(e->Child()->Parent(), e);
+    e = e->Child();
     ++depth;
   }
   EXPECT_EQ(depth, kDepth);
   EXPECT_EQ(e->Name.View(), "LEAF");
   EXPECT_EQ(before - platform::FreeMemory(), std::uint64_t{kDepth} * platform::kEntryBytes);
-  FreeEntry(CatalogRoot->Child);
-  EXPECT_EQ(CatalogRoot->Child, nullptr);
+  FreeEntry(CatalogRoot->Child());
+  EXPECT_EQ(CatalogRoot->Child(), nullptr);
   EXPECT_EQ(platform::FreeMemory(), before);
 }
 
@@ -216,15 +246,15 @@ TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
   EXPECT_EQ(platform::FreeMemory(),
             empty - 4 * platform::kEntryBytes - 2 * platform::kCommentBytes);
   FreeEntry(b);
-  EXPECT_EQ(a->Next, c);
+  EXPECT_EQ(a->Next(), c);
   EXPECT_EQ(platform::FreeMemory(), empty - 2 * platform::kEntryBytes);
   // Freed slots and texts are used again.
   CatalogEntry* d = AppendEntry(CatalogRoot, c);
   SetComment(d, "comment of d");
   EXPECT_EQ(d->CommentText(), "comment of d");
-  EXPECT_EQ(d->Parent, CatalogRoot);
+  EXPECT_EQ(d->Parent(), CatalogRoot);
   FreeEntry(a);
-  EXPECT_EQ(CatalogRoot->Child, c);
+  EXPECT_EQ(CatalogRoot->Child(), c);
   NewCatalog();
   EXPECT_EQ(platform::FreeMemory(), empty);
   EXPECT_EQ(CatalogRoot->Name.View(), "root");
@@ -385,15 +415,16 @@ TEST_F(ReaderTest, SampleCatalogueHasTheCataloguingProgramsShape) {
   ASSERT_FALSE(ReadError);
   int volumes = 0;
   bool long_listing = false;
-  for (const CatalogEntry* volume = CatalogRoot->Child; volume; volume = volume->Next, ++volumes) {
+  for (const CatalogEntry* volume = CatalogRoot->Child(); volume;
+       volume = volume->Next(), ++volumes) {
     EXPECT_EQ(volume->Attr & kVolumeBit, kVolumeBit);
     EXPECT_EQ(volume->Name.View().back(), ':');
-    ASSERT_NE(volume->Child, nullptr);
-    EXPECT_EQ(volume->Child->CommentText(), volume->Name.View()) << "the top folder comes first";
-    for (const CatalogEntry* folder = volume->Child; folder; folder = folder->Next) {
+    ASSERT_NE(volume->Child(), nullptr);
+    EXPECT_EQ(volume->Child()->CommentText(), volume->Name.View()) << "the top folder comes first";
+    for (const CatalogEntry* folder = volume->Child(); folder; folder = folder->Next()) {
       EXPECT_TRUE(folder->HasComment());
       int listed = 0;
-      for (const CatalogEntry* e = folder->Child; e; e = e->Next) {
+      for (const CatalogEntry* e = folder->Child(); e; e = e->Next()) {
         ++listed;
         if (e->Attr & kDirectoryBit) {
           EXPECT_EQ(e->Size, -1);

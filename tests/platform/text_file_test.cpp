@@ -156,6 +156,33 @@ TEST_F(TextFileTest, EndOfFileMarkEndsTheFileOnlyWhenAsked) {
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
+TEST_F(TextFileTest, BufferedBytesForInPlaceReaders) {
+  const std::string path = Write("b.txt", "abcdefg\x1a-");
+  for (bool stop_at_mark : {false, true}) {
+    TextReader file(3);
+    ASSERT_TRUE(file.Open(path, stop_at_mark));
+    EXPECT_EQ(file.Buffered(), "");
+    std::string seen;
+    while (file.BufferMore()) {
+      const std::string_view bytes = file.Buffered();
+      // A CR after the buffered bytes bounds every scan.
+      EXPECT_EQ(bytes.data()[bytes.size()], '\r');
+      EXPECT_LE(bytes.size(), 3u);
+      seen += bytes.substr(0, 2);
+      file.Consume(std::min<std::size_t>(bytes.size(), 2));
+    }
+    EXPECT_EQ(seen + std::string(file.Buffered()), stop_at_mark ? "abcdefg" : "abcdefg\x1a-");
+    EXPECT_TRUE(file.AllBuffered());
+    EXPECT_EQ(file.Buffered().data()[file.Buffered().size()], '\r');
+  }
+  TextReader file;
+  ASSERT_TRUE(file.Open(path));
+  ASSERT_TRUE(file.BufferMore());
+  SetIoResult(io::kReadError);
+  EXPECT_EQ(file.Buffered(), "") << "nothing is read while a result is pending";
+  EXPECT_FALSE(file.BufferMore());
+}
+
 TEST_F(TextFileTest, OpenFailuresGiveTheirDosCodes) {
   Write("sub/there.txt", "x");
   struct Case {

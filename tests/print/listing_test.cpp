@@ -58,7 +58,7 @@ class Listing : public PrintSession {
     LoadCatalog({Volume("WORK:", 123456,
                         {top, Folder("WORK:\\UTIL", {File("ZIP.EXE", 40000)}),
                          Folder("WORK:\\GAMES.ARC", {File("CHESS.EXE", 30000)})})});
-    return CatalogRoot->Child;
+    return CatalogRoot->Child();
   }
 
   // A volume whose top folder holds the given entries.
@@ -68,7 +68,7 @@ class Listing : public PrintSession {
     std::vector<TestEntry> folders = {top};
     for (TestEntry& folder : more) folders.push_back(std::move(folder));
     LoadCatalog({Volume("WORK:", 123456, std::move(folders))});
-    return CatalogRoot->Child;
+    return CatalogRoot->Child();
   }
 
   void SelectNameAndSize() {  // a row of 22 characters
@@ -229,7 +229,7 @@ TEST_F(Listing, WidthCheckRefusesTheListingAndTurnsFormFeedsOff) {
   printer.output.clear();
   LastKey = 0;
   Settings.CharsPerLine() = 42;
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
   EXPECT_NE(printer.output.find(kReadmeRow), std::string::npos);
 }
 
@@ -280,8 +280,8 @@ TEST_F(Listing, EmptyOrMissingFolderPrintsOnlyTheSetUpString) {
   Settings.SetupString.length = 1;
   Settings.SetupString.bytes[0] = 'S';
   LoadCatalog({Volume("EMPTY:", 1, {Folder("EMPTY:", {})}), Volume("LOST:", 2, {})});
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child->Next));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child()->Next()));
   EXPECT_EQ(printer.output, "SS");
 }
 
@@ -317,7 +317,7 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
   ASSERT_LE(path.size(), 80u);
   LoadCatalog({Volume("V:", 1, folders)});
   console.Keys("k");
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
   EXPECT_EQ(LastKey, 27);
   EXPECT_NE(Row(23).find(kTooDeepMessage), std::string::npos);
   std::size_t headings = 0;
@@ -341,7 +341,7 @@ TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
   }
   LoadCatalog({Volume("V:", 1, folders)});
   console.Keys("k");
-  PrintListing(CatalogRoot->Child);
+  PrintListing(CatalogRoot->Child());
   EXPECT_LE(printer.output.size(), 100000u);
 }
 
@@ -357,7 +357,7 @@ TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
   folders.push_back(Folder(path, {File("LAST.TXT", 7)}));
   ASSERT_LE(path.size(), 80u);
   LoadCatalog({Volume("V:", 1, folders)});
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child));
+  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
   EXPECT_NE(LastKey, 27);
   EXPECT_NE(printer.output.find("LAST.TXT"), std::string::npos);
 }
@@ -379,17 +379,19 @@ TEST_F(Listing, EntryCellFields) {
   LoadFlat({File("BIG.DAT", 123456789, std::nullopt, DosDate(2005, 1, 2)),
             Dir("SUB", DosDate(1980, 12, 31)),
             File("NEG.DAT", 1, std::nullopt, DosDate(2044, 3, 7))});
-  const CatalogEntry* folder = CatalogRoot->Child->Child;
+  const CatalogEntry* folder = CatalogRoot->Child()->Child();
   bool placed = true;
   // A size wider than its field keeps its first digits; a year from 2000 on has three digits.
-  EXPECT_EQ(EntryCell(*folder->Child, "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-10 ");
+  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-10 ");
   EXPECT_FALSE(placed);
-  EXPECT_EQ(EntryCell(*folder->Child->Next, "WORK:", 31, placed), "SUB" + Blanks(19) + "12-31-80 ");
+  EXPECT_EQ(EntryCell(*folder->Child()->Next(), "WORK:", 31, placed),
+            "SUB" + Blanks(19) + "12-31-80 ");
   // From 2044 on the date word is negative as a signed number: month -12, day -25, year 17.
-  EXPECT_EQ(EntryCell(*folder->Child->Next->Next, "WORK:", 31, placed).substr(22, 8), "-12--25-");
+  EXPECT_EQ(EntryCell(*folder->Child()->Next()->Next(), "WORK:", 31, placed).substr(22, 8),
+            "-12--25-");
   // Archive members are indented, pushing the end of the name out of its field.
   ArcPrint = true;
-  EXPECT_EQ(EntryCell(*folder->Child, "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
+  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(Dialog, InsertThatFailsTheWidthCheckGetsOnlyItsBottomBorder) {
 
 TEST_F(Dialog, EntryThatIsNoVolumePrintsOnlyTheClosingFeed) {
   PrintAll();
-  const CatalogEntry* folder = CatalogRoot->Child->Child;
+  const CatalogEntry* folder = CatalogRoot->Child()->Child();
   std::unique_ptr<EntryList, ListFree> files(BuildEntryList(folder, CountVisibleChildren(folder)));
   console.Keys("Y");
   PrintDialog(*files, 40, 15, 1);

@@ -108,8 +108,8 @@ TEST_F(Run, ExtendedKeysAtTheMenuOpenNoScreen) {
   testing::PutFile("TARVO.CAT", "1 8 0 0           FFFA:\r\n");
   console.Keys({'x', key::kEnter, 0, key::kRight, 0, key::kIns, 0, key::kDel, kEsc, 'Y'});
   EXPECT_EQ(RunProgram(std::nullopt), 0);
-  ASSERT_NE(CatalogRoot->Child, nullptr);
-  EXPECT_EQ(CatalogRoot->Child->Name.View(), "A:");
+  ASSERT_NE(CatalogRoot->Child(), nullptr);
+  EXPECT_EQ(CatalogRoot->Child()->Name.View(), "A:");
   // Shown: 0 title, 1 dialog, 2 to 5 the menu before each key, 6 the exit box.
   for (std::size_t n = 2; n <= 5; ++n) {
     EXPECT_EQ(RowOf(Shown(n), 23).substr(0, 21), "  View   Read   Masks") << n;
