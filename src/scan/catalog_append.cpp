@@ -1,0 +1,193 @@
+#include "scan/catalog_append.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/byte_file.h"
+#include "platform/io_result.h"
+#include "platform/text_file.h"
+#include "platform/text_writer.h"
+
+namespace catprint::scan {
+namespace {
+
+constexpr std::size_t kNameLength = 12;
+// The separator, ten extra characters and the three flags after an entry line's numbers.
+constexpr std::size_t kFixedLength = 1 + 10 + 3;
+
+struct EntryLine {
+  std::int32_t lead = 0;
+  bool comment = false;
+  bool next = false;
+  bool child = false;
+  std::size_t next_flag = 0;
+  std::string_view name;
+};
+
+// Reads the catalogue text from the front as the reader does: numbers are runs of characters
+// above 32, the rest of an entry line is positional, and a line ends at a CR (an LF after it
+// belongs to the line end) or at the end of the text.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+
+  std::size_t pos() const { return pos_; }
+  bool AtEnd() const { return pos_ == text_.size(); }
+
+  bool ReadEntryLine(EntryLine& line, std::string& error) {
+    std::int32_t attr, date;
+    double size;
+    std::size_t line_start = 0;
+    for (int field = 0; field < 4; ++field) {
+      while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= 32) ++pos_;
+      const std::size_t start = pos_;
+      if (field == 0) line_start = start;
+      while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > 32) ++pos_;
+      const std::string_view token = text_.substr(start, pos_ - start);
+      if (token.empty()) return Fail(start, "it ends where an entry should follow", error);
+      const bool number = field == 2 ? platform::TextReader::ParseReal(token, size)
+                                     : platform::TextReader::ParseInteger(token, false,
+                                                                          field == 0   ? line.lead
+                                                                          : field == 1 ? attr
+                                                                                       : date);
+      if (!number) return Fail(start, "a number of an entry line is not a number", error);
+    }
+    const std::string_view rest = RestOfLine();
+    if (rest.size() < kFixedLength) return Fail(line_start, "an entry line is too short", error);
+    const std::size_t flags = static_cast<std::size_t>(rest.data() - text_.data()) + 11;
+    line.comment = text_[flags] == 'T';
+    line.next = text_[flags + 1] == 'T';
+    line.child = text_[flags + 2] == 'T';
+    line.next_flag = flags + 1;
+    line.name = rest.substr(kFixedLength, kNameLength);
+    return true;
+  }
+
+  // The rest of the current line, the cursor then past its line end.
+  std::string_view RestOfLine() {
+    const std::size_t cr = std::min(text_.find('\r', pos_), text_.size());
+    const std::string_view rest = text_.substr(pos_, cr - pos_);
+    pos_ = cr;
+    if (pos_ < text_.size()) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    return rest;
+  }
+
+ private:
+  // Fails for the line that holds text[at].
+  bool Fail(std::size_t at, std::string_view what, std::string& error) const {
+    const long line = 1 + std::count(text_.begin(), text_.begin() + static_cast<long>(at), '\r');
+    error = "not a catalogue (line " + std::to_string(line) + ": " + std::string(what) + ")";
+    return false;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::string WriteFailure(int code) {
+  switch (code) {
+    case platform::io::kFileNotFound:
+    case platform::io::kPathNotFound:
+      return "the folder it goes in does not exist";
+    case platform::io::kTooManyFiles:
+      return "too many open files";
+    case platform::io::kAccessDenied:
+      return "access denied";
+    case platform::io::kWriteProtected:
+      return "the disk is write-protected";
+    case platform::io::kWriteError:
+      return "write error (is the disk full?)";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+}  // namespace
+
+bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::string& error) {
+  blocks.clear();
+  if (text.empty()) return true;
+  Cursor cursor(text);
+  // The NextFlag of each entry whose children are being read, from the volume down.
+  std::vector<bool> open_levels_next;
+  VolumeBlock block;
+  std::size_t block_start = 0;
+  for (;;) {
+    const bool volume_line = open_levels_next.empty();
+    if (volume_line) block_start = cursor.pos();
+    EntryLine line;
+    if (!cursor.ReadEntryLine(line, error)) return false;
+    if (volume_line) {
+      block.name = std::string(line.name);
+      block.lead = line.lead;
+      block.next_flag = line.next_flag - block_start;
+    }
+    if (line.comment) {
+      if (cursor.AtEnd()) {
+        error = "not a catalogue (it ends where a comment line should follow)";
+        return false;
+      }
+      cursor.RestOfLine();
+    }
+    if (line.child) {
+      open_levels_next.push_back(line.next);
+      continue;
+    }
+    bool next = line.next;
+    while (!next && !open_levels_next.empty()) {
+      next = open_levels_next.back();
+      open_levels_next.pop_back();
+    }
+    if (open_levels_next.empty()) {
+      block.text = text.substr(block_start, cursor.pos() - block_start);
+      blocks.push_back(block);
+      if (!next) return true;
+    }
+  }
+}
+
+bool ReadOldCatalog(const std::string& path, OldCatalog& old, std::string& error) {
+  old = OldCatalog{};
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
+  if (!platform::ReadWholeFile(path, old.text, error)) return false;
+  return SplitVolumes(old.text, old.volumes, error);
+}
+
+std::int32_t LastLead(const std::vector<VolumeBlock>& volumes) {
+  std::int32_t last = 0;
+  for (const VolumeBlock& volume : volumes) last = std::max(last, volume.lead);
+  return last;
+}
+
+bool WriteCatalog(const std::string& path, const std::vector<VolumeBlock>& old_volumes,
+                  const std::vector<NewVolume>& new_volumes, std::string& error) {
+  // A result left by someone else stays theirs: only this write's own failure is taken.
+  const int pending = platform::TakeIoResult();
+  platform::TextWriter writer;
+  if (writer.Create(path)) {
+    for (const VolumeBlock& volume : old_volumes) {
+      const bool replaced =
+          std::any_of(new_volumes.begin(), new_volumes.end(),
+                      [&](const NewVolume& added) { return added.name == volume.name; });
+      if (replaced) continue;
+      // New volumes always follow a kept one.
+      writer.Write(volume.text.substr(0, volume.next_flag));
+      writer.Write("T");
+      writer.Write(volume.text.substr(volume.next_flag + 1));
+    }
+    for (const NewVolume& volume : new_volumes) writer.Write(volume.text);
+    writer.Commit();
+  }
+  const int result = platform::TakeIoResult();
+  if (pending != 0) platform::SetIoResult(pending);
+  if (result == 0) return true;
+  error = WriteFailure(result);
+  return false;
+}
+
+}  // namespace catprint::scan

@@ -1,0 +1,305 @@
+#include "scan/volume_scan.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "scan/arc_reader.h"
+#include "scan/descript_ion.h"
+#include "scan/dos_names.h"
+
+namespace catprint::scan {
+namespace {
+
+// Folders are read by a few threads at once, so the disk and the kernel always have the next
+// status requests at hand; more than this gains nothing on a disk's one queue.
+constexpr unsigned kMaxThreads = 6;
+
+bool IsArcName(std::string_view name) {
+  if (name.size() < 5 || name[name.size() - 4] != '.') return false;
+  const std::string_view ext = name.substr(name.size() - 3);
+  return (ext[0] | 0x20) == 'a' && (ext[1] | 0x20) == 'r' && (ext[2] | 0x20) == 'c';
+}
+
+bool IsDescriptionFile(std::string_view name) {
+  if (name.size() != kDescriptionFile.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != kDescriptionFile[i]) return false;
+  }
+  return true;
+}
+
+std::string Reason(const std::string& what, int err) {
+  return what + ": " + std::strerror(err);
+}
+
+// An open folder, closed when the last folder opened through it no longer needs it.
+struct OpenFolder {
+  explicit OpenFolder(int descriptor) : fd(descriptor) {}
+  ~OpenFolder() { ::close(fd); }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  const int fd;
+};
+
+// A directory or archive of the volume: where it is, and what the scan found in it.
+struct FolderNode {
+  std::shared_ptr<OpenFolder> parent;  // until the folder is open; none for the top directory
+  std::string linux_name;
+  std::string linux_path;  // for messages
+  bool listed = false;     // false: left out, it could not be read
+  Folder folder;
+  std::vector<std::unique_ptr<FolderNode>> inner;  // its directories and archives, in order
+  std::vector<std::string> problems;
+};
+
+// The directories still to be read, taken last in first out, so that a walk goes down before
+// it goes across and few folders are held open at once.
+class WorkStack {
+ public:
+  void Push(FolderNode* node) {
+    {
+      const std::lock_guard lock(mutex_);
+      nodes_.push_back(node);
+    }
+    wake_.notify_one();
+  }
+
+  // The next folder to read; none once every folder is read.
+  FolderNode* Take() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !nodes_.empty() || busy_ == 0; });
+    if (nodes_.empty()) return nullptr;
+    FolderNode* node = nodes_.back();
+    nodes_.pop_back();
+    ++busy_;
+    return node;
+  }
+
+  void Done() {
+    bool finished;
+    {
+      const std::lock_guard lock(mutex_);
+      finished = --busy_ == 0 && nodes_.empty();
+    }
+    if (finished) wake_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<FolderNode*> nodes_;
+  int busy_ = 0;
+};
+
+void ListArchive(int parent_fd, const struct stat& info, FolderNode& node) {
+  const int fd =
+      ::openat(parent_fd, node.linux_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    node.problems.push_back(Reason(node.linux_path + ": archive left out", errno));
+    return;
+  }
+  ArcListing listing = ReadArcMembers(fd, static_cast<std::uint64_t>(info.st_size));
+  ::close(fd);
+  if (!listing.damage.empty()) {
+    node.problems.push_back(node.linux_path + ": damaged archive (" + listing.damage +
+                            "), listed as far as it can be read");
+  }
+  std::stable_sort(listing.members.begin(), listing.members.end(),
+                   [](const ArcMember& a, const ArcMember& b) { return a.name < b.name; });
+  for (ArcMember& member : listing.members) {
+    ListedEntry entry;
+    entry.name = std::move(member.name);
+    entry.size = member.size;
+    entry.stamp = member.stamp;
+    node.folder.entries.push_back(std::move(entry));
+  }
+  node.listed = true;
+}
+
+class Walker {
+ public:
+  explicit Walker(WorkStack& work) : work_(work), names_buffer_(1 << 16) {}
+
+  void Run() {
+    while (FolderNode* node = work_.Take()) {
+      ReadDirectory(*node);
+      work_.Done();
+    }
+  }
+
+ private:
+  // Lists the directory, reads the archives in it and leaves its directories to be read.
+  void ReadDirectory(FolderNode& node) {
+    const int fd = ::openat(node.parent->fd, node.linux_name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    node.parent.reset();
+    if (fd < 0) {
+      node.problems.push_back(Reason(node.linux_path + ": folder left out", errno));
+      return;
+    }
+    const auto self = std::make_shared<OpenFolder>(fd);
+    std::vector<std::string> names;
+    if (!ReadNames(fd, node, names)) return;
+    std::sort(names.begin(), names.end());
+    std::vector<struct stat> infos(names.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (::fstatat(fd, names[i].c_str(), &infos[kept], AT_SYMLINK_NOFOLLOW) != 0) {
+        node.problems.push_back(Reason(node.linux_path + "/" + names[i] + ": left out", errno));
+        continue;
+      }
+      if (kept != i) names[kept] = std::move(names[i]);
+      ++kept;
+    }
+    names.resize(kept);
+    infos.resize(kept);
+    const std::vector<std::string_view> linux_names(names.begin(), names.end());
+    std::vector<std::string> dos_names = ShortNames(linux_names);
+
+    Descriptions descriptions;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (S_ISREG(infos[i].st_mode) && IsDescriptionFile(names[i])) {
+        descriptions = ParseDescriptions(ReadSmallFile(fd, names[i]));
+        break;
+      }
+    }
+
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return dos_names[a] < dos_names[b]; });
+    std::vector<FolderNode*> directories;
+    node.folder.entries.reserve(names.size());
+    for (const std::size_t i : order) {
+      const struct stat& info = infos[i];
+      ListedEntry entry;
+      entry.stamp = DosStampOf(info.st_mtim.tv_sec);
+      entry.comment = DescriptionOf(descriptions, names[i], dos_names[i]);
+      entry.name = std::move(dos_names[i]);
+      const bool directory = S_ISDIR(info.st_mode);
+      const bool archive = S_ISREG(info.st_mode) && IsArcName(names[i]);
+      entry.attr = directory ? kDirectoryAttr : kFileAttr;
+      entry.size = directory ? -1 : info.st_size;
+      if (directory || archive) {
+        auto inner = std::make_unique<FolderNode>();
+        inner->linux_name = names[i];
+        inner->linux_path = node.linux_path + "/" + names[i];
+        inner->folder.path = node.folder.path + "\\" + entry.name;
+        inner->folder.date = entry.stamp.date;
+        if (archive) {
+          ListArchive(fd, info, *inner);
+        } else {
+          inner->parent = self;
+          directories.push_back(inner.get());
+        }
+        node.inner.push_back(std::move(inner));
+      }
+      node.folder.entries.push_back(std::move(entry));
+    }
+    node.listed = true;
+    // The last pushed is read first: pushed in reverse, the walk goes down in listing order.
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) work_.Push(*it);
+  }
+
+  // The names in the folder open at fd, read in large blocks; false when it cannot be read.
+  bool ReadNames(int fd, FolderNode& node, std::vector<std::string>& names) {
+    for (;;) {
+      const ssize_t got = ::getdents64(fd, names_buffer_.data(), names_buffer_.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        node.problems.push_back(Reason(node.linux_path + ": folder left out", errno));
+        return false;
+      }
+      if (got == 0) return true;
+      for (ssize_t at = 0; at < got;) {
+        const auto* record = reinterpret_cast<const dirent64*>(names_buffer_.data() + at);
+        at += record->d_reclen;
+        const std::string_view name = record->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+      }
+    }
+  }
+
+  // The whole of a small file beside the folder's other entries; empty when it cannot be read.
+  static std::string ReadSmallFile(int dir_fd, const std::string& name) {
+    std::string text;
+    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return text;
+    char block[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+  }
+
+  WorkStack& work_;
+  std::vector<char> names_buffer_;
+};
+
+// The folders in the order of the catalogue: each before the directories and archives in it.
+void Collect(FolderNode& node, Volume& volume, std::vector<std::string>& problems) {
+  for (std::string& problem : node.problems) problems.push_back(std::move(problem));
+  if (node.listed) volume.folders.push_back(std::move(node.folder));
+  for (const auto& inner : node.inner) Collect(*inner, volume, problems);
+}
+
+}  // namespace
+
+Volume ScanVolume(int dir_fd, const std::string& linux_path, const std::string& name,
+                  std::vector<std::string>& problems) {
+  Volume volume;
+  volume.name = name;
+  struct statvfs space {};
+  if (::fstatvfs(dir_fd, &space) == 0) {
+    volume.free_bytes =
+        static_cast<std::int64_t>(space.f_bavail) * static_cast<std::int64_t>(space.f_frsize);
+  }
+  struct stat info {};
+  if (::fstat(dir_fd, &info) == 0) volume.date = DosStampOf(info.st_mtim.tv_sec).date;
+
+  // The top directory is opened as "." of the folder the caller holds open.
+  FolderNode top;
+  top.parent = std::make_shared<OpenFolder>(::dup(dir_fd));
+  top.linux_name = ".";
+  top.linux_path = linux_path;
+  top.folder.path = name;
+  top.folder.date = volume.date;
+  WorkStack work;
+  work.Push(&top);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([&work] { Walker(work).Run(); });
+  } catch (const std::system_error&) {
+    // Without more threads the walk is only slower.
+  }
+  Walker(work).Run();
+  for (std::thread& helper : helpers) helper.join();
+
+  Collect(top, volume, problems);
+  // The volume is still listed when its top directory cannot be read, as an empty one.
+  if (!top.listed) volume.folders.push_back(Folder{name, volume.date, {}});
+  return volume;
+}
+
+}  // namespace catprint::scan
