@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -120,11 +121,19 @@ void KeyDecoder::ReleaseEsc() {
 void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
   if (pasting_) {
     if (key_code) return;  // a paste holds characters only
-    paste_.push_back(static_cast<char32_t>(value));
-    if (paste_.ends_with(kPasteEnd)) {
-      paste_.resize(paste_.size() - kPasteEnd.size());
+    // No field holds more than a line: past kMaxPaste characters a paste is only looked
+    // through for its end, so memory stays bounded whatever arrives.
+    const auto c = static_cast<char32_t>(value);
+    ++paste_length_;
+    if (paste_.size() < kMaxPaste) paste_.push_back(c);
+    paste_tail_.push_back(c);
+    if (paste_tail_.size() > kPasteEnd.size()) paste_tail_.erase(0, 1);
+    if (paste_tail_ == kPasteEnd) {
+      paste_.resize(std::min(paste_.size(), paste_length_ - kPasteEnd.size()));
       pastes_.push_back(PastedText(paste_));
       paste_.clear();
+      paste_tail_.clear();
+      paste_length_ = 0;
       pasting_ = false;
       Emit({key::kPaste});
     }

@@ -25,6 +25,8 @@ std::vector<int> TranslateKey(bool key_code, std::uint32_t value);
 class KeyDecoder {
  public:
   static constexpr int kAltWindowMs = 50;
+  // The characters of a paste that are kept; no field is longer.
+  static constexpr std::size_t kMaxPaste = 4096;
 
   // One item from curses, read at now_ms (any monotonic clock in milliseconds).
   void Push(bool key_code, std::uint32_t value, std::int64_t now_ms);
@@ -56,7 +58,9 @@ class KeyDecoder {
   std::int64_t esc_at_ms_ = 0;
   std::string esc_tail_;  // what followed a held Esc, while it may still start a paste
   bool pasting_ = false;
-  std::u32string paste_;            // the paste so far, its end marker included once it comes
+  std::u32string paste_;       // the paste's first characters, its end marker once it comes
+  std::u32string paste_tail_;  // its last characters, where the end marker shows
+  std::size_t paste_length_ = 0;
   std::deque<std::string> pastes_;  // one for each key::kPaste not yet popped
   std::string popped_paste_;
 };

@@ -16,12 +16,14 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "platform/child_processes.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -72,17 +74,30 @@ void EmergencyRestore() {
   if (have_saved_termios) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
 }
 
+// Bracketed paste: the terminal marks a paste, so it can arrive whole in a text field. A
+// terminal without it ignores the request.
+constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
+constexpr std::string_view kPasteModeOff = "\x1b[?2004l";
+
+void WriteToTerminal(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
 void RestoreNormally() {
   if (!terminal_raw) return;
   terminal_raw = 0;
+  WriteToTerminal(kPasteModeOff);
   endwin();
 }
 
-// Restores the terminal, then lets the signal do what it does by default (end the program, with
-// a core dump for the fatal ones), so the exit status is the signal's.
+// Restores the terminal and stops the program's print commands, then lets the signal do what it
+// does by default (end the program, with a core dump for the fatal ones), so the exit status is
+// the signal's.
 void OnSignal(int sig) {
   const int saved_errno = errno;
   EmergencyRestore();
+  KillAllChildrenFromSignal();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -117,6 +132,7 @@ void AppendCapability(const char* name) {
 
 void PrepareEmergencyRestore() {
   reset_length = 0;
+  for (const char c : kPasteModeOff) reset_bytes[reset_length++] = c;
   AppendCapability("sgr0");
   AppendCapability("cnorm");
   AppendCapability("rmkx");
@@ -201,6 +217,7 @@ class TerminalConsole final : public Console {
   bool KeyPressed() override;
   void WaitForKey() override;
   void FlushKeys() override;
+  std::string TakePaste() override { return decoder_.TakePaste(); }
   void Idle() override;
   void Sound(int hz) override;
   void NoSound() override {}
@@ -261,6 +278,7 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
   set_escdelay(kEscDelayMs);
   SetUpColours();
   PrepareEmergencyRestore();
+  WriteToTerminal(kPasteModeOn);
   terminal_raw = 1;
   InstallSignalHandlers();
   previous_terminate = std::set_terminate(OnTerminate);
@@ -451,8 +469,10 @@ bool TerminalConsole::KeyPressed() {
 }
 
 void TerminalConsole::FlushKeys() {
+  // What has arrived is read first, so a paste on its way is kept whole while the keys typed
+  // ahead are dropped.
+  Pump();
   decoder_.Clear();
-  flushinp();
 }
 
 void TerminalConsole::Idle() {

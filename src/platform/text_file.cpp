@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -94,6 +95,22 @@ TextReader::~TextReader() {
   Close();
 }
 
+namespace {
+
+// Whether the file holds a CR anywhere; a file of CR lines answers at its first line.
+bool HoldsCr(int fd) {
+  char block[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    if (std::memchr(block, '\r', static_cast<std::size_t>(got)) != nullptr) return true;
+    at += got;
+  }
+}
+
+}  // namespace
+
 bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
   Close();
   const std::string path = ResolveDosPath(name);
@@ -118,6 +135,7 @@ bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
     return false;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  lf_lines_ = !HoldsCr(fd);
   fd_ = fd;
   stop_at_eof_mark_ = stop_at_eof_mark;
   at_end_ = false;
@@ -163,7 +181,7 @@ bool TextReader::Fill() {
     at_end_ = true;
     return cur_ < end_;
   }
-  const char* fresh = end_;
+  char* const fresh = base + kept;
   end_ += got;
   if (stop_at_eof_mark_) {
     if (const void* mark = std::memchr(fresh, kEndOfFileMark, static_cast<std::size_t>(got))) {
@@ -171,6 +189,7 @@ bool TextReader::Fill() {
       at_end_ = true;
     }
   }
+  if (lf_lines_) std::replace(fresh, base + (end_ - base), '\n', '\r');
   MarkEnd();
   return cur_ < end_;
 }

@@ -88,6 +88,9 @@ class TextReader {
 
   int fd_ = -1;
   bool stop_at_eof_mark_ = false;
+  // The file holds no CR at all (it has been through a Unix tool): its lines end at LF, and
+  // every LF is read as the CR it stood for. A file with any CR in it is read as it is.
+  bool lf_lines_ = false;
   bool at_end_ = false;             // nothing more comes from the file
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes and the CR after the buffered ones
   std::size_t capacity_ = 0;

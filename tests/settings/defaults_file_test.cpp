@@ -424,6 +424,26 @@ TEST_F(DefaultsFile, ReadingRules) {
   }
 }
 
+// A file that has been through a Unix tool (git, an editor, a mail) has lost its CRs.
+TEST_F(DefaultsFile, AFileWithLfLineEndsReadsLikeItsCrLfTwin) {
+  Settings.Width[1] = 21;
+  Settings.FormLengthInches = 11;
+  PrinterName = "Office LQ";
+  Settings.SetupString = {2, {27, 77}};
+  WriteDefaults("PRNDEF.DEF");
+  const std::string crlf = FileText("PRNDEF.DEF");
+  std::string lf;
+  for (const char c : crlf) {
+    if (c != '\r') lf += c;
+  }
+  PutFile("PRNDEF.DEF", lf);
+  ResetSettingsState();
+  ReadDefaults("PRNDEF.DEF");
+  EXPECT_EQ(PrinterName, "Office LQ");
+  WriteDefaults("PRNDEF.DEF");
+  EXPECT_EQ(FileText("PRNDEF.DEF"), crlf) << "every field as in the CR LF file";
+}
+
 TEST_F(DefaultsFile, AMissingFileChangesNothing) {
   PrinterName = "kept";
   ReadDefaults("PRNDEF.DEF");
