@@ -13,8 +13,8 @@
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
 #include "settings/defaults_file.h"
-#include "shell/command_line.h"
-#include "shell/startup.h"
+#include "app/command_line.h"
+#include "app/startup.h"
 #include "targets/open_printer.h"
 
 int main(int argc, char** argv) {

@@ -18,10 +18,10 @@
 #include "print/print_dialog.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
-#include "shell/text.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+#include "app/startup.h"
+#include "ui/text.h"
 
 namespace catprint {
 namespace {

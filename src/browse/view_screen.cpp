@@ -10,9 +10,9 @@
 #include "print/print_commands.h"
 #include "print/print_dialog.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/messages.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 

@@ -9,8 +9,8 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
-#include "shell/messages.h"
-#include "shell/screen_ops.h"
+#include "ui/messages.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {

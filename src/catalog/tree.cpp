@@ -10,7 +10,7 @@
 #include "catalog/folder_index.h"
 #include "platform/memory.h"
 #include "platform/state_reset.h"
-#include "shell/screen_ops.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 

@@ -8,7 +8,7 @@
 #include "platform/state_reset.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {

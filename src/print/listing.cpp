@@ -9,9 +9,9 @@
 #include "print/pages.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"  // LastKey
-#include "shell/messages.h"
-#include "shell/text.h"
+#include "ui/keyboard.h"  // LastKey
+#include "ui/messages.h"
+#include "ui/text.h"
 
 namespace catprint {
 namespace {

@@ -10,8 +10,8 @@
 #include "print/pages.h"
 #include "settings/code_notation.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/text_file.h"
-#include "shell/edit_line.h"
+#include "ui/edit_line.h"
 
 namespace catprint {
 namespace {

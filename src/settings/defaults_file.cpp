@@ -9,7 +9,7 @@
 #include "platform/text_file.h"
 #include "platform/text_writer.h"
 #include "settings/settings.h"
-#include "shell/text.h"
+#include "ui/text.h"
 
 namespace catprint {
 namespace {

@@ -17,7 +17,7 @@
 #include "print/channel.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 #include "settings/settings.h"
-#include "shell/screen_ops.h"
+#include "ui/screen_ops.h"
 #include "support/session.h"
 
 namespace catprint {

@@ -10,7 +10,7 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "support/catalog_builder.h"
 #include "support/session.h"
 

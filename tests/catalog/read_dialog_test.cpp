@@ -7,8 +7,8 @@
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/messages.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 

@@ -9,7 +9,7 @@
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/text_file.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 

@@ -8,8 +8,8 @@
 #include "platform/printer_target.h"
 #include "platform/state_reset.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 

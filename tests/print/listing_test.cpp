@@ -10,7 +10,7 @@
 #include "print/channel.h"
 #include "print/pages.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
 

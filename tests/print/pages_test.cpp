@@ -6,7 +6,7 @@
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 #include "support/print_session.h"
 
 namespace catprint {

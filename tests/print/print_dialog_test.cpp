@@ -13,8 +13,8 @@
 #include "print/channel.h"
 #include "print/pages.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
 

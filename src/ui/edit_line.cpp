@@ -1,11 +1,11 @@
-#include "shell/edit_line.h"
+#include "ui/edit_line.h"
 
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
-#include "shell/text.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
+#include "ui/text.h"
 
 namespace catprint {
 

@@ -1,4 +1,4 @@
-#include "shell/screen_ops.h"
+#include "ui/screen_ops.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 #include "platform/io_result.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 

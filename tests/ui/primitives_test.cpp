@@ -1,10 +1,10 @@
 #include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
-#include "shell/edit_line.h"
-#include "shell/messages.h"
-#include "shell/screen_ops.h"
-#include "shell/text.h"
+#include "ui/edit_line.h"
+#include "ui/messages.h"
+#include "ui/screen_ops.h"
+#include "ui/text.h"
 #include "support/session.h"
 
 namespace catprint {

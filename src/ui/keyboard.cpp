@@ -1,4 +1,4 @@
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 
 #include "platform/keys.h"
 #include "platform/platform.h"

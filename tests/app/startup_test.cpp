@@ -5,8 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "settings/settings.h"
-#include "shell/main_menu.h"
-#include "shell/startup.h"
+#include "app/main_menu.h"
+#include "app/startup.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 

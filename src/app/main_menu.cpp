@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include "browse/view_screen.h"
 #include "catalog/catalog.h"
@@ -9,8 +9,8 @@
 #include "settings/format_screen.h"
 #include "settings/printer_codes_screen.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/screen_ops.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 

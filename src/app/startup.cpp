@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <string_view>
 
@@ -9,10 +9,10 @@
 #include "print/channel.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
-#include "shell/keyboard.h"
-#include "shell/main_menu.h"
-#include "shell/screen_ops.h"
-#include "shell/text.h"
+#include "ui/keyboard.h"
+#include "app/main_menu.h"
+#include "ui/screen_ops.h"
+#include "ui/text.h"
 
 namespace catprint {
 
