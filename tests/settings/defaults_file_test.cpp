@@ -444,6 +444,17 @@ TEST_F(DefaultsFile, AFileWithLfLineEndsReadsLikeItsCrLfTwin) {
   EXPECT_EQ(FileText("PRNDEF.DEF"), crlf) << "every field as in the CR LF file";
 }
 
+TEST_F(DefaultsFile, AFileNamedByTheUserIsReadAndWrittenAsNamed) {
+  EXPECT_EQ(DefaultsFileName(), "PRNDEF.DEF");
+  UseDefaultsFile("label.def");
+  PrinterName = "Labels";
+  WriteDefaults(DefaultsFileName());
+  EXPECT_EQ(testing::DirectoryNames(), std::vector<std::string>{"label.def"});
+  ResetSettingsState();
+  ReadDefaults(DefaultsFileName());
+  EXPECT_EQ(PrinterName, "Labels");
+}
+
 TEST_F(DefaultsFile, AMissingFileChangesNothing) {
   PrinterName = "kept";
   ReadDefaults("PRNDEF.DEF");

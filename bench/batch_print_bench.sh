@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Printing every volume from the command line, as a script does, whole processes from start to
+# exit: catprint --print listing with the ready-made listing form, to a file and to a PDF, on a
+# synthetic catalogue; beside it, in the same run, a plain copy of the printed bytes (cp) and
+# wc -l of the catalogue as anchors. Best of RUNS for each.
+#
+#   bench/batch_print_bench.sh [BUILD_DIR] [ENTRIES] [RUNS]
+#
+# BUILD_DIR (default build-bench) is configured as a Release build if it holds no catprint yet.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build-bench"}
+entries=${2:-1000000}
+runs=${3:-5}
+if [[ ! -x "$build/catprint" || ! -x "$build/tools/make_catalog" ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
+  cmake --build "$build" --target catprint make_catalog -j "$(nproc)" >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$build/tools/make_catalog" --entries "$entries" BENCH.CAT 2>/dev/null
+form=$root/share/catprint/forms/listing-letter.def
+
+best_ms() {
+  local best=""
+  for ((i = 0; i < runs; i++)); do
+    rm -f out.prn out.pdf copy.prn
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 </dev/null
+    end=$(date +%s%N)
+    local us=$(((end - start) / 1000))
+    if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+}
+
+file_ms=$(best_ms "$build/catprint" --print listing --defaults "$form" --printer out.prn BENCH.CAT)
+"$build/catprint" --print listing --defaults "$form" --printer out.prn BENCH.CAT </dev/null
+bytes=$(stat -c %s out.prn)
+cp out.prn printed.prn
+copy_ms=$(best_ms cp printed.prn copy.prn)
+wc_ms=$(best_ms wc -l BENCH.CAT)
+pdf_ms=$(best_ms "$build/catprint" --print listing --defaults "$form" --printer out.pdf BENCH.CAT)
+"$build/catprint" --print listing --defaults "$form" --printer out.pdf BENCH.CAT </dev/null
+pages=$(pdfinfo out.pdf | awk '/^Pages:/ { print $2 }')
+awk -v f="$file_ms" -v c="$copy_ms" -v w="$wc_ms" -v p="$pdf_ms" -v b="$bytes" -v n="$pages" \
+    -v e="$entries" -v r="$runs" 'BEGIN {
+  printf "catalogue    %d entries; listing %.1f MB, %d pages (best of %d, whole processes)\n", e, b / 1e6, n, r
+  printf "to a file    %8.1f ms = %.0f MB/s   (cp of the same bytes %.1f ms: %.1f x; wc -l of the catalogue %.1f ms)\n", f, b / 1e3 / f, c, f / c, w
+  printf "to a PDF     %8.1f ms = %.0f pages/s (%.1f x the file run)\n", p, n / (p / 1000), p / f
+}'
