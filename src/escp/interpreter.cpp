@@ -213,6 +213,7 @@ void Interpreter::ParametersDone() {
       state_ = State::kList;
       return;
     case Tail::kColumns: {
+      if (param_count_ < 2) break;  // every graphics command of the table has its two counts
       const int columns = params_[param_count_ - 2] + 256 * params_[param_count_ - 1];
       data_left_ = static_cast<std::size_t>(columns) * shape.limit;
       if (command_ == '*' || command_ == '^') {
@@ -410,7 +411,11 @@ int Interpreter::FormLength() const {
 // printed on.
 void Interpreter::ApplyFormLength() {
   const int length = FormLength();
-  if (y_ >= length) EjectPage();
+  // A page with print at or past the new end (the print line there, or text printed before a
+  // reverse feed) keeps its own length: the new one starts with the next page.
+  const bool printed_past = std::any_of(page_.glyphs.begin(), page_.glyphs.end(),
+                                        [length](const Glyph& g) { return g.y >= length; });
+  if (y_ >= length || printed_past) EjectPage();
   page_.length = length;
 }
 

@@ -241,6 +241,21 @@ TEST(EscpInterpreter, FormLength) {
   }
 }
 
+// Found by fuzzing: text above the print line after a reverse feed (ESC j) lay past the end of
+// a form length set after it.
+TEST(EscpInterpreter, AShorterFormNeverLeavesPrintPastThePageEnd) {
+  Printer printer;
+  printer.Job(
+      "\n"
+      "l" +
+      Esc({'j', 64}) + Esc({'C', 1}) + "m");
+  ASSERT_FALSE(printer.pages.empty());
+  for (const Page& page : printer.pages) {
+    for (const Glyph& g : page.glyphs) EXPECT_LT(g.y, page.length) << static_cast<char>(g.code);
+  }
+  EXPECT_EQ(printer.pages.front().glyphs.at(0).code, 'l');
+}
+
 // Line k of a listing lands at k * spacing on continuous paper: page and place on it.
 void ExpectLinesOnContinuousPaper(const std::vector<Page>& pages, int spacing, int length,
                                   int lines) {

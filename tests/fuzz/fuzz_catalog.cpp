@@ -41,9 +41,9 @@ struct Loaded {
 
 void AppendEntryLine(std::string& out, const CatalogEntry& e, std::size_t depth) {
   char numbers[96];
-  std::snprintf(numbers, sizeof numbers, "%zu %d %u %016llx %u [", depth, e.LeadNumber,
-                unsigned{e.Attr}, static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(e.Size)),
-                unsigned{e.Date});
+  std::snprintf(
+      numbers, sizeof numbers, "%zu %d %u %016llx %u [", depth, e.LeadNumber, unsigned{e.Attr},
+      static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(e.Size)), unsigned{e.Date});
   out += numbers;
   out += e.ExtraText.View();
   out += "] ";

@@ -1,7 +1,8 @@
 // The printer code notation on arbitrary texts. The first byte of the input is the capacity
 // (0 to 16), the rest the typed text. The code never outgrows its capacity and writes no byte
 // past it; the first five positions past the code are zeroed and later ones keep their bytes;
-// only a #number can be an error; and a code written back as #n numbers reads back as the same bytes without an error.
+// only a #number can be an error; and a code written back as #n numbers reads back as the same
+// bytes without an error.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,11 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#if __has_include("app/command_line.h")
 #include "app/command_line.h"
-#else
-#include "shell/command_line.h"
-#endif
 #include "fuzz_check.h"
 #include "print/print_commands.h"
 
@@ -54,7 +50,8 @@ std::vector<std::string> WrittenBack(const CommandLine& options) {
   if (const auto& batch = options.batch) {
     args.push_back("--print=" + std::string(PrintCommandName(batch->command)));
     if (batch->volume) args.push_back("--volume=" + *batch->volume);
-    if (batch->page_header) args.push_back(*batch->page_header ? "--page-header=on" : "--page-header=off");
+    if (batch->page_header)
+      args.push_back(*batch->page_header ? "--page-header=on" : "--page-header=off");
     args.push_back("--wait=" + std::to_string(batch->wait_seconds));
   }
   if (options.catalog) {

@@ -18,7 +18,6 @@
 namespace catprint {
 namespace {
 
-
 const std::string& DefaultsPath() {
   static const std::string path = fuzz::FuzzPath("PRNDEF.DEF");
   return path;

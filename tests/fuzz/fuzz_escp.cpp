@@ -1,7 +1,7 @@
 // The ESC/P printer on arbitrary byte streams. The input starts with a header of seven bytes:
 // the paper's width, the first job's paper length and the second's (16 bits each, little
-// endian; a length of 0 is the shortest form), and a byte that places the split between the two jobs
-// (as a fraction of the stream) and, in its top bit, leaves the first job unended. The rest is
+// endian; a length of 0 is the shortest form), and a byte that places the split between the two
+// jobs (as a fraction of the stream) and, in its top bit, leaves the first job unended. The rest is
 // the stream.
 //
 // Every page and glyph must lie where the printer can put them, each page's text dump must come

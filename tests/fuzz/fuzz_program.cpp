@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/startup.h"
 #include "catalog/catalog.h"
 #include "fuzz_check.h"
 #include "fuzz_dir.h"
@@ -26,7 +27,6 @@
 #include "platform/state_reset.h"
 #include "screen_reading.h"
 #include "settings/defaults_file.h"
-#include "shell/startup.h"
 
 namespace catprint {
 namespace {
@@ -34,9 +34,9 @@ namespace {
 // The sample catalogue costs 6512 bytes; the smaller budgets leave room for some windows but not
 // all, and the smallest cannot hold the catalogue.
 constexpr std::uint32_t kBudgets[8] = {600000, 600000, 600000, 20000, 10000, 8000, 7200, 3000};
-constexpr int kExtendedKeys[12] = {key::kUp,   key::kDown,  key::kPgUp, key::kPgDn,
-                                   key::kHome, key::kEnd,   key::kLeft, key::kRight,
-                                   key::kIns,  key::kDel,   key::kF1,   key::kF10};
+constexpr int kExtendedKeys[12] = {key::kUp,   key::kDown, key::kPgUp, key::kPgDn,
+                                   key::kHome, key::kEnd,  key::kLeft, key::kRight,
+                                   key::kIns,  key::kDel,  key::kF1,   key::kF10};
 constexpr int kFirstExtendedByte = 0x100 - 12;
 // More keys than any screen needs to be left; a run that needs more is stuck.
 constexpr int kMaxLeavingKeys = 200;

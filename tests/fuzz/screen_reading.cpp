@@ -28,7 +28,8 @@ bool Blank(const platform::Screen& screen, int row, int from, int to) {
 bool MainMenuShown(const platform::Screen& screen) {
   constexpr int kCols = platform::Screen::kCols;
   if (!TextAt(screen, 1, 23, "  View   Read   Masks ") ||
-      !TextAt(screen, 1, 24, "  Set printer  Format output ") || !TextAt(screen, 60, 2, "Mem Free:")) {
+      !TextAt(screen, 1, 24, "  Set printer  Format output ") ||
+      !TextAt(screen, 60, 2, "Mem Free:")) {
     return false;
   }
   if (!Blank(screen, 1, 1, kCols) || !Blank(screen, 2, 1, 59)) return false;
