@@ -1,7 +1,5 @@
 #include "targets/file_outputs.h"
 
-#include <optional>
-
 #include "platform/byte_file.h"
 #include "platform/io_result.h"
 #include "platform/printer_port.h"
@@ -16,31 +14,19 @@ std::uint8_t StatusOfWrite(int result) {
                                              : platform::kStatusWriteFault;
 }
 
-class PdfFileOutput : public PageOutput {
+class PdfFileOutput : public PdfJobOutput {
  public:
   PdfFileOutput(std::string path, render::PaperSize paper)
-      : path_(std::move(path)), paper_(paper) {}
+      : PdfJobOutput(paper), path_(std::move(path)) {}
 
   bool Ready() override { return platform::CanCreateFile(path_); }
-  void StartJob() override { document_.emplace(paper_); }
-  void AddPage(const escp::Page& page) override {
-    if (!document_) StartJob();
-    document_->AddPage(page);
-  }
-  std::uint8_t FinishJob() override {
-    if (!document_ || document_->PageCount() == 0) {
-      document_.reset();
-      return 0;  // nothing on paper: the last printout stays
-    }
-    const std::string bytes = document_->Finish();
-    document_.reset();
-    return StatusOfWrite(platform::ReplaceFile(path_, bytes));
-  }
 
  private:
+  std::uint8_t Deliver(const std::string& pdf) override {
+    return StatusOfWrite(platform::ReplaceFile(path_, pdf));
+  }
+
   std::string path_;
-  render::PaperSize paper_;
-  std::optional<render::PdfDocument> document_;
 };
 
 class PngFilesOutput : public PageOutput {

@@ -9,6 +9,25 @@ constexpr platform::FormSize kContinuousPaper{34, 44};  // 8 1/2 × 11 inches
 
 }  // namespace
 
+void PdfJobOutput::StartJob() {
+  document_.emplace(paper_);
+}
+
+void PdfJobOutput::AddPage(const escp::Page& page) {
+  if (!document_) StartJob();
+  document_->AddPage(page);
+}
+
+std::uint8_t PdfJobOutput::FinishJob() {
+  if (!document_ || document_->PageCount() == 0) {
+    document_.reset();
+    return 0;  // nothing on paper: nothing to deliver, the last printout stays
+  }
+  const std::string pdf = document_->Finish();
+  document_.reset();
+  return Deliver(pdf);
+}
+
 escp::Paper PaperOfForm(const platform::FormSize& form) {
   platform::FormSize size = form;
   if (size.width_quarters <= 0) size.width_quarters = kContinuousPaper.width_quarters;

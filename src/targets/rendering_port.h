@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "escp/interpreter.h"
 #include "escp/page.h"
 #include "platform/printer_port.h"
+#include "render/render.h"
 
 namespace catprint::targets {
 
@@ -23,6 +26,24 @@ class PageOutput {
   // The job's pages are all there (none when it put nothing on paper). Returns 0, or the status
   // of the failure (a full disk, a job the destination refused).
   virtual std::uint8_t FinishJob() = 0;
+};
+
+// A destination that takes each job as one PDF document: the pages gather in the document and
+// a job that put something on paper is delivered whole at its end.
+class PdfJobOutput : public PageOutput {
+ public:
+  explicit PdfJobOutput(render::PaperSize paper) : paper_(paper) {}
+  void StartJob() override;
+  void AddPage(const escp::Page& page) override;
+  std::uint8_t FinishJob() override;
+
+ protected:
+  // Hands over the PDF of a job with pages; returns 0 or the status of the failure.
+  virtual std::uint8_t Deliver(const std::string& pdf) = 0;
+
+ private:
+  render::PaperSize paper_;
+  std::optional<render::PdfDocument> document_;
 };
 
 // The paper of a form given in quarter inches. A form of no size (a width or length the form

@@ -187,6 +187,28 @@ open_sample() {
   expect_screen main_menu
 }
 
+# From the main menu: Columns set to 1 on the format screen, back at the main menu. The format
+# screen discards keys typed ahead, so each key waits for the one before to show.
+in_bar() { MARK=select marked | grep -qF -- "$1"; }
+one_column_format() {
+  keys f
+  wait_for "Format Settings"
+  poll "the bar on Filename" in_bar "*Filename"
+  local option
+  for option in "*Size" " Date" " Comments" "*Characters/line" "*Columns"; do
+    keys Down
+    poll "the bar on $option" in_bar "$option"
+  done
+  keys Enter
+  wait_for "Enter new size:"
+  keys 1
+  wait_for "Enter new size: 1"
+  keys Enter
+  poll "Columns 1" on_screen "*Columns                1"
+  keys Escape
+  expect_screen main_menu
+}
+
 # After catprint ended with STATUS: the terminal is sane again and takes a typed line.
 expect_sane_exit() {
   local status=$1

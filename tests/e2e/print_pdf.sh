@@ -12,22 +12,7 @@ command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null || {
 start_catprint 80 25 --memory 600000 --printer out.pdf SAMPLE.CAT
 open_sample
 
-in_bar() { MARK=select marked | grep -qF -- "$1"; }
-keys f
-wait_for "Format Settings"
-poll "the bar on Filename" in_bar "*Filename"
-for option in "*Size" " Date" " Comments" "*Characters/line" "*Columns"; do
-  keys Down
-  poll "the bar on $option" in_bar "$option"
-done
-keys Enter
-wait_for "Enter new size:"
-keys 1
-wait_for "Enter new size: 1"
-keys Enter
-poll "Columns 1" on_screen "*Columns                1"
-keys Escape
-expect_screen main_menu
+one_column_format
 
 keys v
 wait_for "Entries: 4"
