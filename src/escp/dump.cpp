@@ -17,19 +17,6 @@ struct Run {
   std::string text;
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string StyleToken(std::uint16_t style) {
   constexpr std::pair<std::uint16_t, char> kLetters[] = {
       {kEmphasized, 'B'},  {kDoubleStrike, 'D'}, {kItalic, 'I'},      {kUnderline, 'U'},
@@ -58,7 +45,7 @@ std::string DumpPage(const Page& page, int number) {
     }
     Run& run = runs.back();
     run.text.append(static_cast<std::size_t>((glyph.x - run.end) / glyph.advance), ' ');
-    AppendUtf8(run.text, platform::Cp437Glyph(glyph.code));
+    platform::AppendCp437Utf8(run.text, glyph.code);
     run.end = glyph.x + glyph.advance;
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.y < b.y; });

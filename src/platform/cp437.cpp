@@ -74,4 +74,18 @@ char Cp437Ascii(std::uint8_t code) {
   return '?';
 }
 
+void AppendCp437Utf8(std::string& out, std::uint8_t code) {
+  const char32_t cp = Cp437Glyph(code);  // every glyph lies below U+10000
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 }  // namespace catprint::platform

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace catprint::platform {
@@ -46,6 +47,10 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 // A plain ASCII stand-in for terminals that cannot show Unicode: box lines as - | +, shades and
 // blocks as #, the marks « » as < >, anything else outside 32..126 as ?.
 char Cp437Ascii(std::uint8_t code);
+
+// The glyph of a code, appended to out as UTF-8 (one to three bytes): for text a reader of a
+// printout sees.
+void AppendCp437Utf8(std::string& out, std::uint8_t code);
 
 }  // namespace catprint::platform
 

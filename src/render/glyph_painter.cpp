@@ -1,5 +1,7 @@
 #include "render/glyph_painter.h"
 
+#include <string>
+
 #include "platform/cp437.h"
 #include "render/font_faces.h"
 
@@ -43,22 +45,6 @@ std::uint32_t FontKey(std::uint16_t style, std::int16_t advance) {
          static_cast<std::uint16_t>(advance);
 }
 
-int Utf8(char32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 3;
-}
-
 }  // namespace
 
 GlyphPainter::GlyphPainter(double device_units_per_inch)
@@ -99,12 +85,13 @@ GlyphPainter::Font& GlyphPainter::FontFor(std::uint16_t style, std::int16_t adva
 
 unsigned long GlyphPainter::IndexOf(Font& font, std::uint8_t code) {
   if (font.index[code] != kUnknown) return font.index[code];
-  char utf8[4];
-  const int length = Utf8(platform::Cp437Glyph(code), utf8);
+  std::string utf8;
+  platform::AppendCp437Utf8(utf8, code);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   unsigned long index = 0;
-  if (cairo_scaled_font_text_to_glyphs(font.scaled, 0, 0, utf8, length, &glyphs, &count, nullptr,
+  if (cairo_scaled_font_text_to_glyphs(font.scaled, 0, 0, utf8.data(),
+                                       static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
                                        nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
       count > 0) {
     index = glyphs[0].index;

@@ -30,19 +30,7 @@ inline void PutText(escp::Page& page, int x, int y, std::string_view cp437, std:
 // What a reader of the page sees for cp437 text, as UTF-8.
 inline std::string Utf8Of(std::string_view cp437) {
   std::string out;
-  for (char c : cp437) {
-    const char32_t cp = platform::Cp437Glyph(static_cast<std::uint8_t>(c));
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  for (char c : cp437) platform::AppendCp437Utf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
 
