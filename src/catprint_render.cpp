@@ -17,6 +17,7 @@
 #include "platform/printer_port.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
+#include "targets/open_printer.h"
 #include "targets/rendering_port.h"
 
 namespace {
@@ -52,20 +53,10 @@ class DumpOutput : public targets::PageOutput {
   int pages_ = 0;
 };
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  if (text.size() <= tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = text[text.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, render::PaperSize paper) {
-  if (EndsWith(out, ".pdf")) return targets::MakePdfFileOutput(out, paper);
-  if (EndsWith(out, ".png")) return targets::MakePngFilesOutput(out, paper);
-  if (EndsWith(out, ".txt")) return std::make_unique<DumpOutput>(out);
+  if (targets::HasExtension(out, ".pdf")) return targets::MakePdfFileOutput(out, paper);
+  if (targets::HasExtension(out, ".png")) return targets::MakePngFilesOutput(out, paper);
+  if (targets::HasExtension(out, ".txt")) return std::make_unique<DumpOutput>(out);
   return nullptr;
 }
 

@@ -10,21 +10,21 @@
 namespace catprint::targets {
 namespace {
 
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  if (text.size() <= tail.size()) return false;
-  text.remove_prefix(text.size() - tail.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<platform::PrinterPort> Rendering(std::unique_ptr<PageOutput> output) {
   return std::make_unique<RenderingPort>(std::move(output));
 }
 
 }  // namespace
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return false;
+  name.remove_prefix(name.size() - extension.size());
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+    if (c != extension[i]) return false;
+  }
+  return true;
+}
 
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
                                                    render::PaperSize paper) {
@@ -33,9 +33,8 @@ std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
   if (target.starts_with(kCups)) {
     return Rendering(MakeCupsOutput(std::string(target.substr(kCups.size())), paper));
   }
-  if (EndsWithNoCase(target, ".pdf"))
-    return Rendering(MakePdfFileOutput(std::string(target), paper));
-  if (EndsWithNoCase(target, ".png"))
+  if (HasExtension(target, ".pdf")) return Rendering(MakePdfFileOutput(std::string(target), paper));
+  if (HasExtension(target, ".png"))
     return Rendering(MakePngFilesOutput(std::string(target), paper));
   return platform::OpenPrinterTarget(target);
 }

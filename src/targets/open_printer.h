@@ -11,6 +11,9 @@
 
 namespace catprint::targets {
 
+// Whether a file name ends in the extension (".pdf"), in any case, after at least one character.
+bool HasExtension(std::string_view name, std::string_view extension);
+
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
                                                    render::PaperSize paper);
 
