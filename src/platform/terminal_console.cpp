@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <string_view>
 #include <thread>
@@ -24,6 +23,7 @@
 #include <curses.h>
 
 #include "platform/child_processes.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -493,10 +493,7 @@ void TerminalConsole::Delay(int ms) {
 }
 
 Date TerminalConsole::Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return Date{};
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return SystemDate();
 }
 
 }  // namespace
