@@ -86,11 +86,12 @@ enum class LineParse {
   kNeedMore,  // the line runs past the buffered bytes
 };
 
-// The entry line of the common shape, at the start of text: four numbers, then at least the
-// separator, ten characters and three flags before the line's CR. The line must be buffered up to
-// its CR and the byte after it (or the file end), to tell whether an LF belongs to the line end;
-// whole_file says that nothing follows text. Anything else goes the field-by-field way, which
-// gives the same result and reports what is wrong. used is the length of the line and its end.
+// The entry line of the common shape, at the start of text (the reader's buffered bytes): four
+// numbers, then at least the separator, ten characters and three flags before the line's CR. The
+// line must be buffered up to its CR and the byte after it (or the file end), to tell whether an LF
+// belongs to the line end; whole_file says that nothing follows text. Anything else goes the
+// field-by-field way, which gives the same result and reports what is wrong. used is the length of
+// the line and its end.
 LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& entry,
                          LineFlags& flags, std::size_t& used) {
   const LineParse short_text = whole_file ? LineParse::kOther : LineParse::kNeedMore;
@@ -105,10 +106,9 @@ LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& e
   }
   // The separator, ten characters and three flags, then the name up to the CR.
   constexpr std::size_t kFixed = 1 + kExtraTextCapacity + 3;
-  const auto* cr =
-      static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-  if (cr != nullptr && cr - p < static_cast<long>(kFixed)) return LineParse::kOther;
-  if (cr == nullptr || (cr + 1 == end && !whole_file)) return short_text;
+  const char* const cr = platform::TextReader::NextCr(p);
+  if (cr != end && cr - p < static_cast<long>(kFixed)) return LineParse::kOther;
+  if (cr == end || (cr + 1 == end && !whole_file)) return short_text;
   std::int32_t lead, attr, date;
   double size;
   if (!ParseInteger(tokens[0], lead) || !ParseInteger(tokens[1], attr) ||
@@ -168,10 +168,9 @@ LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
 bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std::size_t& used) {
   for (;;) {
     const std::string_view text = file.Buffered();
-    const auto* cr = text.empty()
-                         ? nullptr
-                         : static_cast<const char*>(std::memchr(text.data(), '\r', text.size()));
-    if (cr != nullptr && (cr + 1 < text.data() + text.size() || file.AllBuffered())) {
+    const char* const end = text.data() + text.size();
+    const char* const cr = text.empty() ? end : platform::TextReader::NextCr(text.data());
+    if (cr != end && (cr + 1 < end || file.AllBuffered())) {
       line = text.substr(0, static_cast<std::size_t>(cr - text.data()));
       used = line.size() + 1;
       if (used < text.size() && text[used] == '\n') ++used;
@@ -223,7 +222,7 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
       if (failed && CheckIOError()) ReadError = true;
       if (flags.comment && !ReadError) {
         ReadCommentLine(file, *entry);
-        if (CheckIOError()) ReadError = true;
+        if (platform::PeekIoResult() != 0 && CheckIOError()) ReadError = true;
       }
       if (idle) {
         until_idle = kIdleEvery;

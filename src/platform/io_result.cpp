@@ -3,21 +3,6 @@
 #include <cerrno>
 
 namespace catprint::platform {
-namespace {
-int pending = 0;
-}
-
-void SetIoResult(int code) {
-  if (pending == 0) pending = code;
-}
-int PeekIoResult() {
-  return pending;
-}
-int TakeIoResult() {
-  const int code = pending;
-  pending = 0;
-  return code;
-}
 
 int DosCodeForErrno(int err, bool writing) {
   switch (err) {

@@ -140,7 +140,9 @@ bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
   stop_at_eof_mark_ = stop_at_eof_mark;
   at_end_ = false;
   if (!buffer_) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1);
+    // The slack is never filled from the file: zeroed, so NextCr reads no unwritten bytes.
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1 + kScanSlack);
+    std::memset(buffer_.get() + capacity_ + 1, 0, kScanSlack);
   }
   cur_ = end_ = buffer_.get();
   MarkEnd();

@@ -4,12 +4,17 @@
 // pending, reads do nothing and give 0, the end-of-file mark 0x1A, or an empty text.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/io_result.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace catprint::platform {
 
@@ -67,9 +72,28 @@ class TextReader {
     if (Blocked()) return {};
     return std::string_view(cur_, static_cast<std::size_t>(end_ - cur_));
   }
-  void Consume(std::size_t n) { cur_ += n; }
+  // The first CR at or after p, a place in Buffered(): the CR after the buffered bytes at the
+  // latest. Faster than memchr on the short distances of a catalogue line.
+  static const char* NextCr(const char* p) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (;; p += kScanSlack) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+      if (found != 0) return p + std::countr_zero(found);
+    }
+#else
+    while (*p != '\r') ++p;
+    return p;
+#endif
+  }
+  void Consume(std::size_t n) {
+    cur_ += n;
+  }
   // True when the buffered bytes are all the file has left.
-  bool AllBuffered() const { return at_end_; }
+  bool AllBuffered() const {
+    return at_end_;
+  }
   // Reads more of the file after the buffered bytes; false when nothing more came.
   bool BufferMore();
 
@@ -80,7 +104,11 @@ class TextReader {
  private:
   // Keeps the unread bytes and reads the next block after them; false when nothing more comes.
   bool Fill();
-  bool Blocked() const { return PeekIoResult() != 0 || fd_ < 0; }
+  static constexpr std::size_t kScanSlack = 16;
+
+  bool Blocked() const {
+    return PeekIoResult() != 0 || fd_ < 0;
+  }
   // Skips an LF that directly follows a consumed CR.
   void SkipLfAfterCr();
   // Puts the CR after the buffered bytes.
@@ -91,8 +119,9 @@ class TextReader {
   // The file holds no CR at all (it has been through a Unix tool): its lines end at LF, and
   // every LF is read as the CR it stood for. A file with any CR in it is read as it is.
   bool lf_lines_ = false;
-  bool at_end_ = false;             // nothing more comes from the file
-  std::unique_ptr<char[]> buffer_;  // capacity_ bytes and the CR after the buffered ones
+  bool at_end_ = false;  // nothing more comes from the file
+  // capacity_ bytes, the CR after the buffered ones and kScanSlack bytes NextCr may look at.
+  std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
