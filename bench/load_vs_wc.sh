@@ -15,7 +15,7 @@ entries=${2:-1000000}
 runs=${3:-7}
 
 if [[ ! -x "$build/bench/load_catalog_bench" || ! -x "$build/tools/make_catalog" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
   cmake --build "$build" --target load_catalog_bench make_catalog >/dev/null
 fi
 

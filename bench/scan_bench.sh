@@ -15,7 +15,7 @@ runs=${2:-7}
 tmp=${3:-${TMPDIR:-/tmp}}
 
 if [[ ! -x "$build/catprint-scan" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
   cmake --build "$build" --target catprint-scan >/dev/null
 fi
 
