@@ -13,10 +13,11 @@
 
 #include <cerrno>
 #include <chrono>
-
 #include <string>
 #include <vector>
+
 #include "platform/child_processes.h"
+#include "platform/clock.h"
 
 extern char** environ;
 
@@ -76,11 +77,12 @@ class BlockPort : public PrinterPort {
 // A path: a regular file (appended, created when missing), a character device or a FIFO.
 // A file takes bytes far faster than one system call per printed string allows, so its bytes
 // are gathered and written when kFileChunk of them wait, when the oldest has waited
-// kFileDelay, and at the end of every job; a device or FIFO gets every block at once.
+// kFileDelayMs (on the coarse clock, read for every block), and at the end of every job; a
+// device or FIFO gets every block at once.
 class PathPort : public BlockPort {
  public:
   static constexpr std::size_t kFileChunk = 64 * 1024;
-  static constexpr auto kFileDelay = std::chrono::milliseconds(100);
+  static constexpr std::int64_t kFileDelayMs = 100;
 
   PathPort(std::string path, int timeout_ms) : path_(std::move(path)), timeout_ms_(timeout_ms) {}
   ~PathPort() override {
@@ -109,9 +111,10 @@ class PathPort : public BlockPort {
     if (fd_ < 0) TryOpen();
     if (fd_ < 0) return kStatusWriteFault;
     if (file_) {
-      if (pending_.empty()) first_pending_ = Clock::now();
+      const std::int64_t now_ms = CoarseNowMs();
+      if (pending_.empty()) first_pending_ms_ = now_ms;
       pending_.insert(pending_.end(), bytes, bytes + count);
-      if (pending_.size() < kFileChunk && Clock::now() - first_pending_ < kFileDelay) {
+      if (pending_.size() < kFileChunk && now_ms - first_pending_ms_ < kFileDelayMs) {
         accepted = count;
         return kStatusReady;
       }
@@ -187,7 +190,7 @@ class PathPort : public BlockPort {
   bool device_ = false;
   bool file_ = false;
   std::vector<std::uint8_t> pending_;
-  Clock::time_point first_pending_{};
+  std::int64_t first_pending_ms_ = 0;
 };
 
 // |COMMAND: one run of the user's command per job, fed through a pipe. The command runs in a

@@ -1,6 +1,8 @@
 #include "ui/text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace catprint {
@@ -30,12 +32,19 @@ std::string PadLeft(std::string_view text, int n) {
 
 std::string WholeNumber(double value) {
   if (!std::isfinite(value)) return value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
-  char buffer[400];
   // Halves round away from zero, as the catalogue program's own number output does.
-  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
-  std::string text = buffer;
-  if (text == "-0") text = "0";
-  return text;
+  const double rounded = std::round(value);
+  // A whole number within 64 bits has the same digits through to_chars, at a fraction of the
+  // cost of printf's exact decimal expansion, which the larger ones still take.
+  if (std::fabs(rounded) < 0x1p63) {
+    char digits[24];
+    char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(rounded)).ptr;
+    return std::string(digits, static_cast<std::size_t>(end - digits));
+  }
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+  return buffer;
 }
 
 std::string_view Cut(std::string_view text, std::size_t n) {

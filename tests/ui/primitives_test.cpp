@@ -1,11 +1,11 @@
 #include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
+#include "support/session.h"
 #include "ui/edit_line.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
 #include "ui/text.h"
-#include "support/session.h"
 
 namespace catprint {
 namespace {
@@ -88,6 +88,14 @@ TEST(Text, PaddingAndUpperCase) {
   EXPECT_EQ(WholeNumber(1234567.4), "1234567");
   EXPECT_EQ(WholeNumber(2.5), "3");
   EXPECT_EQ(WholeNumber(-0.4), "0");
+  EXPECT_EQ(WholeNumber(-0.0), "0");
+  EXPECT_EQ(WholeNumber(-2.5), "-3");
+  // Beyond what a double holds exactly, and past 64 bits: the digits of the double itself.
+  EXPECT_EQ(WholeNumber(9007199254740993.0), "9007199254740992");
+  EXPECT_EQ(WholeNumber(9223372036854775807.0), "9223372036854775808");
+  EXPECT_EQ(WholeNumber(-9223372036854775808.0), "-9223372036854775808");
+  EXPECT_EQ(WholeNumber(1e20), "100000000000000000000");
+  EXPECT_EQ(WholeNumber(1e300).size(), 301u);
 }
 
 // EditLine: the keys typed, the text it starts from, and what it gives back.
