@@ -16,6 +16,7 @@ if [[ ! -x "$build/catprint" || ! -x "$build/tools/make_catalog" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
   cmake --build "$build" --target catprint make_catalog -j "$(nproc)" >/dev/null
 fi
+build=$(cd "$build" && pwd)  # the runs below happen in a directory of their own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
