@@ -1,6 +1,6 @@
 // libcups, opened the first time a job goes to CUPS rather than at start-up: with its TLS,
-// Kerberos and service-discovery libraries it would add a third to the memory of a program that
-// never prints through CUPS.
+// Kerberos and service-discovery libraries it would add two thirds to the start-up memory of a
+// program that may never print through CUPS.
 #pragma once
 
 #include <cups/cups.h>
