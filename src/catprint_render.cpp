@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/option_value.h"
 #include "escp/dump.h"
 #include "platform/byte_file.h"
 #include "platform/printer_port.h"
@@ -89,17 +90,6 @@ int main(int argc, char** argv) {
   render::PaperSize paper = render::PaperSize::kForm;
   platform::FormSize form{};  // the printer's continuous paper
   std::vector<std::string> names;
-  // Options take their value either as the next argument or after '='.
-  auto value_of = [&](std::size_t& i, std::string_view name, std::string& value) {
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-      value = arg.substr(name.size() + 1);
-      return true;
-    }
-    if (i + 1 >= args.size()) return false;
-    value = args[++i];
-    return true;
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -108,12 +98,12 @@ int main(int argc, char** argv) {
     }
     std::string value;
     if (arg == "--form" || arg.starts_with("--form=")) {
-      if (!value_of(i, "--form", value)) return UsageError("--form needs a size");
+      if (!OptionValue(args, i, "--form", value)) return UsageError("--form needs a size");
       const auto size = ParseForm(value);
       if (!size) return UsageError("bad value for --form: '" + value + "' (inches, e.g. 3.5x1)");
       form = *size;
     } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      if (!value_of(i, "--paper", value)) return UsageError("--paper needs a size");
+      if (!OptionValue(args, i, "--paper", value)) return UsageError("--paper needs a size");
       const auto size = render::ParsePaperSize(value);
       if (!size) return UsageError("bad value for --paper: '" + value + "' (form, a4 or letter)");
       paper = *size;

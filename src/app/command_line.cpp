@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/option_value.h"
+
 namespace catprint {
 
 namespace {
@@ -66,17 +68,6 @@ std::string UsageText() {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLineResult result;
   CommandLine& options = result.options;
-  // Options take their value either as the next argument or after '='.
-  auto value_of = [&](std::size_t& i, std::string_view name, std::string& value) {
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-      value = arg.substr(name.size() + 1);
-      return true;
-    }
-    if (i + 1 >= args.size()) return false;
-    value = args[++i];
-    return true;
-  };
   bool options_done = false;
   std::optional<PrintCommand> command;
   std::optional<std::string> volume;
@@ -97,7 +88,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       options.version = true;
     } else if (arg == "--memory" || arg.starts_with("--memory=")) {
-      if (!value_of(i, "--memory", value)) {
+      if (!OptionValue(args, i, "--memory", value)) {
         result.error = "--memory needs a number of bytes";
       } else if (auto bytes = ParseBytes(value)) {
         options.memory = *bytes;
@@ -105,13 +96,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "bad value for --memory: '" + value + "' (a number from 0 to 4294967295)";
       }
     } else if (arg == "--printer" || arg.starts_with("--printer=")) {
-      if (!value_of(i, "--printer", value) || value.empty()) {
+      if (!OptionValue(args, i, "--printer", value) || value.empty()) {
         result.error = "--printer needs a target";
       } else {
         options.printer = value;
       }
     } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      if (!value_of(i, "--paper", value)) {
+      if (!OptionValue(args, i, "--paper", value)) {
         result.error = "--paper needs a size";
       } else if (auto paper = render::ParsePaperSize(value)) {
         options.paper = *paper;
@@ -119,32 +110,32 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "bad value for --paper: '" + value + "' (form, a4 or letter)";
       }
     } else if (arg == "--defaults" || arg.starts_with("--defaults=")) {
-      if (!value_of(i, "--defaults", value) || value.empty()) {
+      if (!OptionValue(args, i, "--defaults", value) || value.empty()) {
         result.error = "--defaults needs a file";
       } else {
         options.defaults = value;
       }
     } else if (arg == "--print" || arg.starts_with("--print=")) {
-      if (!value_of(i, "--print", value)) {
+      if (!OptionValue(args, i, "--print", value)) {
         result.error = "--print needs what to print";
       } else if (!(command = PrintCommandNamed(value))) {
         result.error =
             "bad value for --print: '" + value + "' (listing, volume, labels, label or insert)";
       }
     } else if (arg == "--volume" || arg.starts_with("--volume=")) {
-      if (!value_of(i, "--volume", value) || value.empty()) {
+      if (!OptionValue(args, i, "--volume", value) || value.empty()) {
         result.error = "--volume needs a volume name";
       } else {
         volume = value;
       }
     } else if (arg == "--page-header" || arg.starts_with("--page-header=")) {
-      if (!value_of(i, "--page-header", value) || (value != "on" && value != "off")) {
+      if (!OptionValue(args, i, "--page-header", value) || (value != "on" && value != "off")) {
         result.error = "--page-header needs on or off";
       } else {
         page_header = value == "on";
       }
     } else if (arg == "--wait" || arg.starts_with("--wait=")) {
-      if (!value_of(i, "--wait", value)) {
+      if (!OptionValue(args, i, "--wait", value)) {
         result.error = "--wait needs a number of seconds";
       } else if (!(wait_seconds = ParseSeconds(value))) {
         result.error = "bad value for --wait: '" + value + "' (seconds, 0 to 86400)";
