@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing_format.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -593,21 +593,10 @@ struct CaseFigures {
   double printed_bytes = 0;
 };
 
-// The print format: name, size, date and a 40-column comment in one column of 80 characters,
-// 66 lines to the form, page headers on.
+// The benchmarks' listing format, as the program's defaults file in dir.
 void WritePrintFormat(const fs::path& dir) {
   using namespace catprint;
-  Settings = DefaultSettings();
-  Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-  Settings.Width = {0, 13, 7, 8, 40, 80, 1, 66};
-  Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
-  Settings.PageHeader = true;
-  Settings.FormWidthInches = 8;
-  Settings.FormWidthQuarters = 0;
-  Settings.FormLengthInches = 11;
-  Settings.FormLengthQuarters = 0;
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
+  bench::UseListingFormat();
   WriteDefaults((dir / "PRNDEF.DEF").string());
 }
 

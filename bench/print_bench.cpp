@@ -15,6 +15,7 @@
 #include "bench_keyboard.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
+#include "listing_format.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
@@ -88,22 +89,6 @@ void BuildCatalogue() {
   }
 }
 
-void SetUpPrinting() {
-  Settings = DefaultSettings();
-  Settings.CharsPerLine() = 80;
-  Settings.LinesPerForm() = 66;
-  Settings.Columns() = 1;
-  Settings.InsertPrint = false;
-  Settings.PageHeader = true;
-  Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-  Settings.Width = {0, 13, 7, 8, 40, 80, 1, 66};
-  Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
-  SingleVolume = false;
-  LabelPrint = false;
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
-}
-
 // One print run of every volume, answered with Y; the bytes it sent.
 void PrintEverything(benchmark::State& state, const EntryList& volumes,
                      const std::function<std::int64_t()>& sent) {
@@ -124,7 +109,7 @@ void PrintEverything(benchmark::State& state, const EntryList& volumes,
 
 void BM_PrintAllVolumesToFile(benchmark::State& state) {
   BuildCatalogue();
-  SetUpPrinting();
+  bench::UseListingFormat();
   char pattern[] = "/tmp/catprint-bench-XXXXXX.PRN";
   const int fd = mkstemps(pattern, 4);
   if (fd < 0) {
@@ -145,7 +130,7 @@ BENCHMARK(BM_PrintAllVolumesToFile)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_PrintAllVolumesToMemory(benchmark::State& state) {
   BuildCatalogue();
-  SetUpPrinting();
+  bench::UseListingFormat();
   platform::HeadlessPrinter printer;
   platform::InstallPrinterPort(printer);
   OpenPrinterDevice();

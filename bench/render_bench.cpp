@@ -26,6 +26,7 @@
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "escp/interpreter.h"
+#include "listing_format.h"
 #include "platform/memory.h"
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
@@ -47,25 +48,6 @@ fs::path build_dir;
 
 constexpr escp::Paper kForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
 
-void UseListingFormat() {
-  Settings = DefaultSettings();
-  Settings.CharsPerLine() = 80;
-  Settings.LinesPerForm() = 66;
-  Settings.FormWidthInches = 8;
-  Settings.FormWidthQuarters = 2;
-  Settings.FormLengthInches = 11;
-  Settings.FormLengthQuarters = 0;
-  Settings.Columns() = 1;
-  Settings.InsertPrint = false;
-  Settings.PageHeader = true;
-  Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-  Settings.Width = {0, 13, 7, 8, 40, 80, 1, 66};
-  Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
-  SingleVolume = false;
-  LabelPrint = false;
-  FormfeedAfterVolume = false;
-}
-
 void PrintListingOnce() {
   bench::Keyboard();
   platform::SetMemoryBudget(0xFFFFFFFFu);
@@ -75,7 +57,7 @@ void PrintListingOnce() {
   if (!file.Open(catalog_path)) return;
   ReadCatalog(CatalogRoot, file);
   file.Close();
-  UseListingFormat();
+  bench::UseListingFormat();
   platform::HeadlessPrinter printer;
   platform::InstallPrinterPort(printer);
   OpenPrinterDevice();
