@@ -12,10 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-bench"}
 entries=${2:-1000000}
 runs=${3:-5}
-if [[ ! -x "$build/catprint" || ! -x "$build/tools/make_catalog" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
-  cmake --build "$build" --target catprint make_catalog -j "$(nproc)" >/dev/null
-fi
+# shellcheck source=bench/bench_lib.sh
+source "$root/bench/bench_lib.sh"
+build_if_missing catprint tools/make_catalog
 build=$(cd "$build" && pwd)  # the runs below happen in a directory of their own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,27 +22,17 @@ cd "$work"
 "$build/tools/make_catalog" --entries "$entries" BENCH.CAT 2>/dev/null
 form=$root/share/catprint/forms/listing-letter.def
 
-best_ms() {
-  local best=""
-  for ((i = 0; i < runs; i++)); do
-    rm -f out.prn out.pdf copy.prn
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 </dev/null
-    end=$(date +%s%N)
-    local us=$(((end - start) / 1000))
-    if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
+# Every run writes its output afresh; catprint's messages are not part of the figure.
+before_each_run() { rm -f out.prn out.pdf copy.prn; }
+quietly() { "$@" 2>/dev/null; }
 
-file_ms=$(best_ms "$build/catprint" --print listing --defaults "$form" --printer out.prn BENCH.CAT)
+file_ms=$(best_ms quietly "$build/catprint" --print listing --defaults "$form" --printer out.prn BENCH.CAT)
 "$build/catprint" --print listing --defaults "$form" --printer out.prn BENCH.CAT </dev/null
 bytes=$(stat -c %s out.prn)
 cp out.prn printed.prn
 copy_ms=$(best_ms cp printed.prn copy.prn)
 wc_ms=$(best_ms wc -l BENCH.CAT)
-pdf_ms=$(best_ms "$build/catprint" --print listing --defaults "$form" --printer out.pdf BENCH.CAT)
+pdf_ms=$(best_ms quietly "$build/catprint" --print listing --defaults "$form" --printer out.pdf BENCH.CAT)
 "$build/catprint" --print listing --defaults "$form" --printer out.pdf BENCH.CAT </dev/null
 pages=$(pdfinfo out.pdf | awk '/^Pages:/ { print $2 }')
 awk -v f="$file_ms" -v c="$copy_ms" -v w="$wc_ms" -v p="$pdf_ms" -v b="$bytes" -v n="$pages" \

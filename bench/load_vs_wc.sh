@@ -14,10 +14,9 @@ build=${1:-"$root/build-bench"}
 entries=${2:-1000000}
 runs=${3:-7}
 
-if [[ ! -x "$build/bench/load_catalog_bench" || ! -x "$build/tools/make_catalog" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
-  cmake --build "$build" --target load_catalog_bench make_catalog >/dev/null
-fi
+# shellcheck source=bench/bench_lib.sh
+source "$root/bench/bench_lib.sh"
+build_if_missing bench/load_catalog_bench tools/make_catalog
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,20 +24,6 @@ catalog="$work/BENCH.CAT"
 "$build/tools/make_catalog" --entries "$entries" "$catalog" 2>/dev/null
 bytes=$(stat -c %s "$catalog")
 cat "$catalog" >/dev/null  # into the page cache
-
-# Best wall time in milliseconds of a command over $runs runs.
-best_ms() {
-  local best=""
-  for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local ms=$(((end - start) / 1000))
-    if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
 
 wc_ms=$(best_ms wc -l "$catalog")
 load_ms=$(best_ms "$build/bench/load_catalog_bench" --load-once "$catalog")

@@ -14,10 +14,9 @@ build=${1:-"$root/build-bench"}
 runs=${2:-7}
 tmp=${3:-${TMPDIR:-/tmp}}
 
-if [[ ! -x "$build/catprint-scan" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCATPRINT_TESTS=OFF >/dev/null
-  cmake --build "$build" --target catprint-scan >/dev/null
-fi
+# shellcheck source=bench/bench_lib.sh
+source "$root/bench/bench_lib.sh"
+build_if_missing catprint-scan
 
 work=$(mktemp -d "$tmp/catprint-scan-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -34,23 +33,8 @@ done
 files=$(find "$tree" -type f | wc -l)
 folders=$(find "$tree" -type d | wc -l)
 
-# Best wall time in milliseconds of a command over $runs runs, after one run to warm the cache.
-best_ms() {
-  "$@" >/dev/null
-  local best=""
-  for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local us=$(((end - start) / 1000))
-    if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
-
-find_ms=$(best_ms find "$tree" -printf '%s %T@ %p\n')
-scan_ms=$(best_ms "$build/catprint-scan" "$work/OUT.CAT" "$tree")
+find_ms=$(warm_best_ms find "$tree" -printf '%s %T@ %p\n')
+scan_ms=$(warm_best_ms "$build/catprint-scan" "$work/OUT.CAT" "$tree")
 bytes=$(stat -c %s "$work/OUT.CAT")
 fs=$(stat -f -c %T "$work")
 
