@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154  # root, build and runs come from the script that sources this
 # The helpers of the benchmark scripts, sourced with $root (the source tree), $build (the build
 # folder) and $runs (how many timed runs) set.
 
