@@ -209,6 +209,19 @@ one_column_format() {
   expect_screen main_menu
 }
 
+# From the main menu: the volume list, Single-volume-print of its first volume (GAMES: on the
+# sample) answered Y, and back at the main menu once the print dialog has gone.
+print_first_volume() {
+  keys v
+  wait_for "Entries: 4"
+  keys s
+  wait_for "Print Catalog"
+  keys y
+  wait_gone "Print Catalog"
+  keys Escape
+  expect_screen main_menu
+}
+
 # After catprint ended with STATUS: the terminal is sane again and takes a typed line.
 expect_sane_exit() {
   local status=$1

@@ -9,14 +9,7 @@ open_sample
 
 one_column_format
 
-keys v
-wait_for "Entries: 4"
-keys s
-wait_for "Print Catalog"
-keys y
-wait_gone "Print Catalog"
-keys Escape
-expect_screen main_menu
+print_first_volume
 cmp -s out.prn "$EXPECTED/games_listing.prn" ||
   fail "printer output differs from expected/games_listing.prn: $(cmp out.prn "$EXPECTED/games_listing.prn" 2>&1)"
 keys Escape

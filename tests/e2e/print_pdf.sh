@@ -14,14 +14,7 @@ open_sample
 
 one_column_format
 
-keys v
-wait_for "Entries: 4"
-keys s
-wait_for "Print Catalog"
-keys y
-wait_gone "Print Catalog"
-keys Escape
-expect_screen main_menu
+print_first_volume
 keys Escape
 wait_for "Confirm: (Y/N)?"
 keys y
