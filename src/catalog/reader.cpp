@@ -1,5 +1,6 @@
 // The catalogue file reader: one depth-first listing of the tree, an entry line per entry, a
 // comment line where the entry's flag says so, then its children, then its next sibling.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -31,8 +32,16 @@ bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
 
-// The numbers of an entry line as its one pass over the buffer reads them: the common token, an
-// optional '-' and 1 to 15 digits, has its value at once; any other goes to the general parsers.
+// The four numbers of an entry line.
+struct EntryNumbers {
+  std::int32_t lead;
+  std::int32_t attr;
+  double size;
+  std::int32_t date;
+};
+
+// The common token, blanks and an optional '-' and 1 to 15 digits ended by a blank, as its one
+// pass over the buffer reads it; any other goes to the general parsers.
 struct NumberToken {
   std::string_view text;
   bool whole;
@@ -80,6 +89,81 @@ bool ParseReal(const NumberToken& token, double& value) {
   return platform::TextReader::ParseReal(token.text, value);
 }
 
+// A number as the cataloguing program writes it: after one or more spaces (none before the
+// first), an optional '-' and 1 to 15 digits, then a space. Nearly every line has its numbers so,
+// and they are read with the least work per byte; false for anything else, which the general
+// way reads instead.
+struct PlainNumber {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+
+  bool Read(const char*& p) {
+    SkipSpacesAndSign(p);
+    return ReadDigits(p);
+  }
+  // The same with up to seven digits found and converted eight bytes at a time, without a
+  // branch on their number: for the size, whose length varies from line to line.
+  bool ReadSize(const char*& p) {
+    SkipSpacesAndSign(p);
+    std::uint64_t bytes;
+    // p is at most at the CR after the buffered bytes, and readable bytes follow that.
+    static_assert(platform::TextReader::kScanSlack >= sizeof bytes - 1);
+    std::memcpy(&bytes, p, sizeof bytes);
+    // Only the lowest bytes up to the first that is not a digit count: a borrow or carry between
+    // bytes can only reach the bytes above it.
+    const std::uint64_t values = bytes - 0x3030303030303030;
+    const std::uint64_t not_digit = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+    if (not_digit == 0) return ReadDigits(p);  // eight digits or more: the long way
+    const int count = std::countr_zero(not_digit) / 8;
+    if (count == 0) return false;
+    // The digits moved to the top, below them zeros: then pairs, fours and eight combined.
+    std::uint64_t v = values << (64 - 8 * count);
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+        32;
+    magnitude = v;
+    p += count;
+    return *p == ' ';
+  }
+  bool ToInteger(std::int32_t& value) const {
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    const std::int64_t signed_value = negative ? -whole : whole;
+    if (signed_value < INT32_MIN || signed_value > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(signed_value);
+    return true;
+  }
+  // Negated as a double, so "-0" keeps its sign as the general parser keeps it.
+  double ToReal() const {
+    const auto whole = static_cast<double>(magnitude);
+    return negative ? -whole : whole;
+  }
+
+ private:
+  void SkipSpacesAndSign(const char*& p) {
+    while (*p == ' ') ++p;
+    negative = *p == '-';
+    p += negative;
+  }
+  // The digits at p, leaving p after them.
+  bool ReadDigits(const char*& p) {
+    const char* const digits = p;
+    magnitude = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
+      magnitude = magnitude * 10 + digit;
+    }
+    return p > digits && p - digits <= 15 && *p == ' ';
+  }
+};
+
+bool ReadPlainNumbers(const char*& p, EntryNumbers& numbers) {
+  PlainNumber lead, attr, size, date;
+  if (!lead.Read(p) || !attr.Read(p) || !size.ReadSize(p) || !date.Read(p)) return false;
+  numbers.size = size.ToReal();
+  return lead.ToInteger(numbers.lead) && attr.ToInteger(numbers.attr) &&
+         date.ToInteger(numbers.date);
+}
+
 enum class LineParse {
   kDone,
   kOther,     // not of the common shape: the field-by-field way reads it
@@ -92,39 +176,55 @@ enum class LineParse {
 // belongs to the line end; whole_file says that nothing follows text. Anything else goes the
 // field-by-field way, which gives the same result and reports what is wrong. used is the length of
 // the line and its end.
-LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& entry,
-                         LineFlags& flags, std::size_t& used) {
-  const LineParse short_text = whole_file ? LineParse::kOther : LineParse::kNeedMore;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (p == end) return short_text;
+// The numbers the general way, from p at the start of the line: kDone with p after the last.
+LineParse ReadAnyNumbers(const char*& p, const char* end, LineParse short_text,
+                         EntryNumbers& numbers) {
   NumberToken tokens[4];
   for (NumberToken& token : tokens) {
     const bool read = NextToken(p, token);
     if (p == end) return short_text;
     if (!read || token.text.size() > platform::TextReader::kMaxToken) return LineParse::kOther;
   }
+  if (!ParseInteger(tokens[0], numbers.lead) || !ParseInteger(tokens[1], numbers.attr) ||
+      !ParseReal(tokens[2], numbers.size) || !ParseInteger(tokens[3], numbers.date)) {
+    return LineParse::kOther;
+  }
+  return LineParse::kDone;
+}
+
+// The entry line of the common shape, at the start of text (the reader's buffered bytes): four
+// numbers, then at least the separator, ten characters and three flags before the line's CR. The
+// line must be buffered up to its CR and the byte after it (or the file end), to tell whether an LF
+// belongs to the line end; whole_file says that nothing follows text. Anything else goes the
+// field-by-field way, which gives the same result and reports what is wrong. used is the length of
+// the line and its end.
+LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& entry,
+                         LineFlags& flags, std::size_t& used) {
+  const LineParse short_text = whole_file ? LineParse::kOther : LineParse::kNeedMore;
+  const char* const end = text.data() + text.size();
+  if (text.empty()) return short_text;
+  const char* p = text.data();
+  EntryNumbers numbers;
+  if (!ReadPlainNumbers(p, numbers)) {
+    p = text.data();
+    const LineParse parse = ReadAnyNumbers(p, end, short_text, numbers);
+    if (parse != LineParse::kDone) return parse;
+  }
   // The separator, ten characters and three flags, then the name up to the CR.
   constexpr std::size_t kFixed = 1 + kExtraTextCapacity + 3;
   const char* const cr = platform::TextReader::NextCr(p);
   if (cr != end && cr - p < static_cast<long>(kFixed)) return LineParse::kOther;
   if (cr == end || (cr + 1 == end && !whole_file)) return short_text;
-  std::int32_t lead, attr, date;
-  double size;
-  if (!ParseInteger(tokens[0], lead) || !ParseInteger(tokens[1], attr) ||
-      !ParseReal(tokens[2], size) || !ParseInteger(tokens[3], date)) {
-    return LineParse::kOther;
-  }
   ++p;  // the separator
   const char* const extra = p;
   p += kExtraTextCapacity;
   const char* const flag_chars = p;
   p += 3;
   const char* const name = p;
-  entry.LeadNumber = lead;
-  entry.Attr = static_cast<std::uint8_t>(attr);
-  entry.Size = size;
-  entry.Date = static_cast<std::uint16_t>(date);
+  entry.LeadNumber = numbers.lead;
+  entry.Attr = static_cast<std::uint8_t>(numbers.attr);
+  entry.Size = numbers.size;
+  entry.Date = static_cast<std::uint16_t>(numbers.date);
   entry.ExtraText.Assign(std::string_view(extra, kExtraTextCapacity));
   flags.comment = flag_chars[0] == 'T';
   flags.next = flag_chars[1] == 'T';

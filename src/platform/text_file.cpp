@@ -139,11 +139,9 @@ bool TextReader::Open(std::string_view name, bool stop_at_eof_mark) {
   fd_ = fd;
   stop_at_eof_mark_ = stop_at_eof_mark;
   at_end_ = false;
-  if (!buffer_) {
-    // The slack is never filled from the file: zeroed, so NextCr reads no unwritten bytes.
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1 + kScanSlack);
-    std::memset(buffer_.get() + capacity_ + 1, 0, kScanSlack);
-  }
+  // Zeroed once, so a scan that reads a few bytes past the buffered ones (NextCr up to the
+  // slack's end, a reader taking eight bytes at a time) reads no unwritten bytes.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_ + 1 + kScanSlack);
   cur_ = end_ = buffer_.get();
   MarkEnd();
   return true;

@@ -65,9 +65,13 @@ class TextReader {
   // Decimal real: optional sign, digits, fraction and exponent.
   double ReadReal();
 
+  // Bytes that may be read past the CR after the buffered ones (their values mean nothing).
+  static constexpr std::size_t kScanSlack = 16;
+
   // For readers that parse the buffer in place: the unread bytes buffered now (none while an I/O
   // result is pending), always followed by a CR that is not part of them, so a scan that stops at
-  // a CR needs no other bound. Consume takes the first n of them as read.
+  // a CR needs no other bound, and by kScanSlack readable bytes after that. Consume takes the
+  // first n of them as read.
   std::string_view Buffered() const {
     if (Blocked()) return {};
     return std::string_view(cur_, static_cast<std::size_t>(end_ - cur_));
@@ -104,7 +108,6 @@ class TextReader {
  private:
   // Keeps the unread bytes and reads the next block after them; false when nothing more comes.
   bool Fill();
-  static constexpr std::size_t kScanSlack = 16;
 
   bool Blocked() const {
     return PeekIoResult() != 0 || fd_ < 0;

@@ -9,9 +9,9 @@
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/text_file.h"
-#include "ui/messages.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {
@@ -111,6 +111,13 @@ TEST_F(ReaderTest, FileFormatRules) {
        "1 2 3 4\r\nABCDEFGHIJKLMN\r\n", "1 2 3 4 [\nABCDEFGHI] MN\n"},
       {"low 8 bits of Attr, low 16 of Date", "-5 264 2.5 65537 0123456789FFFX",
        "-5 8 2 1 [0123456789] X\n"},
+      {"numbers as the cataloguing program writes them and just past that",
+       "  007 32 -0 65535 0123456789FTFA\r\n-2147483648 32 999999999999999 1\t0123456789FTFB\r\n"
+       "1 32 1234567890123456 2 0123456789FTFC\r\n1 32 -12345678 3 0123456789FTFD\r\n"
+       "1 32 -1234567 4 0123456789FFFE\r\n",
+       "7 32 -0 65535 [0123456789] A\n-2147483648 32 999999999999999 1 [0123456789] B\n"
+       "1 32 1234567890123456 2 [0123456789] C\n1 32 -12345678 3 [0123456789] D\n"
+       "1 32 -1234567 4 [0123456789] E\n"},
       {"anything after the top level is not read",
        "0 8 0 0           FFFA:\r\nthis is not read at all\r\n", "0 8 0 0 [          ] A:\n"},
   };
@@ -125,14 +132,18 @@ TEST_F(ReaderTest, FileFormatRules) {
 }
 
 TEST_F(ReaderTest, InvalidNumberStopsReadingWithUnrecognizedError) {
-  console.Keys("k");
-  Load("1 8 0 0           FTTA:\r\n2 X 5 0           FTFB\r\n3 32 0 0           FFFC\r\n");
-  EXPECT_TRUE(ReadError);
-  EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage("Unrecognized Error")));
-  // The failed entry is linked with what was read before the bad field; nothing after it.
-  EXPECT_EQ(TreeDump(CatalogRoot), "1 8 0 0 [          ] A:\n  2 0 0 0 [] \n");
-  EXPECT_EQ(console.ScriptLeft(), 1u) << "the acknowledging key stays waiting";
-  EXPECT_EQ(platform::PeekIoResult(), 0);
+  for (const char* attr : {"X", "2147483648"}) {
+    console.Keys("k");
+    Load("1 8 0 0           FTTA:\r\n2 " + std::string(attr) +
+         " 5 0           FTFB\r\n3 32 0 0           FFFC\r\n");
+    EXPECT_TRUE(ReadError) << attr;
+    EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage("Unrecognized Error")));
+    // The failed entry is linked with what was read before the bad field; nothing after it.
+    EXPECT_EQ(TreeDump(CatalogRoot), "1 8 0 0 [          ] A:\n  2 0 0 0 [] \n") << attr;
+    EXPECT_EQ(console.ScriptLeft(), 1u) << "the acknowledging key stays waiting";
+    EXPECT_EQ(platform::PeekIoResult(), 0);
+    console.FlushKeys();
+  }
 }
 
 TEST_F(ReaderTest, StopsWhen322BytesOrLessAreFree) {
