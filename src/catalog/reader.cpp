@@ -40,8 +40,8 @@ struct EntryNumbers {
   std::int32_t date;
 };
 
-// The common token, blanks and an optional '-' and 1 to 15 digits ended by a blank, as its one
-// pass over the buffer reads it; any other goes to the general parsers.
+// A number token as the general way reads it: whole, with its value, when it is an optional '-'
+// and 1 to 15 digits; any other goes to the general parsers.
 struct NumberToken {
   std::string_view text;
   bool whole;
@@ -170,13 +170,8 @@ enum class LineParse {
   kNeedMore,  // the line runs past the buffered bytes
 };
 
-// The entry line of the common shape, at the start of text (the reader's buffered bytes): four
-// numbers, then at least the separator, ten characters and three flags before the line's CR. The
-// line must be buffered up to its CR and the byte after it (or the file end), to tell whether an LF
-// belongs to the line end; whole_file says that nothing follows text. Anything else goes the
-// field-by-field way, which gives the same result and reports what is wrong. used is the length of
-// the line and its end.
-// The numbers the general way, from p at the start of the line: kDone with p after the last.
+// The numbers the general way, from p at the start of the line: kDone with p after the last;
+// short_text when the line runs past the buffered bytes.
 LineParse ReadAnyNumbers(const char*& p, const char* end, LineParse short_text,
                          EntryNumbers& numbers) {
   NumberToken tokens[4];
