@@ -140,6 +140,25 @@ class EntryPool {
   std::size_t unpaid_ = 0;
 };
 
+// Copies n bytes, at most a comment's 80, in a few overlapping moves: the compiler's own copy of
+// so short a length is a string instruction whose start-up costs more than the copy.
+void CopyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // Comment texts: a length byte and the characters. Released texts wait, by length, for a new
 // text of the same length.
 class CommentStore {
@@ -157,7 +176,7 @@ class CommentStore {
     }
     char* slot = TextAt(handle);
     slot[0] = static_cast<char>(length);
-    std::memcpy(slot + 1, text.data(), length);
+    CopyShort(slot + 1, text.data(), length);
     ++live_;
     if (!platform::TakeMemory(platform::kCommentBytes)) ++unpaid_;
     return handle;

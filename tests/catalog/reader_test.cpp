@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "platform/io_result.h"
@@ -275,6 +276,26 @@ TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
   EXPECT_EQ(CatalogRoot->Name.View(), "root");
   EXPECT_TRUE(CatalogRoot->HasComment());
   EXPECT_EQ(CatalogRoot->CommentText(), "");
+  ResetCatalogState();
+}
+
+TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
+  platform::SetMemoryBudget(1000000);
+  NewCatalog();
+  std::string source;
+  for (int i = 0; i < 100; ++i) source += static_cast<char>('!' + i % 90);
+  std::vector<CatalogEntry*> entries;
+  CatalogEntry* previous = nullptr;
+  for (std::size_t length = 0; length <= kCommentCapacity; ++length) {
+    previous = AppendEntry(CatalogRoot, previous);
+    SetComment(previous, std::string_view(source).substr(length % 7, length));
+    entries.push_back(previous);
+  }
+  // Checked after all are made: a copy that wrote past its text would show in the next one.
+  for (std::size_t length = 0; length <= kCommentCapacity; ++length) {
+    EXPECT_EQ(entries[length]->CommentText(), std::string_view(source).substr(length % 7, length))
+        << length;
+  }
   ResetCatalogState();
 }
 
