@@ -40,92 +40,22 @@ struct EntryNumbers {
   std::int32_t date;
 };
 
-// A number token as the general way reads it: whole, with its value, when it is an optional '-'
-// and 1 to 15 digits; any other goes to the general parsers.
-struct NumberToken {
-  std::string_view text;
-  bool whole;
-  std::int64_t value;
-};
-
-// Skips the blanks at p and reads the token after them, leaving p after it; false when a CR
-// comes first (p is then at it). The buffer ends in a CR, so no scan runs past it.
-bool NextToken(const char*& p, NumberToken& token) {
-  while (IsBlank(*p)) {
-    if (*p == '\r') return false;
-    ++p;
-  }
-  const char* const start = p;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  const char* const digits = p;
-  // Unsigned, so a long run of digits wraps harmlessly: past 15 digits the value is not used.
+// The value of the digits at p, leaving p after them. Unsigned, so a long run of digits wraps
+// harmlessly: past 15 digits the value is not used.
+std::uint64_t ReadDigitRun(const char*& p) {
   std::uint64_t magnitude = 0;
   for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
     magnitude = magnitude * 10 + digit;
   }
-  token.whole = p > digits && p - digits <= 15 && IsBlank(*p);
-  while (!IsBlank(*p)) ++p;
-  token.text = std::string_view(start, static_cast<std::size_t>(p - start));
-  const auto value = static_cast<std::int64_t>(magnitude);
-  token.value = negative ? -value : value;
-  return true;
+  return magnitude;
 }
 
-bool ParseInteger(const NumberToken& token, std::int32_t& value) {
-  if (token.whole && token.value >= INT32_MIN && token.value <= INT32_MAX) {
-    value = static_cast<std::int32_t>(token.value);
-    return true;
-  }
-  return platform::TextReader::ParseInteger(token.text, false, value);
-}
-
-bool ParseReal(const NumberToken& token, double& value) {
-  // Zero goes the general way, which keeps the sign of "-0".
-  if (token.whole && token.value != 0) {
-    value = static_cast<double>(token.value);
-    return true;
-  }
-  return platform::TextReader::ParseReal(token.text, value);
-}
-
-// A number as the cataloguing program writes it: after one or more spaces (none before the
-// first), an optional '-' and 1 to 15 digits, then a space. Nearly every line has its numbers so,
-// and they are read with the least work per byte; false for anything else, which the general
-// way reads instead.
-struct PlainNumber {
+// A number of an optional '-' and 1 to 15 digits, as both ways of reading a line find it: its sign
+// and the value of its digits.
+struct SignedDigits {
   bool negative = false;
   std::uint64_t magnitude = 0;
 
-  bool Read(const char*& p) {
-    SkipSpacesAndSign(p);
-    return ReadDigits(p);
-  }
-  // The same with up to seven digits found and converted eight bytes at a time, without a
-  // branch on their number: for the size, whose length varies from line to line.
-  bool ReadSize(const char*& p) {
-    SkipSpacesAndSign(p);
-    std::uint64_t bytes;
-    // p is at most at the CR after the buffered bytes, and readable bytes follow that.
-    static_assert(platform::TextReader::kScanSlack >= sizeof bytes - 1);
-    std::memcpy(&bytes, p, sizeof bytes);
-    // Only the lowest bytes up to the first that is not a digit count: a borrow or carry between
-    // bytes can only reach the bytes above it.
-    const std::uint64_t values = bytes - 0x3030303030303030;
-    const std::uint64_t not_digit = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
-    if (not_digit == 0) return ReadDigits(p);  // eight digits or more: the long way
-    const int count = std::countr_zero(not_digit) / 8;
-    if (count == 0) return false;
-    // The digits moved to the top, below them zeros: then pairs, fours and eight combined.
-    std::uint64_t v = values << (64 - 8 * count);
-    v = v * 10 + (v >> 8);
-    v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-        32;
-    magnitude = v;
-    p += count;
-    return *p == ' ';
-  }
   bool ToInteger(std::int32_t& value) const {
     const auto whole = static_cast<std::int64_t>(magnitude);
     const std::int64_t signed_value = negative ? -whole : whole;
@@ -138,27 +68,102 @@ struct PlainNumber {
     const auto whole = static_cast<double>(magnitude);
     return negative ? -whole : whole;
   }
-
- private:
-  void SkipSpacesAndSign(const char*& p) {
-    while (*p == ' ') ++p;
-    negative = *p == '-';
-    p += negative;
-  }
-  // The digits at p, leaving p after them.
-  bool ReadDigits(const char*& p) {
-    const char* const digits = p;
-    magnitude = 0;
-    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
-      magnitude = magnitude * 10 + digit;
-    }
-    return p > digits && p - digits <= 15 && *p == ' ';
-  }
 };
 
+// A number token as the general way reads it: whole, with its value, when it is an optional '-'
+// and 1 to 15 digits; any other goes to the general parsers.
+struct NumberToken {
+  std::string_view text;
+  bool whole;
+  SignedDigits number;
+};
+
+// Skips the blanks at p and reads the token after them, leaving p after it; false when a CR
+// comes first (p is then at it). The buffer ends in a CR, so no scan runs past it.
+bool NextToken(const char*& p, NumberToken& token) {
+  while (IsBlank(*p)) {
+    if (*p == '\r') return false;
+    ++p;
+  }
+  const char* const start = p;
+  token.number.negative = *p == '-';
+  p += token.number.negative;
+  const char* const digits = p;
+  token.number.magnitude = ReadDigitRun(p);
+  token.whole = p > digits && p - digits <= 15 && IsBlank(*p);
+  while (!IsBlank(*p)) ++p;
+  token.text = std::string_view(start, static_cast<std::size_t>(p - start));
+  return true;
+}
+
+bool ParseInteger(const NumberToken& token, std::int32_t& value) {
+  if (token.whole && token.number.ToInteger(value)) return true;
+  return platform::TextReader::ParseInteger(token.text, false, value);
+}
+
+bool ParseReal(const NumberToken& token, double& value) {
+  if (token.whole) {
+    value = token.number.ToReal();
+    return true;
+  }
+  return platform::TextReader::ParseReal(token.text, value);
+}
+
+// The spaces before a number and its sign.
+void ReadPlainSign(const char*& p, SignedDigits& number) {
+  while (*p == ' ') ++p;
+  number.negative = *p == '-';
+  p += number.negative;
+}
+
+// The digits at p and the space after them.
+bool ReadPlainDigits(const char*& p, SignedDigits& number) {
+  const char* const digits = p;
+  number.magnitude = ReadDigitRun(p);
+  return p > digits && p - digits <= 15 && *p == ' ';
+}
+
+// A number as the cataloguing program writes it: after one or more spaces (none before the
+// first), an optional '-' and 1 to 15 digits, then a space. Nearly every line has its numbers so,
+// and they are read with the least work per byte; false for anything else, which the general
+// way reads instead.
+bool ReadPlainNumber(const char*& p, SignedDigits& number) {
+  ReadPlainSign(p, number);
+  return ReadPlainDigits(p, number);
+}
+
+// The same with up to seven digits found and converted eight bytes at a time, without a branch
+// on their number: for the size, whose length varies from line to line.
+bool ReadPlainSize(const char*& p, SignedDigits& number) {
+  ReadPlainSign(p, number);
+  std::uint64_t bytes;
+  // p is at most at the CR after the buffered bytes, and readable bytes follow that.
+  static_assert(platform::TextReader::kScanSlack >= sizeof bytes - 1);
+  std::memcpy(&bytes, p, sizeof bytes);
+  // Only the lowest bytes up to the first that is not a digit count: a borrow or carry between
+  // bytes can only reach the bytes above it.
+  const std::uint64_t values = bytes - 0x3030303030303030;
+  const std::uint64_t not_digit = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+  if (not_digit == 0) return ReadPlainDigits(p, number);  // eight digits or more: the long way
+  const int count = std::countr_zero(not_digit) / 8;
+  if (count == 0) return false;
+  // The digits moved to the top, below them zeros: then pairs, fours and eight combined.
+  std::uint64_t v = values << (64 - 8 * count);
+  v = v * 10 + (v >> 8);
+  v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+       ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+      32;
+  number.magnitude = v;
+  p += count;
+  return *p == ' ';
+}
+
 bool ReadPlainNumbers(const char*& p, EntryNumbers& numbers) {
-  PlainNumber lead, attr, size, date;
-  if (!lead.Read(p) || !attr.Read(p) || !size.ReadSize(p) || !date.Read(p)) return false;
+  SignedDigits lead, attr, size, date;
+  if (!ReadPlainNumber(p, lead) || !ReadPlainNumber(p, attr) || !ReadPlainSize(p, size) ||
+      !ReadPlainNumber(p, date)) {
+    return false;
+  }
   numbers.size = size.ToReal();
   return lead.ToInteger(numbers.lead) && attr.ToInteger(numbers.attr) &&
          date.ToInteger(numbers.date);

@@ -115,10 +115,10 @@ TEST_F(ReaderTest, FileFormatRules) {
       {"numbers as the cataloguing program writes them and just past that",
        "  007 32 -0 65535 0123456789FTFA\r\n-2147483648 32 999999999999999 1\t0123456789FTFB\r\n"
        "1 32 1234567890123456 2 0123456789FTFC\r\n1 32 -12345678 3 0123456789FTFD\r\n"
-       "1 32 -1234567 4 0123456789FFFE\r\n",
+       "1 32 -1234567 4 0123456789FTFE\r\n1\t32 -0 5 0123456789FFFF\r\n",
        "7 32 -0 65535 [0123456789] A\n-2147483648 32 999999999999999 1 [0123456789] B\n"
        "1 32 1234567890123456 2 [0123456789] C\n1 32 -12345678 3 [0123456789] D\n"
-       "1 32 -1234567 4 [0123456789] E\n"},
+       "1 32 -1234567 4 [0123456789] E\n1 32 -0 5 [0123456789] F\n"},
       {"anything after the top level is not read",
        "0 8 0 0           FFFA:\r\nthis is not read at all\r\n", "0 8 0 0 [          ] A:\n"},
   };
