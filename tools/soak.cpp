@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -37,6 +38,7 @@
 
 #include "app/startup.h"
 #include "catalog/catalog.h"
+#include "catalogue_cost.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
@@ -183,22 +185,6 @@ double Mib(std::uint64_t bytes) {
   return static_cast<double>(bytes) / (1 << 20);
 }
 
-// What the catalogue in memory costs: every entry and comment, the root's included.
-std::uint64_t CatalogueCost() {
-  std::uint64_t cost = 0;
-  const CatalogEntry* e = CatalogRoot;
-  while (e != nullptr) {
-    cost += platform::kEntryBytes + (e->HasComment() ? platform::kCommentBytes : 0);
-    if (e->Child() != nullptr) {
-      e = e->Child();
-      continue;
-    }
-    while (e != nullptr && e->Next() == nullptr) e = e->Parent();
-    if (e != nullptr) e = e->Next();
-  }
-  return cost;
-}
-
 // A printer that takes everything and keeps only the count.
 class CountingPrinter : public platform::PrinterPort {
  public:
@@ -286,7 +272,7 @@ class SoakConsole : public platform::Console {
   // The figure the main menu must show, once the catalogue is known.
   void CheckMemory(const char* where) {
     if (catalogue_changed_) {
-      catalogue_cost_ = CatalogueCost();
+      catalogue_cost_ = *fuzz::CatalogueCost(std::numeric_limits<std::uint64_t>::max());
       catalogue_changed_ = false;
       if (CatalogRoot != nullptr && CatalogRoot->Child() != nullptr) {
         ++figures_.loads;

@@ -17,6 +17,7 @@
 
 #include "app/startup.h"
 #include "catalog/catalog.h"
+#include "catalogue_cost.h"
 #include "fuzz_check.h"
 #include "fuzz_dir.h"
 #include "platform/headless_console.h"
@@ -46,22 +47,12 @@ std::string listing_form;
 std::string catalog_path;
 std::string defaults_path;
 
-// What the catalogue in memory costs: every entry and comment, the root's included.
+// What the catalogue in memory costs. No input here makes a tree of a million entries, so one
+// that long has links that run in a circle.
 std::uint32_t CatalogueCost() {
-  std::uint64_t cost = 0;
-  const CatalogEntry* e = CatalogRoot;
-  std::uint64_t visited = 0;
-  while (e != nullptr) {
-    FUZZ_CHECK(++visited < 1'000'000);
-    cost += platform::kEntryBytes + (e->HasComment() ? platform::kCommentBytes : 0);
-    if (e->Child() != nullptr) {
-      e = e->Child();
-      continue;
-    }
-    while (e != nullptr && e->Next() == nullptr) e = e->Parent();
-    if (e != nullptr) e = e->Next();
-  }
-  return static_cast<std::uint32_t>(cost);
+  const auto cost = fuzz::CatalogueCost(999'999);
+  FUZZ_CHECK(cost.has_value());
+  return static_cast<std::uint32_t>(*cost);
 }
 
 void DumpScreen() {
