@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "platform/io_result.h"
@@ -18,10 +19,9 @@
 #include "print/print_dialog.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
+#include "text/messages.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
-#include "ui/messages.h"
-#include "app/startup.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/main_menu.h"
 #include "catalog/catalog.h"
 #include "platform/byte_file.h"
 #include "platform/cp437.h"
@@ -9,10 +10,9 @@
 #include "print/channel.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
-#include "app/main_menu.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

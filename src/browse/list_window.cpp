@@ -6,9 +6,9 @@
 #include "platform/keys.h"
 #include "platform/state_reset.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

@@ -6,10 +6,10 @@
 #include "platform/keys.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

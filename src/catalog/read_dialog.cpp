@@ -8,10 +8,10 @@
 #include "platform/io_result.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {

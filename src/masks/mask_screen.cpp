@@ -7,10 +7,10 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

@@ -8,7 +8,7 @@
 #include "platform/state_reset.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
-#include "ui/messages.h"
+#include "text/messages.h"
 
 namespace catprint {
 namespace {

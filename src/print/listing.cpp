@@ -9,9 +9,9 @@
 #include "print/pages.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
+#include "text/messages.h"
+#include "text/text.h"
 #include "ui/keyboard.h"  // LastKey
-#include "ui/messages.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {

@@ -8,10 +8,10 @@
 #include "print/channel.h"
 #include "print/print_questions.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {

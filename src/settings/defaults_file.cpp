@@ -9,7 +9,7 @@
 #include "platform/text_file.h"
 #include "platform/text_writer.h"
 #include "settings/settings.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/text_file.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {

@@ -12,11 +12,11 @@
 #include "settings/code_notation.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
