@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "app/main_menu.h"
-#include "catalog/catalog.h"
 #include "platform/byte_file.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "print/channel.h"
+#include "screens/read_dialog.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
@@ -80,7 +80,7 @@ void TitleScreen() {
   WaitForKeyPress();
 }
 
-void StartUp(const std::optional<std::string>& catalog_arg) {
+void StartUp(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
   SavedAttr = Scr().AttrUnderCursor();
   SavedCursorShape = Scr().GetCursorShape();
   SavedCursorCol = Scr().WhereX();
@@ -91,30 +91,34 @@ void StartUp(const std::optional<std::string>& catalog_arg) {
   CursorOff();
   // Row 25 is cleared here once and not used afterwards.
   ClearBox(1, 1, 80, 25, kScreenBack);
-  LoadStartUpState(catalog_arg);
+  LoadStartUpState(catalog_arg, Settings, catalog, ScreenCatalogReports());
 }
 
-void LoadStartUpState(const std::optional<std::string>& catalog_arg) {
-  CatalogName = "TARVO.CAT";
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
-  LabelPrint = false;
-  SingleVolume = false;
-  SetupStringError = false;
-  PrinterName = "Epson LX-800";
-  ReadDefaults(DefaultsFileName());
-  ComputeFormMetrics();
-  if (catalog_arg) CatalogName = UpperCase(Cut(*catalog_arg, 80));
-  NewCatalog();
+void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRecord& settings,
+                      Catalog& catalog, CatalogReports& reports) {
+  catalog.CatalogName = "TARVO.CAT";
+  settings.FormfeedAfterVolume = false;
+  settings.ArcPrint = false;
+  settings.SetupStringError = false;
+  settings.PrinterName = "Epson LX-800";
+  ReadDefaults(DefaultsFileName(), settings);
+  ComputeFormMetrics(settings);
+  if (catalog_arg) catalog.CatalogName = UpperCase(Cut(*catalog_arg, 80));
+  NewCatalog(catalog, reports);
+}
+
+int RunProgram(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
+  OpenPrinterDevice();
+  StartUp(catalog_arg, catalog);
+  ReadCatalogDialog(catalog, 17, 8);
+  MainMenu(catalog);
+  Leave();
+  return 0;
 }
 
 int RunProgram(const std::optional<std::string>& catalog_arg) {
-  OpenPrinterDevice();
-  StartUp(catalog_arg);
-  ReadCatalogDialog(17, 8);
-  MainMenu();
-  Leave();
-  return 0;
+  Catalog catalog;
+  return RunProgram(catalog_arg, catalog);
 }
 
 }  // namespace catprint

@@ -24,8 +24,4 @@ class PrintQuestions {
   virtual void PrinterFailed(int code) = 0;
 };
 
-// The questions' answers in force: the screen's, unless others are installed.
-PrintQuestions& ThePrintQuestions();
-void InstallPrintQuestions(PrintQuestions& questions);
-
 }  // namespace catprint

@@ -94,16 +94,17 @@ class ScanToolTest : public testing::Session {
 
   // The catalogue at path as catprint loads it.
   std::string LoadedTree(const std::string& path) {
-    NewCatalog();
-    ReadError = false;
+    CatalogReports silent;
+    NewCatalog(loaded, silent);
     platform::TextReader file;
     EXPECT_TRUE(file.Open(path)) << path;
-    ReadCatalog(CatalogRoot, file);
-    EXPECT_FALSE(ReadError);
+    EXPECT_FALSE(ReadCatalog(loaded.CatalogRoot, file, silent).ReadError);
     std::string out;
-    DumpLevel(CatalogRoot->Child(), 0, out);
+    DumpLevel(loaded.CatalogRoot->Child(), 0, out);
     return out;
   }
+
+  Catalog loaded;
 
   std::string MakeDir(const std::string& name) {
     const std::string path = dir_.PathOf(name);
@@ -259,7 +260,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
   struct statvfs space {};
   ASSERT_EQ(::statvfs(dir_.Path().c_str(), &space), 0);
   const double free_bytes = static_cast<double>(space.f_bavail) * space.f_frsize;
-  EXPECT_NEAR(CatalogRoot->Child()->Size, free_bytes, 1e9);
+  EXPECT_NEAR(loaded.CatalogRoot->Child()->Size, free_bytes, 1e9);
 }
 
 TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {
