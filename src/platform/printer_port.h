@@ -45,6 +45,9 @@ class PrinterPort {
   // A job (a print run, or one code sent from the printer codes screen) starts: called before
   // its first status read.
   virtual void BeginJob(const FormSize& /*form*/) {}
+  // Why the last status read found the printer not ready, in plain words ("cannot create
+  // /x/y.pdf: No such file or directory"); empty when the status says all there is to say.
+  virtual std::string NotReadyReason() const { return {}; }
   // A job (a print run, or one code sent from the printer codes screen) has ended. Returns 0, or
   // a status with bit 0x10 clear when the job failed at its end (a print command that exits
   // with a failure).
