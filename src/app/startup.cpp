@@ -122,8 +122,10 @@ int RunProgram(const std::optional<std::string>& catalog_arg) {
   OpenPrinterDevice();
   StartUp(catalog_arg);
   if (auto unreadable = UnreadableDefaultsFile()) {
-    // The built-in defaults stand; W on a settings screen still writes the file named.
+    // The built-in defaults stand; W on a settings screen still writes the file named. The
+    // title's key, still waiting, must not pass for the answer to the message.
     (*unreadable)[0] = static_cast<char>(UpperKey((*unreadable)[0]));
+    FlushKeyboard();
     MessageBox(ShortenInMiddle(*unreadable, platform::Screen::kCols));
   }
   ReadCatalogDialog(17, 8);

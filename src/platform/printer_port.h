@@ -66,6 +66,7 @@ class HeadlessPrinter : public PrinterPort {
   // Status answered by ReadStatus while not_ready_reads is above 0 (each read counts it down).
   int not_ready_reads = 0;
   std::uint8_t not_ready_status = kStatusIoError;
+  std::string not_ready_reason;
   // After this many accepted bytes every byte is refused with fail_status; -1 never.
   long fail_after = -1;
   std::uint8_t fail_status = kStatusIoError;
@@ -84,6 +85,7 @@ class HeadlessPrinter : public PrinterPort {
   // Status EndJob answers (0 = the job ended well).
   std::uint8_t end_job_status = 0;
   void BeginJob(const FormSize& form) override { job_forms.push_back(form); }
+  std::string NotReadyReason() const override { return not_ready_reason; }
   std::uint8_t EndJob() override {
     ++jobs_ended;
     return end_job_status;
