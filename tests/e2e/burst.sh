@@ -28,10 +28,7 @@ wait_gone "NOSUCH*.X not found."
 keys Escape
 wait_for "View   Read   Masks"
 
-keys m
-wait_for "Mask Settings"
-keys Enter
-wait_for "input new mask spec ->"
+edit_first_exclude_mask
 keys '*.bak' Enter
 poll "the mask in the exclude list" on_screen "*.BAK"
 keys Escape
