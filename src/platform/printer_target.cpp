@@ -103,9 +103,10 @@ class PathPort : public BlockPort {
                     : "the printer on " + path_ + " reports a fault (off line, out of paper?)";
       return status;
     }
-    if (errno == ENODEV || errno == EIO || errno == ENXIO) {
+    const int err = errno;
+    if (err == ENODEV || err == EIO || err == ENXIO) {
       // The printer went away (a USB printer unplugged): open it again when it is back.
-      reason_ = "the printer on " + path_ + " has gone away: " + std::strerror(errno);
+      reason_ = "the printer on " + path_ + " has gone away: " + std::strerror(err);
       Close();
       return kStatusIoError;
     }
@@ -168,9 +169,10 @@ class PathPort : public BlockPort {
     }
     fd_ = open(path_.c_str(), flags, 0666);
     if (fd_ < 0) {
-      const bool no_reader = errno == ENXIO && exists && S_ISFIFO(info.st_mode);
+      const int err = errno;
+      const bool no_reader = err == ENXIO && exists && S_ISFIFO(info.st_mode);
       reason_ = (exists ? "cannot open " : "cannot create ") + path_ + ": " +
-                (no_reader ? "no program reads the FIFO" : std::strerror(errno));
+                (no_reader ? "no program reads the FIFO" : std::strerror(err));
       return;
     }
     if (fstat(fd_, &info) != 0 ||
