@@ -49,6 +49,10 @@ case $case_name in
     done
     run 0 "$catprint" --help
     grep -qF -- "$forms" "$out" || fail "--help does not name the forms folder $forms"
+    # Installed, the forms are found beside the program's bin folder.
+    mkdir -p usr/bin usr/share/catprint/forms && cp "$catprint" usr/bin/
+    run 0 usr/bin/catprint --help
+    grep -qF -- "$(pwd -P)/usr/share/catprint/forms" "$out" || fail "--help does not name the installed forms"
     ;;
   version)
     for tool in "$catprint" "$render" "$scan"; do
