@@ -97,11 +97,10 @@ bool EscPending(PrinterJob& job) {
 
 bool PrinterReady(PrinterJob& job) {
   PrintQuestions& questions = job.questions;
-  const auto ready = [] {
-    return (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) == 0;
-  };
+  platform::PrinterPort& port = platform::ThePrinterPort();
+  const auto ready = [&port] { return (port.ReadStatus() & platform::kStatusIoError) == 0; };
   bool is_ready = ready();
-  while (!is_ready && questions.RetryNotReady()) is_ready = ready();
+  while (!is_ready && questions.RetryNotReady(port.NotReadyReason())) is_ready = ready();
   const bool go_on = is_ready && !EscPending(job);
   questions.ReadinessTested();
   return go_on;

@@ -187,6 +187,14 @@ open_sample() {
   expect_screen main_menu
 }
 
+# From the main menu: the mask screen, its field editor open on the first exclude mask.
+edit_first_exclude_mask() {
+  keys m
+  wait_for "Mask Settings"
+  keys Enter
+  wait_for "input new mask spec ->"
+}
+
 # From the main menu: Columns set to 1 on the format screen, back at the main menu. The format
 # screen discards keys typed ahead, so each key waits for the one before to show.
 in_bar() { MARK=select marked | grep -qF -- "$1"; }

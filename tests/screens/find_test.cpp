@@ -77,6 +77,14 @@ TEST_F(FindTest, FilenamePatternThenNextThenNotFound) {
   EXPECT_EQ(console.ScriptLeft(), 0u);
 }
 
+TEST_F(FindTest, APatternTypedInOneBurstArrivesWhole) {
+  const EntryList& list = Files();
+  console.Keys("f");
+  console.Burst("*.exe\r");
+  EXPECT_EQ(FindPrompt(find, list, 0), 2);
+  EXPECT_EQ(find.SearchString, "*.EXE");
+}
+
 TEST_F(FindTest, NotFoundDiscardsKeysTypedAhead) {
   const EntryList& list = Files();
   find.SearchString = "*.ZIP";

@@ -67,6 +67,14 @@ TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
   }
 }
 
+TEST_F(ReadDialogTest, ANameAndEnterTypedInOneBurstArriveWhole) {
+  PutFile("tree.cat", kVolumes);
+  console.Burst("tree.cat\r");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(catalog.CurrentCatalogName, "TREE.CAT");
+  EXPECT_EQ(TopLevelCount(), 3) << Dump();
+}
+
 TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
   catalog.CatalogName = "VERYLONGNAME.CAT";
   RunUntilScriptEnds();

@@ -54,9 +54,9 @@ class CupsPrinting : public testing::Session {
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
 
-  bool ShowedNotReady() const {
+  bool ShowedNotReady(std::string_view prompt = "PRINTER NOT READY") const {
     for (const std::string& shown : console.Screens()) {
-      if (shown.find("PRINTER NOT READY") != std::string::npos) return true;
+      if (shown.find(prompt) != std::string::npos) return true;
     }
     return false;
   }
@@ -103,7 +103,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   const std::string saved = old ? old : "";
   setenv("CUPS_SERVER", dir.PathOf("no-such.sock").c_str(), 1);
   PrintAllTo("cups:Office", {kEsc});  // Esc gives up at the prompt
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: cannot reach the CUPS server"));
   if (old) {
     setenv("CUPS_SERVER", saved.c_str(), 1);
   } else {
@@ -115,7 +115,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   console.RecordScreens(false);
   PrintAllTo("cups:NoSuchQueue", {kEsc});
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: CUPS has no queue NoSuchQueue"));
   EXPECT_TRUE(cups.CapturedFiles().empty());
 }
 

@@ -153,6 +153,8 @@ TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
   auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), render::PaperSize::kForm);
   port->BeginJob({34, 44});
   EXPECT_EQ(port->ReadStatus(), platform::kStatusIoError);
+  EXPECT_EQ(port->NotReadyReason(),
+            "cannot create " + dir.PathOf("missing/out.pdf") + ": No such file or directory");
   port->EndJob();
 }
 
