@@ -25,12 +25,13 @@ build=(
   libpng-dev
   fonts-dejavu-core # the font of the rendered pages
 )
-# The tools the tests run: the terminal, the PDF readers, a private CUPS server, makers and
-# readers of disk images, archives and exports.
+# The tools the tests run: the terminal, the PDF readers, a private CUPS server, the loader of
+# the completions, makers and readers of disk images, archives and exports.
 tests=(
   tmux
   poppler-utils
   cups
+  bash-completion
   dosfstools
   mtools
   xorriso
