@@ -97,7 +97,7 @@ std::string PrivateCups::Unsupported() {
     return missing;
   }
   if (!fs::is_directory(std::string(kSystemServerBin) + "/filter")) {
-    return std::string("no CUPS helper programs in ") + kSystemServerBin;
+    return std::string("no CUPS filters in ") + kSystemServerBin + "/filter (Debian package cups)";
   }
   // Run as root, cupsd runs its backends as lp; run as anyone else, as that user.
   if (geteuid() == 0 && (getpwnam("lp") == nullptr || getgrnam("lp") == nullptr)) {
