@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ struct ScanRun {
   std::string err;
 };
 
-// The exit code a child gives when it cannot shed root's rights.
+// The exit codes of a child that cannot shed root's rights, and of one whose user nobody cannot
+// reach the program or a folder it is given (a folder on the way that only its owner may enter,
+// such as a home folder of mode 700); it writes that path to its standard error.
 constexpr int kCannotDropRoot = 77;
+constexpr int kNobodyCannotReach = 78;
 constexpr uid_t kNobody = 65534;
 
 // Runs catprint-scan with args in a process of its own; as_nobody runs it as user nobody, for
@@ -51,6 +55,18 @@ ScanRun RunScan(const std::vector<std::string>& args, const testing::ScratchDir&
     if (as_nobody &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       ::_exit(kCannotDropRoot);
+    }
+    if (as_nobody) {
+      std::vector<std::string> ways = {CATPRINT_SCAN_PROGRAM};
+      for (const std::string& arg : args) {
+        if (arg.starts_with("/")) ways.push_back(std::filesystem::path(arg).parent_path());
+      }
+      for (const std::string& way : ways) {
+        if (::access(way.c_str(), X_OK) != 0) {
+          std::fputs(way.c_str(), stderr);
+          ::_exit(kNobodyCannotReach);
+        }
+      }
     }
     std::vector<char*> argv = {const_cast<char*>(CATPRINT_SCAN_PROGRAM)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -393,6 +409,10 @@ TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
   const ScanRun run = RunScan({catalog, dir_.PathOf("disk")}, outputs_, as_nobody);
   ::chmod(secret.c_str(), 0755);
   if (run.code == kCannotDropRoot) GTEST_SKIP() << "running as root and cannot become nobody";
+  if (run.code == kNobodyCannotReach) {
+    GTEST_SKIP() << "user nobody, who runs the scan, cannot reach " << run.err
+                 << " (a folder on the way is closed to others)";
+  }
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "catprint-scan: " + secret + ": folder left out: Permission denied\n");
   const std::string tree = LoadedTree(catalog);
