@@ -295,9 +295,9 @@ void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, CatalogRep
 }
 
 // Takes the pending result of a read that failed and reports it; the load stops.
-void ReadFailed(CatalogReports& reports, ReadOutcome& outcome) {
+void ReadFailed(CatalogReports& reports, bool& read_error) {
   reports.ReadFailed(platform::TakeIoResult());
-  outcome.ReadError = true;
+  read_error = true;
 }
 
 }  // namespace
@@ -306,7 +306,10 @@ void ReadFailed(CatalogReports& reports, ReadOutcome& outcome) {
 // NextFlag of every open level on a stack and finds its way back up through the Parent links,
 // so a file nested however deep cannot exhaust the call stack.
 ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, CatalogReports& reports) {
-  ReadOutcome outcome;
+  // Locals, not fields of the outcome: kept in the returned value, which the calls of the loop
+  // might reach, the two stops made the load a quarter slower.
+  bool read_error = false;
+  bool out_of_memory = false;
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
   CatalogEntry* previous = nullptr;
@@ -314,7 +317,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   unsigned until_idle = kIdleEvery;
   for (;;) {
     while (next) {
-      if (platform::FreeMemory() <= kReserveBytes || outcome.ReadError || outcome.OutOfMemory) {
+      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory) {
         break;
       }
       CatalogEntry* entry = AppendEntry(level_parent, previous);
@@ -326,10 +329,10 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       if (idle || failed || platform::FreeMemory() <= kReserveBytes + platform::kCommentBytes) {
         reports.MemoryFigure();
       }
-      if (failed) ReadFailed(reports, outcome);
-      if (flags.comment && !outcome.ReadError) {
+      if (failed) ReadFailed(reports, read_error);
+      if (flags.comment && !read_error) {
         ReadCommentLine(file, *entry, reports);
-        if (platform::PeekIoResult() != 0) ReadFailed(reports, outcome);
+        if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
       }
       if (idle) {
         until_idle = kIdleEvery;
@@ -337,7 +340,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       }
       previous = entry;
       next = flags.next;
-      if (flags.child && !outcome.ReadError && !outcome.OutOfMemory) {
+      if (flags.child && !read_error && !out_of_memory) {
         open_levels_next.push_back(next);
         level_parent = entry;
         previous = nullptr;
@@ -346,10 +349,10 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
     }
     // The level has ended; every level open when memory ran short says so.
     if (platform::FreeMemory() <= kReserveBytes) {
-      outcome.OutOfMemory = true;
+      out_of_memory = true;
       reports.NotEnoughMemory();
     }
-    if (level_parent == parent) return outcome;
+    if (level_parent == parent) return {read_error, out_of_memory};
     previous = level_parent;
     level_parent = level_parent->Parent();
     next = open_levels_next.back();
