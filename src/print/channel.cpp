@@ -1,6 +1,8 @@
 #include "print/channel.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/io_result.h"
 #include "platform/keys.h"
@@ -36,12 +38,16 @@ struct PrinterDeviceRecord {
     count = 0;
   }
 
+  // Fills the buffer a run of bytes at a time: a loop of single bytes, which must store the count
+  // for every byte, ran at half its speed or less as the code around it moved.
   void Append(std::string_view text) {
-    for (const char c : text) {
-      if (error != 0) return;
+    while (!text.empty() && error == 0) {
       if (count == buffer.size()) Flush();
       if (error != 0) return;
-      buffer[count++] = static_cast<std::uint8_t>(c);
+      const std::size_t run = std::min(text.size(), buffer.size() - count);
+      std::memcpy(buffer.data() + count, text.data(), run);
+      count += run;
+      text.remove_prefix(run);
     }
   }
 };
