@@ -22,6 +22,7 @@ struct PrintFlags {
   friend bool operator==(const PrintFlags&, const PrintFlags&) = default;
 };
 
+// One run: a job of the printer, the records it prints and how far it has come.
 struct PrintRun : PrinterJob {
   // The run prints the catalogue as the masks show it, laid out by settings; it asks questions.
   PrintRun(const Catalog& catalog, const SettingsRecord& masks, SettingsRecord& settings,
