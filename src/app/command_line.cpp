@@ -118,7 +118,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
           "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
           "error, the width check, not enough memory, a catalogue that cannot be read);\n"
           "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-          "3 the printer was not ready.\n"};
+          "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
+          "the print command with it.\n"};
 }
 
 }  // namespace
