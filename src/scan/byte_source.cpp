@@ -37,4 +37,13 @@ long MemoryBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t s
   return static_cast<long>(size);
 }
 
+long PaddedBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) {
+  if (offset >= size_) return 0;
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
+  const long got = bytes_.ReadAt(offset, out, size);
+  if (got < 0) return -1;
+  std::memset(out + got, 0, size - static_cast<std::size_t>(got));
+  return static_cast<long>(size);
+}
+
 }  // namespace catprint::scan

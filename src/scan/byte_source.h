@@ -46,4 +46,17 @@ class MemoryBytes : public ByteSource {
   std::string_view bytes_;
 };
 
+// Other bytes followed by zeros up to size: a cut image read to the length it should have.
+class PaddedBytes : public ByteSource {
+ public:
+  PaddedBytes(ByteSource& bytes, std::uint64_t size) : bytes_(bytes), size_(size) {}
+  std::uint64_t Size() const override { return size_; }
+  long ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) override;
+  std::string Failure() const override { return bytes_.Failure(); }
+
+ private:
+  ByteSource& bytes_;
+  std::uint64_t size_;
+};
+
 }  // namespace catprint::scan

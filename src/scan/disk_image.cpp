@@ -1,5 +1,7 @@
 #include "scan/disk_image.h"
 
+#include <algorithm>
+
 #include "scan/dos_text.h"
 #include "scan/fat_tree.h"
 #include "scan/image_tree.h"
@@ -33,7 +35,15 @@ Volume DiskImage::Scan(const std::string& where, const std::string& name,
     const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
     return VolumeOfImage(tree, name, static_cast<std::int64_t>(fat_->FreeBytes()), date);
   }
-  const ImageTree tree = ReadIsoTree(bytes_, where, problems);
+  // A cut CD still has all its folders where they were written, at its start, but libarchive
+  // reads files in the order of their data and stops at the end of the bytes: read to the CD's
+  // own size, the files past the cut are listed, and read as zeros.
+  PaddedBytes whole(bytes_, std::max(bytes_.Size(), iso_->bytes));
+  if (whole.Size() > bytes_.Size()) {
+    problems.push_back(where + ": cut short: " + std::to_string(bytes_.Size()) + " of its " +
+                       std::to_string(whole.Size()) + " bytes; the rest is read as zeros");
+  }
+  const ImageTree tree = ReadIsoTree(whole, where, problems);
   return VolumeOfImage(tree, name, 0, iso_->date != 0 ? iso_->date : file_date_);
 }
 

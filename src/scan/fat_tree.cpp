@@ -6,9 +6,15 @@
 namespace catprint::scan {
 namespace {
 
-std::string WholeText(ByteSource& bytes) {
+// The whole of a small file; problem says why it is not whole.
+std::string WholeText(ByteSource& bytes, std::string& problem) {
   std::string text(static_cast<std::size_t>(bytes.Size()), '\0');
   const long got = bytes.ReadAt(0, reinterpret_cast<unsigned char*>(text.data()), text.size());
+  if (got < 0) {
+    problem = "it cannot be read: " + bytes.Failure();
+  } else if (static_cast<std::size_t>(got) < text.size()) {
+    problem = "the image ends inside it";
+  }
   text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return text;
 }
@@ -53,7 +59,8 @@ ImageTree ReadFatTree(FatVolume& fat, const std::string& where,
         const auto bytes = fat.FileBytes(entry, problem);
         if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
         if (description) {
-          tree.nodes[node].descriptions = WholeText(*bytes);
+          tree.nodes[node].descriptions = WholeText(*bytes, problem);
+          if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
           described = true;
         } else {
           child.members = ArchiveFolderEntries(entry.short_name, *bytes, problem);

@@ -10,6 +10,7 @@
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
 #include "scan/libarchive_source.h"
+#include "scan/little_endian.h"
 
 namespace catprint::scan {
 namespace {
@@ -88,6 +89,7 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
     volume.id.pop_back();
   }
   volume.date = DescriptorDate(descriptor + 813);
+  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * Little(descriptor + 128, 2);
   return volume;
 }
 

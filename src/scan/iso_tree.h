@@ -15,8 +15,9 @@ namespace catprint::scan {
 
 // What the primary volume descriptor says of the CD.
 struct IsoVolume {
-  std::string id;          // the volume id, blanks at its end dropped
-  std::uint16_t date = 0;  // the DOS date of its creation; 0 when it gives none
+  std::string id;           // the volume id, blanks at its end dropped
+  std::uint16_t date = 0;   // the DOS date of its creation; 0 when it gives none
+  std::uint64_t bytes = 0;  // its size: blocks times the block size
 };
 
 // The CD's descriptor; none when image holds no ISO 9660 volume.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace catprint::scan {
@@ -37,16 +38,30 @@ std::string Quoted(std::string_view text) {
   return quoted + "'";
 }
 
-std::string RunIn(const std::string& dir, const std::string& command) {
+namespace {
+
+// The command's output and whether it succeeded.
+bool Run(const std::string& dir, const std::string& command, std::string& output) {
   const std::string line =
       "cd " + Quoted(dir) + " && PATH=\"$PATH:/usr/sbin:/sbin\" && (" + command + ") 2>&1";
   FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) return "cannot run: " + command;
-  std::string output;
+  if (pipe == nullptr) return false;
   char block[4096];
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, n);
-  const int status = ::pclose(pipe);
-  return status == 0 ? std::string() : command + " failed:\n" + output;
+  return ::pclose(pipe) == 0;
+}
+
+}  // namespace
+
+std::string RunIn(const std::string& dir, const std::string& command) {
+  std::string output;
+  return Run(dir, command, output) ? std::string() : command + " failed:\n" + output;
+}
+
+std::string OutputOf(const std::string& dir, const std::string& command) {
+  std::string output;
+  Run(dir, command, output);
+  return output;
 }
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {

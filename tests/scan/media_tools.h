@@ -23,6 +23,8 @@ std::string Quoted(std::string_view text);
 
 // Runs a shell command line in dir; its output when it fails, with the command, else empty.
 std::string RunIn(const std::string& dir, const std::string& command);
+// The same, for what the command writes: its output, standard error included.
+std::string OutputOf(const std::string& dir, const std::string& command);
 
 // The local time of a date and time, as file times are set.
 std::time_t LocalTime(int year, int month, int day, int hour = 12, int minute = 34,
