@@ -31,14 +31,14 @@ std::string FileBytes::Failure() const {
 }
 
 long MemoryBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) {
-  if (offset >= bytes_.size()) return 0;
+  if (offset >= bytes_.size() || size == 0) return 0;
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes_.size() - offset));
   std::memcpy(out, bytes_.data() + offset, size);
   return static_cast<long>(size);
 }
 
 long PaddedBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) {
-  if (offset >= size_) return 0;
+  if (offset >= size_ || size == 0) return 0;
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
   const long got = bytes_.ReadAt(offset, out, size);
   if (got < 0) return -1;
