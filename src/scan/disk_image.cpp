@@ -19,7 +19,13 @@ std::unique_ptr<DiskImage> DiskImage::Open(int fd, std::uint64_t size, std::time
   if (!FatVolume::StartsWithBootSector(image->bytes_)) image->iso_ = ReadIsoVolume(image->bytes_);
   if (!image->iso_) {
     image->fat_ = FatVolume::Open(image->bytes_, error);
-    if (!image->fat_) return nullptr;
+    if (!image->fat_) {
+      if (error.empty()) {
+        error = size < 512 ? "too short for a disk image"
+                           : "no FAT boot sector, FAT partition or ISO 9660 volume";
+      }
+      return nullptr;
+    }
   }
   return image;
 }

@@ -203,10 +203,7 @@ bool FatVolume::StartsWithBootSector(ByteSource& image) {
 
 std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error) {
   unsigned char sector[kSector];
-  if (!ReadExactly(image, 0, sector, kSector)) {
-    error = "too short for a disk image";
-    return nullptr;
-  }
+  if (!ReadExactly(image, 0, sector, kSector)) return nullptr;
   std::optional<Layout> layout = BootSectorLayout(sector);
   if (!layout) {
     unsigned char media[3];
@@ -242,10 +239,7 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
       if (layout) layout->base = start * kSector;
     }
   }
-  if (!layout) {
-    error = "no FAT boot sector, FAT partition or ISO 9660 volume";
-    return nullptr;
-  }
+  if (!layout) return nullptr;
   std::unique_ptr<FatVolume> volume(new FatVolume(image, *layout));
   if (!volume->Load(error)) return nullptr;
   return volume;

@@ -35,7 +35,8 @@ struct FatDirectory {
 
 class FatVolume {
  public:
-  // The file system in image, which must outlive it; null, with the reason, when image holds none.
+  // The file system in image, which must outlive it. Null when image holds none, and then the
+  // reason is empty, or when it cannot be read.
   static std::unique_ptr<FatVolume> Open(ByteSource& image, std::string& error);
   // Whether image starts with the boot sector of a FAT file system (not a partition table).
   static bool StartsWithBootSector(ByteSource& image);

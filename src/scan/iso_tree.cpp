@@ -16,6 +16,8 @@ namespace catprint::scan {
 namespace {
 
 constexpr std::uint64_t kDescriptorOffset = 16 * 2048;
+// An archive in a CD image is read into memory to be listed; larger ones are left out.
+constexpr std::int64_t kLargestArchive = std::int64_t{1} << 30;
 constexpr std::size_t kDescriptorBytes = 2048;
 
 int Digits(const unsigned char* text, int count) {
@@ -46,6 +48,7 @@ std::uint16_t DescriptorDate(const unsigned char* field) {
 
 // The whole data of the entry just read; false when it cannot be held in memory.
 bool ReadData(archive* a, std::int64_t size, std::string& data) {
+  if (size > kLargestArchive) return false;
   try {
     data.resize(static_cast<std::size_t>(size > 0 ? size : 0));
   } catch (const std::bad_alloc&) {
@@ -166,7 +169,8 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
                  (IsDescriptionFile(node.name) && tree.nodes[parent].descriptions.empty())) {
         std::string data;
         if (!ReadData(a, node.size, data)) {
-          problems.push_back(where + ":" + path + ": left out, too large to read into memory");
+          problems.push_back(where + ":" + path + ": left out: " + std::to_string(node.size) +
+                             " bytes are more than can be read into memory");
         } else if (IsArchiveFile(node.name)) {
           MemoryBytes bytes(data);
           std::string problem;
