@@ -104,7 +104,7 @@ TEST_F(ArchiveFolderTest, EveryFormatListsItsMembersFlat) {
 }
 
 TEST_F(ArchiveFolderTest, DamagedAndEncryptedArchivesListWhatCanBeRead) {
-  SKIP_WITHOUT("zip", "7z");
+  SKIP_WITHOUT("zip", "7z", "/usr/bin/python3");
   ASSERT_EQ(Make("cd tree && zip -qr ../A.ZIP . && zip -qr -P secret ../LOCKED.ZIP . && "
                  "7z a -bso0 -bsp0 -psecret -mhe=on ../LOCKED.7Z ."),
             "");

@@ -14,7 +14,7 @@ std::string MissingTool(std::initializer_list<std::string_view> tools) {
   const char* path = ::getenv("PATH");
   const std::string folders = std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin";
   for (const std::string_view tool : tools) {
-    bool found = false;
+    bool found = tool.starts_with('/') && ::access(std::string(tool).c_str(), X_OK) == 0;
     for (std::size_t start = 0; !found && start <= folders.size();) {
       const std::size_t end = std::min(folders.find(':', start), folders.size());
       const std::string candidate = folders.substr(start, end - start) + "/" + std::string(tool);

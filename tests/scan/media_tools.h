@@ -10,7 +10,7 @@
 namespace catprint::scan {
 
 // The first of the tools that is not installed (looked for on PATH and in the system folders,
-// where mkfs.fat lives), or empty when all are.
+// where mkfs.fat lives, or at the path given), or empty when all are.
 std::string MissingTool(std::initializer_list<std::string_view> tools);
 
 // Skips the test, with one line, when a tool it needs is missing.
