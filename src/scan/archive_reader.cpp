@@ -1,7 +1,5 @@
 #include "scan/archive_reader.h"
 
-#include <archive_entry.h>
-
 #include "scan/libarchive_source.h"
 
 namespace catprint::scan {
@@ -38,25 +36,17 @@ ArchiveListing ReadArchiveMembers(ByteSource& bytes) {
     listing.damage = source.Error();
     return listing;
   }
-  for (;;) {
-    archive_entry* entry = nullptr;
-    const int result = archive_read_next_header(a, &entry);
-    if (result == ARCHIVE_EOF) break;
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
-      listing.damage = source.Error();
-      break;
-    }
+  while (archive_entry* entry = source.Next()) {
     if (archive_entry_is_encrypted(entry)) listing.encrypted = true;
     // Folders of the archive are not members: their files are.
     if (archive_entry_filetype(entry) == AE_IFDIR) continue;
     ArchiveMember member;
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    const char* path = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
-    member.path = path != nullptr ? path : "";
+    member.path = LibarchiveSource::PathOf(entry);
     member.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : CountedSize(a);
     if (archive_entry_mtime_is_set(entry)) member.stamp = DosStampOf(archive_entry_mtime(entry));
     listing.members.push_back(std::move(member));
   }
+  if (source.Damaged()) listing.damage = source.Error();
   if (archive_read_has_encrypted_entries(a) > 0) listing.encrypted = true;
   return listing;
 }

@@ -1,7 +1,5 @@
 #include "scan/iso_tree.h"
 
-#include <archive_entry.h>
-
 #include <ctime>
 #include <new>
 #include <string_view>
@@ -114,17 +112,9 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
     damaged();
     return tree;
   }
-  for (;;) {
-    archive_entry* entry = nullptr;
-    const int result = archive_read_next_header(a, &entry);
-    if (result == ARCHIVE_EOF) break;
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
-      damaged();
-      break;
-    }
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    const char* pathname = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
-    const std::vector<std::string_view> parts = PathParts(pathname != nullptr ? pathname : "");
+  while (archive_entry* entry = source.Next()) {
+    const std::string pathname = LibarchiveSource::PathOf(entry);
+    const std::vector<std::string_view> parts = PathParts(pathname);
     if (parts.empty()) continue;  // the top folder
     // The folders on the way, made when the CD lists a file before its folder.
     std::size_t parent = 0;
@@ -190,6 +180,7 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
       tree.nodes[it->second].stamp = node.stamp;
     }
   }
+  if (source.Damaged()) damaged();
   return tree;
 }
 

@@ -26,6 +26,20 @@ bool LibarchiveSource::Open() {
   return archive_read_open1(archive_) == ARCHIVE_OK;
 }
 
+archive_entry* LibarchiveSource::Next() {
+  archive_entry* entry = nullptr;
+  const int result = archive_read_next_header(archive_, &entry);
+  if (result == ARCHIVE_OK || result == ARCHIVE_WARN) return entry;
+  damaged_ = result != ARCHIVE_EOF;
+  return nullptr;
+}
+
+std::string LibarchiveSource::PathOf(archive_entry* entry) {
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const char* path = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
+  return path != nullptr ? path : "";
+}
+
 std::string LibarchiveSource::Error() const {
   const char* text = archive_error_string(archive_);
   return text != nullptr ? text : "cannot be read further";

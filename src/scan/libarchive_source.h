@@ -3,6 +3,7 @@
 #pragma once
 
 #include <archive.h>
+#include <archive_entry.h>
 
 #include <cstdint>
 #include <string>
@@ -23,8 +24,15 @@ class LibarchiveSource {
   archive* get() const { return archive_; }
   // Starts reading; false when the bytes are in none of the formats chosen.
   bool Open();
+  // The next entry's header; none at the end, or where the bytes cannot be read further, and
+  // then Damaged() is true.
+  archive_entry* Next();
+  bool Damaged() const { return damaged_; }
   // What libarchive last reported.
   std::string Error() const;
+
+  // An entry's path in UTF-8 where the archive says what its names are in, else as it stands.
+  static std::string PathOf(archive_entry* entry);
 
  private:
   static la_ssize_t Read(archive* a, void* data, const void** buffer);
@@ -34,6 +42,7 @@ class LibarchiveSource {
   archive* archive_;
   ByteSource& bytes_;
   std::uint64_t position_ = 0;
+  bool damaged_ = false;
   std::vector<unsigned char> block_;
 };
 

@@ -146,17 +146,12 @@ TEST_F(ImageScanTest, FatImagesListWhatTheirFolderDoes) {
                         {fat32, fat32, "BIGDISK:"}};
   // Nothing of the scan needs root: run as nobody where the tests run as root.
   const bool as_nobody = ::geteuid() == 0;
-  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
-  const std::string out_dir = outputs_.PathOf("out");
-  ASSERT_EQ(::mkdir(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(outputs_.Path().c_str(), 0755), 0);
+  const std::string catalog = FolderForNobody() + "/IMAGE.CAT";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     ASSERT_EQ(::chmod(c.image.c_str(), 0644), 0);
-    const std::string catalog = out_dir + "/IMAGE.CAT";
     const ScanRun run = RunScan({catalog, c.image}, as_nobody);
-    if (run.code == kCannotDropRoot) GTEST_SKIP() << "running as root and cannot become nobody";
+    if (const std::string why = WhyNobodyDidNotRun(run); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string tree = LoadedTree(catalog);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "catalog/catalog.h"
 #include "media_tools.h"
@@ -37,6 +38,15 @@ void DumpLevel(const CatalogEntry* entry, int depth, std::string& out) {
 
 }  // namespace
 
+std::string WhyNobodyDidNotRun(const ScanRun& run) {
+  if (run.code == kCannotDropRoot) return "running as root and cannot become nobody";
+  if (run.code == kNobodyCannotReach) {
+    return "user nobody, who runs the scan, cannot reach " + run.err +
+           " (a folder on the way is closed to others)";
+  }
+  return {};
+}
+
 ScanTest::ScanTest() {
   ::umask(022);
 }
@@ -54,6 +64,18 @@ ScanRun ScanTest::RunScan(const std::vector<std::string>& args, bool as_nobody) 
     if (as_nobody &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       ::_exit(kCannotDropRoot);
+    }
+    if (as_nobody) {
+      std::vector<std::string> ways = {CATPRINT_SCAN_PROGRAM};
+      for (const std::string& arg : args) {
+        if (arg.starts_with("/")) ways.push_back(std::filesystem::path(arg).parent_path());
+      }
+      for (const std::string& way : ways) {
+        if (::access(way.c_str(), X_OK) != 0) {
+          std::fputs(way.c_str(), stderr);
+          ::_exit(kNobodyCannotReach);
+        }
+      }
     }
     std::vector<char*> argv = {const_cast<char*>(CATPRINT_SCAN_PROGRAM)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -80,6 +102,15 @@ std::string ScanTest::LoadedTree(const std::string& path) {
   std::string out;
   DumpLevel(CatalogRoot->Child(), 0, out);
   return out;
+}
+
+std::string ScanTest::FolderForNobody() {
+  const std::string folder = outputs_.PathOf("out");
+  EXPECT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_EQ(::chmod(outputs_.Path().c_str(), 0755), 0);
+  return folder;
 }
 
 std::string ScanTest::MakeDir(const std::string& name) {

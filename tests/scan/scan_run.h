@@ -18,8 +18,14 @@ struct ScanRun {
   std::string err;
 };
 
-// The exit code a child gives when it cannot shed root's rights.
+// The exit codes of a child that cannot shed root's rights, and of one whose user nobody cannot
+// reach the program or a folder it is given (a folder on the way that only its owner may enter,
+// such as a home folder of mode 700); it writes that path to its standard error.
 inline constexpr int kCannotDropRoot = 77;
+inline constexpr int kNobodyCannotReach = 78;
+
+// Why a run as nobody did not happen, for the test's skip; empty when it ran.
+std::string WhyNobodyDidNotRun(const ScanRun& run);
 
 class ScanTest : public testing::Session {
  protected:
@@ -32,6 +38,10 @@ class ScanTest : public testing::Session {
   // The catalogue at path as catprint loads it, one line an entry, indented by level: lead,
   // attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.
   std::string LoadedTree(const std::string& path);
+
+  // A folder user nobody may write a catalogue in, the scratch folders opened to them, for scans
+  // run as nobody where the tests run as root.
+  std::string FolderForNobody();
 
   std::string MakeDir(const std::string& name);
   std::string MakeFile(const std::string& name, const std::string& content);

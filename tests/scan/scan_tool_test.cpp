@@ -259,15 +259,10 @@ TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
   // Root reads any folder: the scan then runs as nobody, who needs the way in and somewhere to
   // write.
   const bool as_nobody = ::geteuid() == 0;
-  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
-  const std::string out_dir = outputs_.PathOf("out");
-  ASSERT_EQ(::mkdir(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(outputs_.Path().c_str(), 0755), 0);
-  const std::string catalog = out_dir + "/DISKS.CAT";
+  const std::string catalog = FolderForNobody() + "/DISKS.CAT";
   const ScanRun run = RunScan({catalog, dir_.PathOf("disk")}, as_nobody);
   ::chmod(secret.c_str(), 0755);
-  if (run.code == kCannotDropRoot) GTEST_SKIP() << "running as root and cannot become nobody";
+  if (const std::string why = WhyNobodyDidNotRun(run); !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "catprint-scan: " + secret + ": folder left out: Permission denied\n");
   const std::string tree = LoadedTree(catalog);
