@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/option_value.h"
 #include "escp/dump.h"
 #include "platform/byte_file.h"
+#include "platform/command_options.h"
 #include "platform/printer_port.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
@@ -25,41 +25,24 @@ namespace {
 
 using namespace catprint;
 
-constexpr std::string_view kUsage =
-    "usage: catprint-render [--form WxL] [--paper SIZE] IN OUT\n"
-    "  IN            a captured printer stream (e.g. LPT1.PRN)\n"
-    "  OUT           OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
-    "                OUT.txt (a text dump: page, line, column, style and text of each run)\n"
-    "  --form WxL    the form the stream was printed on, in inches (quarters allowed):\n"
-    "                3.5x1 for a label, 5x5 for an insert (default 8.5x11)\n"
-    "  --paper SIZE  form (default: each page the size of the form), a4 or letter\n"
-    "                (the form at the top left of a fixed sheet)\n"
-    "  --help        show this help\n";
+constexpr const char* kProgram = "catprint-render";
+constexpr std::string_view kStandardStream = "-";
 
-// OUT.txt: every page's dump, in one file.
-class DumpOutput : public targets::PageOutput {
- public:
-  explicit DumpOutput(std::string path) : path_(std::move(path)) {}
-  bool Ready() override { return true; }
-  void StartJob() override {}
-  void AddPage(const escp::Page& page) override { text_ += escp::DumpPage(page, ++pages_); }
-  std::uint8_t FinishJob() override {
-    if (pages_ == 0) return 0;
-    return platform::ReplaceFile(path_, text_) == 0 ? 0 : platform::kStatusIoError;
-  }
+enum class OutputFormat { kPdf, kPng, kText };
 
- private:
-  std::string path_;
-  std::string text_;
-  int pages_ = 0;
-};
-
-std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, render::PaperSize paper) {
-  if (targets::HasExtension(out, ".pdf")) return targets::MakePdfFileOutput(out, paper);
-  if (targets::HasExtension(out, ".png")) return targets::MakePngFilesOutput(out, paper);
-  if (targets::HasExtension(out, ".txt")) return std::make_unique<DumpOutput>(out);
-  return nullptr;
+std::optional<OutputFormat> ParseOutputFormat(std::string_view text) {
+  if (text == "pdf") return OutputFormat::kPdf;
+  if (text == "png") return OutputFormat::kPng;
+  if (text == "txt") return OutputFormat::kText;
+  return std::nullopt;
 }
+
+// What the options set.
+struct Arguments {
+  render::PaperSize paper = render::PaperSize::kForm;
+  platform::FormSize form{};  // the printer's continuous paper
+  std::optional<OutputFormat> format;
+};
 
 // "3.5x1": inches to quarter inches, each side above 0 and at most 100 inches.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
@@ -78,64 +61,143 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "catprint-render: %s\n%s", message.c_str(), std::string(kUsage).c_str());
-  return 2;
+platform::CommandSyntax Syntax(Arguments& into) {
+  using platform::StoreParsed;
+  return {kProgram,
+          {"[--form WxL] [--paper SIZE] [--to FORMAT] IN OUT"},
+          {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
+           {"OUT",
+            "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
+            "OUT.txt (a text dump: page, line, column, style and text of each run);\n"
+            "- writes the PDF (or with --to txt the text dump) to standard output"}},
+          {
+              {"--form", "WxL",
+               "the form the stream was printed on, in inches (quarters allowed):\n"
+               "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
+               StoreParsed(into.form, ParseForm, "inches, e.g. 3.5x1")},
+              {"--paper", "SIZE",
+               "form (default: each page the size of the form), a4 or letter\n"
+               "(the form at the top left of a fixed sheet)",
+               StoreParsed(into.paper, render::ParsePaperSize, "form, a4 or letter")},
+              {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
+               StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
+          },
+          "Exit status: 0 done, 1 IN cannot be read, prints nothing or OUT cannot be written,\n"
+          "2 bad arguments.\n"};
+}
+
+// Writes a whole rendering to OUT: the file, or standard output for "-".
+std::uint8_t WriteOut(const std::string& out, std::string_view bytes) {
+  if (out == kStandardStream) {
+    return platform::WriteStandardOutput(bytes) ? 0 : platform::kStatusIoError;
+  }
+  return platform::ReplaceFile(out, bytes) == 0 ? 0 : platform::kStatusIoError;
+}
+
+class StandardOutputPdf : public targets::PdfJobOutput {
+ public:
+  using PdfJobOutput::PdfJobOutput;
+  bool Ready() override { return true; }
+
+ private:
+  std::uint8_t Deliver(const std::string& pdf) override {
+    return WriteOut(std::string(kStandardStream), pdf);
+  }
+};
+
+// The text dump of every page, in one file.
+class DumpOutput : public targets::PageOutput {
+ public:
+  explicit DumpOutput(std::string out) : out_(std::move(out)) {}
+  bool Ready() override { return true; }
+  void StartJob() override {}
+  void AddPage(const escp::Page& page) override { text_ += escp::DumpPage(page, ++pages_); }
+  std::uint8_t FinishJob() override { return pages_ == 0 ? 0 : WriteOut(out_, text_); }
+
+ private:
+  std::string out_;
+  std::string text_;
+  int pages_ = 0;
+};
+
+// The output for OUT in the format asked for or named by OUT's ending (PDF for "-"); none,
+// with the reason, when they do not go together.
+std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arguments& args,
+                                               std::string& refusal) {
+  std::optional<OutputFormat> format = args.format;
+  if (!format && out == kStandardStream) format = OutputFormat::kPdf;
+  if (!format && targets::HasExtension(out, ".pdf")) format = OutputFormat::kPdf;
+  if (!format && targets::HasExtension(out, ".png")) format = OutputFormat::kPng;
+  if (!format && targets::HasExtension(out, ".txt")) format = OutputFormat::kText;
+  if (!format) {
+    refusal = "'" + out + "' must end in .pdf, .png or .txt, or name the format with --to";
+    return nullptr;
+  }
+  switch (*format) {
+    case OutputFormat::kPdf:
+      if (out != kStandardStream) return targets::MakePdfFileOutput(out, args.paper);
+      // Binary bytes would garble the terminal.
+      if (platform::StandardOutputIsTerminal()) {
+        refusal = "a PDF is not written to a terminal: redirect the standard output";
+        return nullptr;
+      }
+      return std::make_unique<StandardOutputPdf>(args.paper);
+    case OutputFormat::kPng:
+      // The images are named after OUT, one a page.
+      if (!targets::HasExtension(out, ".png")) {
+        refusal = "PNG pages go to files OUT-1.png, OUT-2.png, ...: OUT must end in .png";
+        return nullptr;
+      }
+      return targets::MakePngFilesOutput(out, args.paper);
+    case OutputFormat::kText:
+      break;
+  }
+  return std::make_unique<DumpOutput>(out);
+}
+
+bool ReadInput(const std::string& in, std::string& bytes, std::string& reason) {
+  if (in == kStandardStream) return platform::ReadStandardInput(bytes, reason);
+  return platform::ReadWholeFile(in, bytes, reason);
+}
+
+std::string NameOf(const std::string& file, std::string_view stream) {
+  return file == kStandardStream ? std::string(stream) : file;
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  render::PaperSize paper = render::PaperSize::kForm;
-  platform::FormSize form{};  // the printer's continuous paper
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(std::string(kUsage).c_str(), stdout);
-      return 0;
-    }
-    std::string value;
-    if (arg == "--form" || arg.starts_with("--form=")) {
-      if (!OptionValue(args, i, "--form", value)) return UsageError("--form needs a size");
-      const auto size = ParseForm(value);
-      if (!size) return UsageError("bad value for --form: '" + value + "' (inches, e.g. 3.5x1)");
-      form = *size;
-    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      if (!OptionValue(args, i, "--paper", value)) return UsageError("--paper needs a size");
-      const auto size = render::ParsePaperSize(value);
-      if (!size) return UsageError("bad value for --paper: '" + value + "' (form, a4 or letter)");
-      paper = *size;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option '" + arg + "'");
-    } else {
-      names.push_back(arg);
-    }
+  Arguments args;
+  const platform::CommandSyntax syntax = Syntax(args);
+  const platform::ParsedArguments parsed =
+      platform::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), syntax.options);
+  if (const auto status = platform::AnswerArguments(syntax, parsed)) return *status;
+  if (parsed.operands.size() != 2) {
+    return platform::ReportUsageError(kProgram, "needs an input and an output file");
   }
-  if (names.size() != 2) return UsageError("needs an input and an output file");
-  const std::string& in = names[0];
-  const std::string& out = names[1];
-  auto output = OutputFor(out, paper);
-  if (!output) return UsageError("'" + out + "' must end in .pdf, .png or .txt");
+  const std::string& in = parsed.operands[0];
+  const std::string& out = parsed.operands[1];
+  std::string refusal;
+  auto output = OutputFor(out, args, refusal);
+  if (!output) return platform::ReportUsageError(kProgram, refusal);
 
   std::string bytes;
   std::string reason;
-  if (!platform::ReadWholeFile(in, bytes, reason)) {
-    std::fprintf(stderr, "catprint-render: cannot read %s: %s\n", in.c_str(), reason.c_str());
-    return 1;
+  if (!ReadInput(in, bytes, reason)) {
+    return Failure("cannot read " + NameOf(in, "standard input") + ": " + reason);
   }
   targets::RenderingPort printer(std::move(output));
-  printer.BeginJob(form);
+  printer.BeginJob(args.form);
   std::size_t accepted = 0;
   printer.PrintBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), accepted);
-  if (printer.EndJob() != 0) {
-    std::fprintf(stderr, "catprint-render: cannot write %s\n", out.c_str());
-    return 1;
-  }
+  if (printer.EndJob() != 0) return Failure("cannot write " + NameOf(out, "standard output"));
   if (!printer.LastJobPrinted()) {
-    std::fprintf(stderr, "catprint-render: %s prints nothing: no page written\n", in.c_str());
-    return 1;
+    return Failure(NameOf(in, "standard input") + " prints nothing: no page written");
   }
   return 0;
 }

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/command_options.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
@@ -26,69 +28,65 @@ namespace {
 
 using namespace catprint::scan;
 
-constexpr std::string_view kUsage =
-    "usage: catprint-scan [--label NAME] [--append] CATALOG PATH...\n"
-    "  CATALOG       the catalogue file to write (replaced whole, or not at all on failure)\n"
-    "  PATH          what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
-    "                stick, any folder) or a disk image read without mounting (a FAT floppy\n"
-    "                or hard-disk image, an ISO 9660 CD image)\n"
-    "  --label NAME  the volume's name (one PATH only); otherwise the label of the image or\n"
-    "                of the file system Linux shows, else the folder's or image's name\n"
-    "  --append      keep the volumes already in CATALOG; one of the same name is replaced\n"
-    "  --help        show this help\n"
-    "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
-    "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments.\n";
-
 constexpr const char* kByLabel = "/dev/disk/by-label";
 
+constexpr const char* kProgram = "catprint-scan";
+
 struct Arguments {
-  std::string label;
-  bool has_label = false;
+  std::optional<std::string> label;
   bool append = false;
   std::string catalog;
   std::vector<std::string> dirs;
 };
 
+catprint::platform::CommandSyntax Syntax(Arguments& into) {
+  using namespace catprint::platform;
+  return {
+      kProgram,
+      {"[--label NAME] [--append] CATALOG PATH..."},
+      {{"CATALOG", "the catalogue file to write (replaced whole, or not at all on failure)"},
+       {"PATH",
+        "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
+        "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
+        "or hard-disk image, an ISO 9660 CD image)"}},
+      {
+          {"--label", "NAME",
+           "the volume's name (one PATH only); otherwise the label of the image or\n"
+           "of the file system Linux shows, else the folder's or image's name",
+           [&into](const std::string& name) -> std::string {
+             if (into.label) return "is given twice";
+             if (VolumeNameOf(name).empty()) return "makes no volume name of '" + name + "'";
+             into.label = name;
+             return {};
+           }},
+          {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
+           SetFlag(into.append)},
+      },
+      "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
+      "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments.\n"};
+}
+
 int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "catprint-scan: %s\nTry 'catprint-scan --help'.\n", why.c_str());
-  return 2;
+  return catprint::platform::ReportUsageError(kProgram, why);
 }
 
 int Failure(const std::string& what) {
-  std::fprintf(stderr, "catprint-scan: %s\n", what.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
   return 1;
 }
 
-// 0 when the arguments are sound, else the exit code (the help counts as done).
-int ParseArguments(int argc, char** argv, Arguments& args) {
-  std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage.data(), stdout);
-      return -1;
-    }
-    if (arg == "--append") {
-      args.append = true;
-    } else if (arg == "--label") {
-      if (i + 1 == argc) return BadArguments("--label needs a name");
-      if (args.has_label) return BadArguments("--label given twice");
-      args.label = argv[++i];
-      args.has_label = true;
-    } else if (arg.starts_with("-") && arg != "-") {
-      return BadArguments("unknown option " + std::string(arg));
-    } else {
-      operands.emplace_back(arg);
-    }
-  }
-  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one DIR");
+// The exit status when the program is not to run: after the help, the version or bad arguments.
+std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
+  const catprint::platform::CommandSyntax syntax = Syntax(args);
+  const catprint::platform::ParsedArguments parsed = catprint::platform::ParseArguments(
+      std::vector<std::string>(argv + 1, argv + argc), syntax.options);
+  if (const auto status = catprint::platform::AnswerArguments(syntax, parsed)) return status;
+  const std::vector<std::string>& operands = parsed.operands;
+  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one PATH");
   args.catalog = operands.front();
   args.dirs.assign(operands.begin() + 1, operands.end());
-  if (args.has_label && args.dirs.size() > 1) return BadArguments("--label names one DIR only");
-  if (args.has_label && VolumeNameOf(args.label).empty()) {
-    return BadArguments("the label \"" + args.label + "\" leaves no name");
-  }
-  return 0;
+  if (args.label && args.dirs.size() > 1) return BadArguments("--label names one PATH only");
+  return std::nullopt;
 }
 
 std::string Canonical(const std::string& path) {
@@ -128,7 +126,7 @@ bool OpenSource(const std::string& path, Source& source, std::string& error) {
 // mounted there, else the folder's name or the image's without its extension.
 std::string VolumeNameFor(const Arguments& args, const std::string& path, const Source& source,
                           const std::string& mountinfo) {
-  if (args.has_label) return VolumeNameOf(args.label);
+  if (args.label) return VolumeNameOf(*args.label);
   const std::string canonical = Canonical(path);
   const std::string label = VolumeNameOf(
       source.image ? source.image->Label() : FileSystemLabel(canonical, mountinfo, kByLabel));
@@ -192,7 +190,6 @@ int Run(const Arguments& args) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  const int parsed = ParseArguments(argc, argv, args);
-  if (parsed != 0) return parsed < 0 ? 0 : parsed;
+  if (const auto status = ParseArguments(argc, argv, args)) return *status;
   return Run(args);
 }

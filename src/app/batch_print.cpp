@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "platform/io_result.h"
@@ -20,7 +21,6 @@
 #include "settings/settings.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
-#include "app/startup.h"
 #include "ui/text.h"
 
 namespace catprint {
@@ -47,12 +47,13 @@ class BatchQuestions : public PrintQuestions {
     return std::nullopt;
   }
 
-  bool RetryNotReady() override {
+  bool RetryNotReady(std::string_view reason) override {
     const auto now = Clock::now();
     if (!not_ready_since_) not_ready_since_ = now;
     if (now - *not_ready_since_ >= wait_) {
       not_ready_ = true;
       EndProgress();
+      if (!reason.empty()) Say(reason);
       Say(wait_.count() == 0
               ? "PRINTER NOT READY"
               : "PRINTER NOT READY after waiting " + std::to_string(wait_.count()) + " s");

@@ -20,22 +20,8 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
-  content.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    reason = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
-  content.resize(static_cast<std::size_t>(info.st_size));
+// Reads fd to its end, growing content from the size it has.
+bool ReadToEnd(int fd, std::string& content, std::string& reason) {
   std::size_t filled = 0;
   for (;;) {
     if (filled == content.size()) content.resize(content.size() + 65536);
@@ -43,14 +29,68 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = std::strerror(errno);
-      ::close(fd);
       return false;
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   content.resize(filled);
+  return true;
+}
+
+// Opens a regular file for reading; -1, with the reason, when it cannot be opened or is none.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
+  content.clear();
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
+  content.resize(static_cast<std::size_t>(info.st_size));
+  const bool read = ReadToEnd(fd, content, reason);
+  ::close(fd);
+  if (!read) content.clear();
+  return read;
+}
+
+bool ReadStandardInput(std::string& content, std::string& reason) {
+  content.clear();
+  return ReadToEnd(STDIN_FILENO, content, reason);
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool CanReadFile(const std::string& path, std::string& reason) {
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -78,10 +118,17 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool CanCreateFile(const std::string& path) {
+bool CanCreateFile(const std::string& path, std::string& reason) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
-  return ::access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+  }
+  if (::access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace catprint::platform

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,14 +96,24 @@ class PathPort : public BlockPort {
     if (fd_ < 0) return kStatusIoError;
     if (!device_) return kStatusReady;
     int lp_status = 0;
-    if (ioctl(fd_, LPGETSTATUS, &lp_status) == 0) return BiosStatusFromLpStatus(lp_status);
-    if (errno == ENODEV || errno == EIO || errno == ENXIO) {
+    if (ioctl(fd_, LPGETSTATUS, &lp_status) == 0) {
+      const std::uint8_t status = BiosStatusFromLpStatus(lp_status);
+      reason_ = (status & kStatusIoError) == 0
+                    ? std::string()
+                    : "the printer on " + path_ + " reports a fault (off line, out of paper?)";
+      return status;
+    }
+    const int err = errno;
+    if (err == ENODEV || err == EIO || err == ENXIO) {
       // The printer went away (a USB printer unplugged): open it again when it is back.
+      reason_ = "the printer on " + path_ + " has gone away: " + std::strerror(err);
       Close();
       return kStatusIoError;
     }
     return kStatusReady;  // the driver keeps no status
   }
+
+  std::string NotReadyReason() const override { return reason_; }
 
   std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
                           std::size_t& accepted) override {
@@ -136,31 +147,50 @@ class PathPort : public BlockPort {
   }
 
  private:
+  // Opens the target; when it cannot, fd_ stays -1 and reason_ says why.
   void TryOpen() {
     struct stat info {};
     int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (stat(path_.c_str(), &info) == 0) {
+    const bool exists = stat(path_.c_str(), &info) == 0;
+    const int missing = errno;
+    if (exists) {
       if (S_ISREG(info.st_mode)) {
         flags |= O_APPEND;
       } else if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-        return;  // a directory, socket or block device is no printer
+        return NoPrinter(info);  // a directory, socket or block device is no printer
       }
     } else {
       // A missing device is a printer switched off, not a file to make in /dev.
-      if (path_.rfind("/dev/", 0) == 0) return;
+      if (path_.rfind("/dev/", 0) == 0) {
+        reason_ = "cannot open " + path_ + ": " + std::strerror(missing);
+        return;
+      }
       flags |= O_APPEND | O_CREAT;
     }
     fd_ = open(path_.c_str(), flags, 0666);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      const int err = errno;
+      const bool no_reader = err == ENXIO && exists && S_ISFIFO(info.st_mode);
+      reason_ = (exists ? "cannot open " : "cannot create ") + path_ + ": " +
+                (no_reader ? "no program reads the FIFO" : std::strerror(err));
+      return;
+    }
     if (fstat(fd_, &info) != 0 ||
         !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
       Close();
-      return;
+      return NoPrinter(info);
     }
+    reason_.clear();
     device_ = S_ISCHR(info.st_mode);
     file_ = S_ISREG(info.st_mode);
     // A printer fault then comes back as an error instead of an endless retry in the driver.
     if (device_) ioctl(fd_, LPABORT, 1);
+  }
+
+  void NoPrinter(const struct stat& info) {
+    reason_ =
+        "cannot print to " + path_ + ": " +
+        (S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a file, printer device or FIFO");
   }
 
   // Writes the gathered bytes of a file; a failure loses them (the run that wrote them ends).
@@ -189,6 +219,7 @@ class PathPort : public BlockPort {
   int fd_ = -1;
   bool device_ = false;
   bool file_ = false;
+  std::string reason_;  // why the target is not ready, while it is not
   std::vector<std::uint8_t> pending_;
   std::int64_t first_pending_ms_ = 0;
 };

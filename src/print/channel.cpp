@@ -103,11 +103,10 @@ bool EscPending() {
 
 bool PrinterReady() {
   PrintQuestions& questions = ThePrintQuestions();
-  const auto ready = [] {
-    return (platform::ThePrinterPort().ReadStatus() & platform::kStatusIoError) == 0;
-  };
+  platform::PrinterPort& port = platform::ThePrinterPort();
+  const auto ready = [&port] { return (port.ReadStatus() & platform::kStatusIoError) == 0; };
   bool is_ready = ready();
-  while (!is_ready && questions.RetryNotReady()) is_ready = ready();
+  while (!is_ready && questions.RetryNotReady(port.NotReadyReason())) is_ready = ready();
   const bool go_on = is_ready && !EscPending();
   questions.ReadinessTested();
   return go_on;

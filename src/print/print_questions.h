@@ -14,8 +14,10 @@ class PrintQuestions {
   virtual ~PrintQuestions() = default;
   // A key typed while printing, when there is one; Esc stops the run.
   virtual std::optional<int> TypedKey() = 0;
-  // The printer is not ready: true to test it again, false to give up (the write is refused).
-  virtual bool RetryNotReady() = 0;
+  // The printer is not ready, for the reason given when the port knows one ("cannot create
+  // /x/y.pdf: No such file or directory"): true to test it again, false to give up (the write
+  // is refused).
+  virtual bool RetryNotReady(std::string_view reason) = 0;
   // The readiness test before a write is over, whatever it found.
   virtual void ReadinessTested() = 0;
   // The run stops or is refused for this reason (the width check, too little memory).

@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kNotReadyTop = "          PRINTER NOT READY                  ";
 constexpr std::string_view kNotReadyBottom = "... please fix and press any key to continue.";
 static_assert(kNotReadyTop.size() == 45 && kNotReadyBottom.size() == 45);
+constexpr std::string_view kNotReadyWords = kNotReadyTop.substr(10, 17);
 
 // The screen as it stood right after the prompt rows were last cleared: while nothing has
 // been drawn since, clearing them again would change no cell, and every write clears them.
@@ -44,9 +45,15 @@ class ScreenQuestions : public PrintQuestions {
     return ReadKeyRaw();
   }
 
-  bool RetryNotReady() override {
+  bool RetryNotReady(std::string_view reason) override {
     ClearPromptRowsOnce();
-    WritePrompt(18, 23, kNotReadyTop);
+    if (reason.empty()) {
+      WritePrompt(18, 23, kNotReadyTop);
+    } else {
+      // The words lead the reason, the two centred together on the row.
+      const std::string text = std::string(kNotReadyWords) + ": " + std::string(reason);
+      WritePrompt(1, 23, CenterMessage(ShortenInMiddle(text, platform::Screen::kCols)));
+    }
     WritePrompt(18, 24, kNotReadyBottom);
     return FlushAndReadKey() != key::kEsc;
   }

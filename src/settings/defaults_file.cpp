@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/byte_file.h"
 #include "platform/io_result.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -116,6 +117,14 @@ const std::string& DefaultsFileName() {
 
 void UseDefaultsFile(std::string name) {
   user_file = std::move(name);
+}
+
+std::optional<std::string> UnreadableDefaultsFile() {
+  std::string reason;
+  if (user_file.empty() || platform::CanReadFile(DefaultsFilePath(user_file), reason)) {
+    return std::nullopt;
+  }
+  return "cannot read defaults file " + user_file + ": " + reason;
 }
 
 void ReadDefaults(std::string_view name) {

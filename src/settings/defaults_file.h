@@ -2,6 +2,7 @@
 // set-up string, kept between runs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ const std::string& DefaultsFileName();
 // A file named by the user is used as named: found in any letter case when it exists, created
 // with the name as given when it does not.
 void UseDefaultsFile(std::string name);
+
+// Why the defaults file the user named cannot be read ("cannot read defaults file FILE:
+// REASON"); none when it can be, or when the user named none: a missing PRNDEF.DEF is no fault,
+// but a mistyped name must not pass for the built-in defaults unnoticed.
+std::optional<std::string> UnreadableDefaultsFile();
 
 // The file a name of the defaults file reaches, whatever its letter case ("PRNDEF.DEF" and
 // "prndef.def" reach the same one): an existing file whose name differs only in case, else the

@@ -8,6 +8,14 @@
 namespace catprint::targets {
 namespace {
 
+// Whether a file of the target can be made now; why not, when it cannot.
+bool CanCreate(const std::string& path, std::string& reason) {
+  std::string cause;
+  if (platform::CanCreateFile(path, cause)) return true;
+  reason = "cannot create " + path + ": " + cause;
+  return false;
+}
+
 std::uint8_t StatusOfWrite(int result) {
   if (result == 0) return 0;
   return result == platform::io::kWriteError ? platform::kStatusDiskFull
@@ -19,7 +27,8 @@ class PdfFileOutput : public PdfJobOutput {
   PdfFileOutput(std::string path, render::PaperSize paper)
       : PdfJobOutput(paper), path_(std::move(path)) {}
 
-  bool Ready() override { return platform::CanCreateFile(path_); }
+  bool Ready() override { return CanCreate(path_, reason_); }
+  std::string NotReadyReason() const override { return reason_; }
 
  private:
   std::uint8_t Deliver(const std::string& pdf) override {
@@ -27,6 +36,7 @@ class PdfFileOutput : public PdfJobOutput {
   }
 
   std::string path_;
+  std::string reason_;
 };
 
 class PngFilesOutput : public PageOutput {
@@ -34,7 +44,8 @@ class PngFilesOutput : public PageOutput {
   PngFilesOutput(std::string path, render::PaperSize paper)
       : path_(std::move(path)), paper_(paper) {}
 
-  bool Ready() override { return platform::CanCreateFile(path_); }
+  bool Ready() override { return CanCreate(path_, reason_); }
+  std::string NotReadyReason() const override { return reason_; }
   void StartJob() override {
     pages_ = 0;
     status_ = 0;
@@ -56,6 +67,7 @@ class PngFilesOutput : public PageOutput {
 
  private:
   std::string path_;
+  std::string reason_;
   render::PaperSize paper_;
   int pages_ = 0;
   std::uint8_t status_ = 0;

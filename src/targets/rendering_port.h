@@ -21,6 +21,8 @@ class PageOutput {
   virtual ~PageOutput() = default;
   // False while the destination cannot take a job (the user sees "PRINTER NOT READY").
   virtual bool Ready() = 0;
+  // Why the destination could not take the job, when Ready said no.
+  virtual std::string NotReadyReason() const { return {}; }
   virtual void StartJob() = 0;
   virtual void AddPage(const escp::Page& page) = 0;
   // The job's pages are all there (none when it put nothing on paper). Returns 0, or the status
@@ -60,6 +62,7 @@ class RenderingPort : public platform::PrinterPort {
                           std::size_t& accepted) override;
   void BeginJob(const platform::FormSize& form) override;
   std::uint8_t EndJob() override;
+  std::string NotReadyReason() const override { return output_->NotReadyReason(); }
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
 

@@ -51,4 +51,13 @@ std::string_view Cut(std::string_view text, std::size_t n) {
   return text.size() > n ? text.substr(0, n) : text;
 }
 
+std::string ShortenInMiddle(std::string_view text, std::size_t n) {
+  constexpr std::string_view kGap = "...";
+  if (text.size() <= n) return std::string(text);
+  const std::size_t kept = n - kGap.size();
+  const std::size_t head = kept / 2;
+  return std::string(text.substr(0, head)) + std::string(kGap) +
+         std::string(text.substr(text.size() - (kept - head)));
+}
+
 }  // namespace catprint

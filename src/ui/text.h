@@ -16,5 +16,8 @@ std::string PadLeft(std::string_view text, int n);
 std::string WholeNumber(double value);
 // Text cut to at most n bytes.
 std::string_view Cut(std::string_view text, std::size_t n);
+// Text of at most n bytes (n at least 5): a longer one keeps its beginning and its end, with
+// "..." for the middle, so a long path still shows its root and its file name.
+std::string ShortenInMiddle(std::string_view text, std::size_t n);
 
 }  // namespace catprint

@@ -1,19 +1,22 @@
 // Whole runs of the program, headless: the title, the Read dialog, the main menu and the exit.
 #include <string>
 
+#include "app/main_menu.h"
+#include "app/startup.h"
 #include "catalog/catalog.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "settings/defaults_file.h"
 #include "settings/settings.h"
-#include "app/main_menu.h"
-#include "app/startup.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {
 
 using key::kEsc;
+using testing::Trimmed;
 
 // Each run happens in a fresh directory, so no catalogue or defaults file is found by accident.
 class Run : public testing::Session {
@@ -78,6 +81,32 @@ TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
   // The default shown is cut to twelve characters but used whole.
   EXPECT_EQ(RowOf(Shown(1), 10).substr(16, 46),
             "│  Enter catalog name (default=MYCATALOGUE.) │"_cp437);
+}
+
+TEST_F(Run, WithoutDefaultsTheTitleNamesTheFormsWhereTheyAre) {
+  console.Keys({'x', kEsc, kEsc, 'Y'});
+  RunProgram(std::nullopt);
+  const std::string& title = Shown(0);
+  EXPECT_EQ(Trimmed(RowOf(title, 17)),
+            "  Notice: no PRNDEF.DEF here. Start with --defaults FILE and a ready-made form:");
+  EXPECT_EQ(Trimmed(RowOf(title, 19)), std::string("          in ") + CATPRINT_FORMS_DIR);
+  // The implicit PRNDEF.DEF may be missing: no message, the Read dialog comes next.
+  EXPECT_NE(RowOf(Shown(1), 8).find("Read Catalog from disk"), std::string::npos);
+}
+
+TEST_F(Run, ADefaultsFileNamedThatCannotBeReadIsReportedAtStartUp) {
+  UseDefaultsFile("mistyped.def");
+  // The key that acknowledges the message is left for the Read dialog, which drops it.
+  console.Keys({'x', 'k', kEsc, kEsc, 'Y'});
+  EXPECT_EQ(RunProgram(std::nullopt), 0);
+  EXPECT_EQ(Trimmed(RowOf(Shown(0), 17)),
+            "  Notice: the defaults file cannot be read. Start with a ready-made form:");
+  EXPECT_EQ(
+      Trimmed(RowOf(Shown(1), 23)),
+      Trimmed(CenterMessage("Cannot read defaults file mistyped.def: No such file or directory")));
+  EXPECT_NE(RowOf(Shown(2), 8).find("Read Catalog from disk"), std::string::npos);
+  EXPECT_EQ(Settings.CharsPerLine(), 35);  // the built-in defaults
+  EXPECT_EQ(console.ScriptLeft(), 0u);
 }
 
 TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {

@@ -73,6 +73,14 @@ TEST_F(FindTest, FilenamePatternThenNextThenNotFound) {
   EXPECT_EQ(console.ScriptLeft(), 0u);
 }
 
+TEST_F(FindTest, APatternTypedInOneBurstArrivesWhole) {
+  const EntryList& list = Files();
+  console.Keys("f");
+  console.Burst("*.exe\r");
+  EXPECT_EQ(FindPrompt(list, 0), 2);
+  EXPECT_EQ(SearchString, "*.EXE");
+}
+
 TEST_F(FindTest, NotFoundDiscardsKeysTypedAhead) {
   const EntryList& list = Files();
   SearchString = "*.ZIP";

@@ -7,10 +7,10 @@
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "settings/settings.h"
-#include "ui/keyboard.h"
-#include "ui/messages.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {
@@ -63,6 +63,14 @@ TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
     EXPECT_TRUE(BoxCleared()) << Dump();
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
+}
+
+TEST_F(ReadDialogTest, ANameAndEnterTypedInOneBurstArriveWhole) {
+  PutFile("tree.cat", kVolumes);
+  console.Burst("tree.cat\r");
+  ReadCatalogDialog(kX, kY);
+  EXPECT_EQ(CurrentCatalogName, "TREE.CAT");
+  EXPECT_EQ(TopLevelCount(), 3) << Dump();
 }
 
 TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {

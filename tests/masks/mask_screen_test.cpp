@@ -69,6 +69,14 @@ TEST_F(MaskScreenTest, TypedMaskIsStoredUpperCasedAndTheBarMovesOn) {
   EXPECT_EQ(Settings.ExcludeMasks[1], kBlankMask);  // the main settings are not touched
 }
 
+TEST_F(MaskScreenTest, AMaskTypedInOneBurstArrivesWhole) {
+  console.Keys("\r");
+  console.Burst("*.bak\r");
+  console.Keys({27});
+  MaskSettingsScreen();
+  EXPECT_EQ(MaskSettings.ExcludeMasks[1], "*.BAK");
+}
+
 TEST_F(MaskScreenTest, EscOrLeadingBlankKeepsTheMaskButMovesTheBar) {
   console.Keys({13, 'x', 27});  // Esc in the editor
   console.Keys("\r a\r");       // a text that starts with a blank

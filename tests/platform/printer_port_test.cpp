@@ -90,6 +90,34 @@ TEST_F(PrinterTarget, UnreachableTargetIsNotReadyUntilItCanBeOpened) {
   EXPECT_EQ(dir_port->ReadStatus() & kStatusIoError, kStatusIoError);
 }
 
+TEST_F(PrinterTarget, ATargetThatIsNotReadySaysWhy) {
+  const std::string fifo = PathOf("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string target;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {PathOf("later/OUT.PRN"),
+       "cannot create " + PathOf("later/OUT.PRN") + ": No such file or directory"},
+      {dir_.Path(), "cannot print to " + dir_.Path() + ": Is a directory"},
+      {fifo, "cannot open " + fifo + ": no program reads the FIFO"},
+      {"/dev/catprint-no-such-printer",
+       "cannot open /dev/catprint-no-such-printer: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    auto port = OpenPrinterTarget(c.target);
+    EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError) << c.target;
+    EXPECT_EQ(port->NotReadyReason(), c.reason);
+  }
+  // Once it can be opened, there is nothing left to say.
+  auto port = OpenPrinterTarget(PathOf("later/OUT.PRN"));
+  port->ReadStatus();
+  fs::create_directory(PathOf("later"));
+  EXPECT_EQ(port->ReadStatus(), kStatusReady);
+  EXPECT_EQ(port->NotReadyReason(), "");
+}
+
 TEST_F(PrinterTarget, MissingDeviceIsNotReadyAndNothingIsCreated) {
   auto port = OpenPrinterTarget("/dev/catprint-no-such-printer");
   EXPECT_EQ(port->ReadStatus() & kStatusIoError, kStatusIoError);

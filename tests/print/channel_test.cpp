@@ -8,10 +8,10 @@
 #include "platform/printer_target.h"
 #include "platform/state_reset.h"
 #include "settings/settings.h"
-#include "ui/keyboard.h"
-#include "ui/screen_ops.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {
@@ -109,6 +109,32 @@ TEST_F(Channel, NotReadyPromptComesBackUntilThePrinterIsReady) {
   EXPECT_EQ(PromptRow(23), "");
   EXPECT_EQ(PromptRow(24), "");
   EXPECT_EQ(console.ScriptLeft(), 0u);
+}
+
+TEST_F(Channel, NotReadyPromptGivesTheReasonThePortKnows) {
+  struct Case {
+    std::string reason;
+    std::string row23;
+  };
+  const std::string path = "/home/someone/with/a/long/path/to/the/printouts/of/this/week/y.pdf";
+  const Case cases[] = {
+      {"cannot create /x/y.pdf: No such file or directory",
+       std::string(6, ' ') +
+           "PRINTER NOT READY: cannot create /x/y.pdf: No such file or directory"},
+      // A long one keeps its beginning and its end.
+      {"cannot create " + path + ": No such file or directory",
+       "PRINTER NOT READY: cannot create /home...s/week/y.pdf: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    console.RecordScreens(true);
+    printer.not_ready_reads = 1;
+    printer.not_ready_reason = c.reason;
+    console.Keys("x");
+    EXPECT_TRUE(PrinterWrite("AB"));
+    EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 23)), c.row23);
+    EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 24)),
+              std::string(17, ' ') + "... please fix and press any key to continue.");
+  }
 }
 
 TEST_F(Channel, EscAtTheNotReadyPromptRefusesTheWrite) {

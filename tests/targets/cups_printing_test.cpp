@@ -52,9 +52,9 @@ class CupsPrinting : public testing::Session {
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
 
-  bool ShowedNotReady() const {
+  bool ShowedNotReady(std::string_view prompt = "PRINTER NOT READY") const {
     for (const std::string& shown : console.Screens()) {
-      if (shown.find("PRINTER NOT READY") != std::string::npos) return true;
+      if (shown.find(prompt) != std::string::npos) return true;
     }
     return false;
   }
@@ -64,6 +64,7 @@ class CupsPrinting : public testing::Session {
 
 TEST_F(CupsPrinting, AListingArrivesAtTheQueueAsAPdf) {
   if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  if (std::string why = testing::PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   PrintAllTo("cups:" + cups.QueueName());
@@ -100,7 +101,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   const std::string saved = old ? old : "";
   setenv("CUPS_SERVER", dir.PathOf("no-such.sock").c_str(), 1);
   PrintAllTo("cups:Office", {kEsc});  // Esc gives up at the prompt
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: cannot reach the CUPS server"));
   if (old) {
     setenv("CUPS_SERVER", saved.c_str(), 1);
   } else {
@@ -112,7 +113,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   console.RecordScreens(false);
   PrintAllTo("cups:NoSuchQueue", {kEsc});
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: CUPS has no queue NoSuchQueue"));
   EXPECT_TRUE(cups.CapturedFiles().empty());
 }
 

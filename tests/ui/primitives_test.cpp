@@ -113,7 +113,7 @@ struct EditCase {
 
 class EditLineTable : public Session, public ::testing::WithParamInterface<EditCase> {};
 
-// Typed keys are discarded before each key; a paste is not, and goes in whole.
+// Keys typed before the field opens are discarded; a paste is not, and goes in whole.
 TEST_F(Session, EditLineTakesAPasteWholeAsFarAsTheFieldHolds) {
   struct Paste {
     const char* name;
@@ -188,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Keys that arrive together while the field is open (a fast typist, a slow link, a script)
+// are all taken, in order, extended keys among them.
+TEST_F(Session, EditLineTakesEveryKeyOfABurst) {
+  using namespace std::string_literals;
+  struct Burst {
+    std::string keys;
+    int max_len;
+    std::string text;
+    int last_key;
+  };
+  const Burst cases[] = {
+      {"tree.cat\r", 39, "tree.cat", key::kEnter},
+      {"ac\0Kb\0G>\r"s, 12, ">abc", key::kEnter},  // Left, then Home
+      {"abcdefg\r", 5, "abcdg", key::kEnter},      // each key past the end takes the last cell
+      {"abc\x1b", 12, "\x1b", key::kEsc},
+  };
+  for (const Burst& c : cases) {
+    console.Burst(c.keys);
+    screen.GotoXY(10, 5);
+    std::string text;
+    EditLine(text, c.max_len);
+    EXPECT_EQ(text, c.text) << c.keys;
+    EXPECT_EQ(LastEditKey, c.last_key) << c.keys;
+    EXPECT_EQ(console.ScriptLeft(), 0u) << c.keys;
+  }
+}
 
 TEST_F(Primitives, EditLineFlushesTypeAheadAndBlanksAfterAltC) {
   console.TypeAhead({'z', 'z'});
