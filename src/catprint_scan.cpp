@@ -81,10 +81,10 @@ int ParseArguments(int argc, char** argv, Arguments& args) {
       operands.emplace_back(arg);
     }
   }
-  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one DIR");
+  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one PATH");
   args.catalog = operands.front();
   args.dirs.assign(operands.begin() + 1, operands.end());
-  if (args.has_label && args.dirs.size() > 1) return BadArguments("--label names one DIR only");
+  if (args.has_label && args.dirs.size() > 1) return BadArguments("--label names one PATH only");
   if (args.has_label && VolumeNameOf(args.label).empty()) {
     return BadArguments("the label \"" + args.label + "\" leaves no name");
   }

@@ -203,8 +203,8 @@ TEST_F(ScanToolTest, ExitCodes) {
     std::string message;  // the first line of the standard error
   };
   const Case cases[] = {
-      {"no arguments", {}, 2, "catprint-scan: needs a CATALOG and at least one DIR"},
-      {"no DIR", {catalog}, 2, "catprint-scan: needs a CATALOG and at least one DIR"},
+      {"no arguments", {}, 2, "catprint-scan: needs a CATALOG and at least one PATH"},
+      {"no PATH", {catalog}, 2, "catprint-scan: needs a CATALOG and at least one PATH"},
       {"an unknown option", {"--bogus", catalog, disk}, 2, "catprint-scan: unknown option --bogus"},
       {"--label without a name",
        {catalog, disk, "--label"},
@@ -213,12 +213,12 @@ TEST_F(ScanToolTest, ExitCodes) {
       {"--label for two folders",
        {"--label", "X", catalog, disk, disk},
        2,
-       "catprint-scan: --label names one DIR only"},
+       "catprint-scan: --label names one PATH only"},
       {"a label that leaves no name",
        {"--label", " ", catalog, disk},
        2,
        "catprint-scan: the label \" \" leaves no name"},
-      {"a DIR that does not exist",
+      {"a PATH that does not exist",
        {catalog, disk, dir_.PathOf("missing")},
        1,
        "catprint-scan: " + dir_.PathOf("missing") + ": No such file or directory"},
