@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::uint32_t kSector = 512;
 constexpr std::size_t kEntryBytes = 32;
+// A folder holds at most 65,536 entries.
+constexpr std::uint64_t kLargestFolder = 65536 * kEntryBytes;
+// The bad cluster mark of FAT12, FAT16 and FAT32 (by bits / 16); values above it end a chain.
+constexpr std::uint32_t kBadCluster[] = {0xFF7, 0xFFF7, 0x0FFFFFF7};
 constexpr std::uint8_t kLabelBit = 0x08;
 constexpr std::uint8_t kLongNameAttr = 0x0F;
 constexpr std::uint8_t kKeptAttr = 0x37;  // all but the label bit and the two unused ones
@@ -321,7 +325,7 @@ std::uint32_t FatVolume::Next(std::uint32_t cluster) const {
 
 std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::uint64_t limit,
                                             std::vector<bool>& marks, std::string& problem) const {
-  const std::uint32_t bad = bits_ == 12 ? 0xFF7 : bits_ == 16 ? 0xFFF7 : 0x0FFFFFF7;
+  const std::uint32_t bad = kBadCluster[bits_ / 16];
   std::vector<std::uint32_t> chain;
   for (std::uint32_t cluster = first; chain.size() < limit;) {
     if (cluster < 2 || cluster >= clusters_ + 2) {
@@ -358,7 +362,12 @@ FatDirectory FatVolume::ReadDirectory(const FatEntry& directory) {
 
 FatDirectory FatVolume::ReadChain(std::uint32_t first, bool root) {
   std::string problem;
-  const std::vector<std::uint32_t> clusters = Chain(first, clusters_, directory_clusters_, problem);
+  const std::uint64_t limit = (kLargestFolder + bytes_per_cluster_ - 1) / bytes_per_cluster_;
+  const std::vector<std::uint32_t> clusters = Chain(first, limit, directory_clusters_, problem);
+  if (clusters.size() == limit && Next(clusters.back()) >= 2 &&
+      Next(clusters.back()) < kBadCluster[bits_ / 16]) {
+    problem = "it goes on past the 65,536 entries a FAT folder can hold";
+  }
   std::vector<unsigned char> bytes(clusters.size() * bytes_per_cluster_);
   std::size_t filled = 0;
   for (const std::uint32_t cluster : clusters) {

@@ -76,5 +76,32 @@ TEST(FatVolumeTest, FoldersOfNoBytesAreEmpty) {
   }
 }
 
+TEST(FatVolumeTest, AFolderIsReadNoFurtherThanAFatFolderCanHold) {
+  // FAT16 of 8,192 sectors of one cluster each: boot sector, a FAT of 32 sectors, a root of one
+  // sector, then the data, whose cluster 2 starts a folder chained through 4,200 clusters (more
+  // than the 4,096 of 65,536 entries).
+  std::string image = BootSector(512, 1, 1, 1, 32, 0xF8, 16);
+  image.replace(19, 2, std::string("\x00\x20", 2));  // 8,192 sectors
+  image.resize(8192 * 512, '\0');
+  const std::size_t fat = 512, root = fat + 32 * 512;
+  const auto set = [&](std::size_t at, unsigned value) {
+    image[at] = static_cast<char>(value & 0xFF);
+    image[at + 1] = static_cast<char>(value >> 8);
+  };
+  for (unsigned cluster = 2; cluster < 4202; ++cluster) set(fat + 2 * cluster, cluster + 1);
+  set(fat + 2 * 4202, 0xFFFF);
+  image.replace(root, 11, "BIG        ");
+  image[root + 11] = 0x10;
+  set(root + 26, 2);
+  MemoryBytes bytes(image);
+  std::string error;
+  const auto volume = FatVolume::Open(bytes, error);
+  ASSERT_NE(volume, nullptr) << error;
+  ASSERT_EQ(volume->Root().entries.size(), 1u);
+  const FatDirectory big = volume->ReadDirectory(volume->Root().entries[0]);
+  EXPECT_TRUE(big.read);
+  EXPECT_EQ(big.problem, "it goes on past the 65,536 entries a FAT folder can hold");
+}
+
 }  // namespace
 }  // namespace catprint::scan
