@@ -35,23 +35,28 @@ tests=(
   dosfstools
   mtools
   xorriso
+  genisoimage
   zip
   unzip
   p7zip-full
   lhasa
+  gcab
   libarchive-tools
   tidy
   jq
   python3
   python3-html5lib
 )
-# What .ci/run needs besides: the package build and its checker, clang's libFuzzer.
+# What .ci/run needs besides: the package build and its checker, clang's libFuzzer, and the
+# maker of LZH archives (it runs on Java, too heavy for every machine; without it the LZH cases
+# are skipped with a line).
 ci=(
   dpkg-dev
   lintian
   file
   clang
   libclang-rt-14-dev
+  jlha-utils
 )
 
 case ${1:-} in

@@ -13,6 +13,7 @@
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "platform/io_result.h"
+#include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
@@ -73,6 +74,8 @@ class BatchQuestions : public PrintQuestions {
   void PrinterFailed(int code) override {
     failed_ = true;
     EndProgress();
+    const std::string reason = platform::ThePrinterPort().FailureReason();
+    if (!reason.empty()) Say(reason);
     Say(UpperCase(PrinterIOErrorMessage(code)));
   }
 

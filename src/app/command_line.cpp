@@ -37,9 +37,32 @@ std::optional<bool> ParseOnOff(std::string_view text) {
   return std::nullopt;
 }
 
+// A printer target: a |COMMAND needs a command.
+platform::TakeOption StorePrinterTarget(std::optional<std::string>& target) {
+  return [&target](const std::string& value) -> std::string {
+    if (value.starts_with('|') && value.find_first_not_of(" \t", 1) == std::string::npos) {
+      return "needs a command after '|'";
+    }
+    target = value;
+    return {};
+  };
+}
+
+// The options that each make the program do one thing instead of showing the screen: at most
+// one of them, once. mode is the one given first.
+platform::TakeOption OneMode(std::optional<std::string>& mode, std::string name,
+                             platform::TakeOption take) {
+  return [&mode, name, take](const std::string& value) -> std::string {
+    if (mode) return *mode == name ? "may be given only once" : "cannot go with '" + *mode + "'";
+    mode = name;
+    return take(value);
+  };
+}
+
 // What the options fill in while the command line is read.
 struct Parsing {
   CommandLine options;
+  std::optional<std::string> mode;
   std::optional<PrintCommand> command;
   std::optional<std::string> volume;
   std::optional<bool> page_header;
@@ -67,7 +90,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
                "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
                "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
                "or cups: (each job rendered and sent to CUPS)",
-               StoreText(options.printer)},
+               StorePrinterTarget(options.printer)},
               {"--paper", "SIZE",
                "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
                "the form size of the run), a4 or letter (the form at its top left)",
@@ -82,8 +105,9 @@ platform::CommandSyntax Syntax(Parsing& into) {
                "print without the screen, then exit; WHAT is listing (every\n"
                "volume, from --volume on), volume, labels (every volume's, from\n"
                "--volume on), label or insert (of --volume)",
-               StoreParsed(into.command, PrintCommandNamed,
-                           "listing, volume, labels, label or insert")},
+               OneMode(into.mode, "--print",
+                       StoreParsed(into.command, PrintCommandNamed,
+                                   "listing, volume, labels, label or insert"))},
               {"--volume", "NAME", "the volume to print, by its name in any case",
                StoreText(into.volume)},
               {"--page-header", "on|off", "page headers, instead of the saved setting",
@@ -94,7 +118,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
           "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
           "error, the width check, not enough memory, a catalogue that cannot be read);\n"
           "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-          "3 the printer was not ready.\n"};
+          "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
+          "the print command with it.\n"};
 }
 
 }  // namespace

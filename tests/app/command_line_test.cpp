@@ -38,6 +38,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--memory="},
                                                                 {"--printer"},
                                                                 {"--printer="},
+                                                                {"--printer", "|"},
+                                                                {"--printer", "| \t "},
                                                                 {"--paper"},
                                                                 {"--paper", "a3"},
                                                                 {"--defaults"}}) {
@@ -47,6 +49,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
   }
   EXPECT_EQ(ParseCommandLine({"--paper", "a3"}).parsed.error,
             "option '--paper' takes form, a4 or letter, not 'a3'");
+  EXPECT_EQ(ParseCommandLine({"--printer=|"}).parsed.error,
+            "option '--printer' needs a command after '|'");
 }
 
 TEST(CommandLine, BatchPrintingTakesWhatToPrintAndItsOptions) {
@@ -80,12 +84,16 @@ TEST(CommandLine, BatchPrintingRefusesWhatCannotRun) {
            {"--print", "listing", "--page-header", "yes", "my.cat"},
            {"--print", "listing", "--wait", "-1", "my.cat"},
            {"--print", "listing", "--wait", "soon", "my.cat"},
+           {"--print", "listing", "--print", "labels", "my.cat"},
+           {"--print", "listing", "--print", "listing", "my.cat"},
            {"--volume", "GAMES:", "my.cat"},  // without --print
            {"--wait", "5", "my.cat"}}) {
     const auto result = ParseCommandLine(args);
     EXPECT_NE(result.parsed.error, "") << ::testing::PrintToString(args);
     EXPECT_FALSE(result.options.batch) << ::testing::PrintToString(args);
   }
+  EXPECT_EQ(ParseCommandLine({"--print=listing", "--print=labels", "my.cat"}).parsed.error,
+            "option '--print' may be given only once");
 }
 
 }  // namespace
