@@ -82,7 +82,7 @@ const CatalogEntry* VolumeNamed(const std::string& name) {
 
 void BM_BuildVolumeList(benchmark::State& state) {
   BuildCatalogue(static_cast<int>(state.range(0)));
-  std::int16_t count = 0;
+  std::int32_t count = 0;
   for (auto _ : state) {
     count = CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings);
     EntryList* list = BuildEntryList(Catalogue().CatalogRoot, count, MaskSettings);
@@ -106,7 +106,7 @@ BENCHMARK(BM_BuildVolumeList)
 // the list; then the list is freed as the window closes.
 void OpenFolder(const CatalogEntry& entry) {
   const CatalogEntry* folder = FindFolder(Catalogue(), FolderPathOf(entry));
-  const std::int16_t n = CountVisibleChildren(folder, MaskSettings);
+  const std::int32_t n = CountVisibleChildren(folder, MaskSettings);
   if (!ListFitsInMemory(n)) return;
   EntryList* list = BuildEntryList(folder, n, MaskSettings);
   benchmark::DoNotOptimize(list->items.data());
@@ -145,7 +145,7 @@ BENCHMARK(BM_OpenFolderIncludeMasks)
 void BM_OpenLargestFolderEndToEnd(benchmark::State& state) {
   BuildCatalogue(2000);
   auto& keys = Keyboard();
-  const std::int16_t n = CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings);
+  const std::int32_t n = CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings);
   EntryList* volumes = BuildEntryList(Catalogue().CatalogRoot, n, MaskSettings);
   FindState find;
   for (auto _ : state) {
@@ -167,7 +167,7 @@ EntryList* LargestList() {
 void BM_MoveBarWithinPage(benchmark::State& state) {
   EntryList* list = LargestList();
   auto& keys = Keyboard();
-  std::int16_t selection = -5;
+  std::int32_t selection = -5;
   keys.Keys({'x'});
   ListWindowKey(*list, 1, 1, selection);
   constexpr int kMoves = 20;
@@ -196,7 +196,7 @@ void PageThrough(benchmark::State& state, bool typed_ahead) {
   const int presses = (list->Count - 1) / kPageLines;
   std::uint64_t writes = 0;
   for (auto _ : state) {
-    std::int16_t selection = 1;
+    std::int32_t selection = 1;
     LastShown = 1;
     for (int i = 0; i < presses; ++i) {
       if (typed_ahead) {

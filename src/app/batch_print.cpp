@@ -141,12 +141,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The position of the volume in the list (1-based): its name in any case, the ":" that ends
 // every volume name may be left out. 0 when there is none.
-std::int16_t FindVolume(const EntryList& volumes, std::string_view name) {
-  for (std::int16_t i = 1; i <= volumes.Count; ++i) {
+std::int32_t FindVolume(const EntryList& volumes, std::string_view name) {
+  for (std::int32_t i = 1; i <= volumes.Count; ++i) {
     const std::string_view label = volumes.Item(i)->Name.View();
     if (SameNameIgnoringCase(label, name)) return i;
   }
-  for (std::int16_t i = 1; i <= volumes.Count; ++i) {
+  for (std::int32_t i = 1; i <= volumes.Count; ++i) {
     const std::string_view label = volumes.Item(i)->Name.View();
     if (label.ends_with(':') && SameNameIgnoringCase(label.substr(0, label.size() - 1), name)) {
       return i;
@@ -173,7 +173,7 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   }
   if (batch.page_header) Settings.PageHeader = *batch.page_header;
 
-  const std::int16_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
+  const std::int32_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
   std::unique_ptr<EntryList, ListFree> volumes;
   if (ListFitsInMemory(count)) {
     volumes.reset(BuildEntryList(catalog.CatalogRoot, count, MaskSettings));
@@ -182,7 +182,7 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
     Say(kTooLittleMemory);
     return kBatchFailed;
   }
-  std::int16_t index = 1;
+  std::int32_t index = 1;
   if (batch.volume) {
     index = FindVolume(*volumes, *batch.volume);
     if (index == 0) {

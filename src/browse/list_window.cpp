@@ -1,5 +1,7 @@
 #include "browse/list_window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/cp437.h"
@@ -12,7 +14,7 @@
 
 namespace catprint {
 
-std::int16_t LastShown = 0;
+std::int32_t LastShown = 0;
 
 namespace {
 
@@ -35,7 +37,7 @@ int RowOfLine(int y, int index) {
 }
 
 // The bar never rests on a marker entry: forward first, then back if only markers follow.
-void NormaliseSelection(const EntryList& list, std::int16_t& selection) {
+void NormaliseSelection(const EntryList& list, std::int32_t& selection) {
   if (selection < 1) selection = 1;
   if (selection > list.Count) selection = list.Count;
   while (selection < list.Count && IsMarkerEntry(list, selection)) ++selection;
@@ -43,7 +45,7 @@ void NormaliseSelection(const EntryList& list, std::int16_t& selection) {
 }
 
 // Back past marker entries, as Up and PgUp leave the selection.
-void SkipMarkersBack(const EntryList& list, std::int16_t& selection) {
+void SkipMarkersBack(const EntryList& list, std::int32_t& selection) {
   while (selection >= 1 && IsMarkerEntry(list, selection)) --selection;
 }
 
@@ -52,10 +54,10 @@ void RemoveBar(const EntryList& list, int x, int y) {
   DrawEntryLine(list, x, y, LastShown);
 }
 
-std::int16_t Moved(int selection, int by) {
-  // Wide arithmetic, then clamped to the 16-bit range; ShowSelection brings it into the list.
-  const int moved = selection + by;
-  return static_cast<std::int16_t>(moved < -32768 ? -32768 : (moved > 32767 ? 32767 : moved));
+std::int32_t Moved(std::int32_t selection, int by) {
+  // Wide arithmetic, then clamped to the 32-bit range; ShowSelection brings it into the list.
+  const std::int64_t moved = std::int64_t{selection} + by;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -71,8 +73,11 @@ bool IsMarkerEntry(const EntryList& list, int index) {
 }
 
 std::string EntryLineText(const EntryList& list, int index) {
-  return PadLeft(std::to_string(index), 5) + ". " + PadRight(list.Item(index)->Name.View(), 12) +
-         " ";
+  const std::string number = PadLeft(std::to_string(index), 5);
+  std::string line =
+      number + (number.size() > 6 ? "." : ". ") + PadRight(list.Item(index)->Name.View(), 12) + " ";
+  line.resize(kEntryLineWidth);
+  return line;
 }
 
 void DrawEntryLine(const EntryList& list, int x, int y, int index) {
@@ -97,7 +102,7 @@ void DrawListPage(const EntryList& list, int x, int y, int first) {
   page_cut_short = false;
 }
 
-void ShowSelection(int x, int y, const EntryList& list, std::int16_t& selection) {
+void ShowSelection(int x, int y, const EntryList& list, std::int32_t& selection) {
   NormaliseSelection(list, selection);
   if (PageStart(selection) != PageStart(LastShown) || page_cut_short) {
     DrawListPage(list, x, y, PageStart(selection));
@@ -107,10 +112,10 @@ void ShowSelection(int x, int y, const EntryList& list, std::int16_t& selection)
   LastShown = selection;
 }
 
-int ListWindowKey(const EntryList& list, int x, int y, std::int16_t& selection) {
+int ListWindowKey(const EntryList& list, int x, int y, std::int32_t& selection) {
   if (selection < 0) {
     LastShown = kForceRedraw;
-    selection = static_cast<std::int16_t>(selection == -32768 ? 32767 : -selection);
+    selection = selection == INT32_MIN ? INT32_MAX : -selection;
   }
   for (;;) {
     ShowSelection(x, y, list, selection);

@@ -38,8 +38,8 @@ bool Opens(const CatalogEntry& entry) {
 
 // Shows the visible children of parent in a nested window. False when the list did not fit.
 bool RunNested(const Catalog& catalog, FindState& find, const CatalogEntry* parent, int depth,
-               std::int16_t& selection) {
-  const std::int16_t n = CountVisibleChildren(parent, MaskSettings);
+               std::int32_t& selection) {
+  const std::int32_t n = CountVisibleChildren(parent, MaskSettings);
   if (!ListFitsInMemory(n)) return false;
   EntryList* list = BuildEntryList(parent, n, MaskSettings);
   if (list == nullptr) return false;
@@ -49,13 +49,13 @@ bool RunNested(const Catalog& catalog, FindState& find, const CatalogEntry* pare
   if (selection == 0) {
     LastShown = kForceRedraw;
   } else {
-    selection = static_cast<std::int16_t>(-selection);
+    selection = -selection;
   }
   return true;
 }
 
 void OpenFolder(const Catalog& catalog, FindState& find, const CatalogEntry& entry, int depth,
-                std::int16_t& selection) {
+                std::int32_t& selection) {
   const CatalogEntry* folder = FindFolder(catalog, FolderPathOf(entry));
   if (folder == nullptr) {
     MessageBox(kNoFiles);
@@ -67,7 +67,7 @@ void OpenFolder(const Catalog& catalog, FindState& find, const CatalogEntry& ent
 // A print command on the selected volume. Print-all-volumes and All-labels-print take a key
 // typed ahead as the next command, not as an answer to the dialog.
 void RunPrint(const Catalog& catalog, PrintCommand command, const EntryList& list,
-              std::int16_t selection) {
+              std::int32_t selection) {
   const bool typed_ahead_skips =
       command == PrintCommand::kListing || command == PrintCommand::kLabels;
   RunPrintCommand(
@@ -83,7 +83,7 @@ void RunPrint(const Catalog& catalog, PrintCommand command, const EntryList& lis
 }  // namespace
 
 void ViewScreen(const Catalog& catalog, FindState& find, const EntryList& list, int depth) {
-  std::int16_t selection = -1;
+  std::int32_t selection = -1;
   const CatalogEntry* current = nullptr;
   int key = 0;
   do {
@@ -123,7 +123,7 @@ void ViewScreen(const Catalog& catalog, FindState& find, const EntryList& list, 
 }
 
 void OpenView(const Catalog& catalog, FindState& find) {
-  const std::int16_t n = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
+  const std::int32_t n = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
   if (!ListFitsInMemory(n)) return;
   EntryList* list = BuildEntryList(catalog.CatalogRoot, n, MaskSettings);
   if (list == nullptr) return;

@@ -33,6 +33,9 @@ inline constexpr std::uint8_t kDirectoryBit = 0x10;
 inline constexpr std::size_t kNameCapacity = 12;
 inline constexpr std::size_t kExtraTextCapacity = 10;
 inline constexpr std::size_t kCommentCapacity = 80;
+// A folder entry's comment is the folder's path, kept whole up to the longest a comment's length
+// byte can say.
+inline constexpr std::size_t kFolderPathCapacity = 255;
 
 // Whether a name is an archive's, or a folder's path is an archive's folder: the name (the
 // path's last part) holds ".ARC", as the cataloguing program writes ARC archives, or ends in the
@@ -86,6 +89,10 @@ struct CatalogEntry {
   CatalogEntry* Next() const { return EntryAt(next); }
   CatalogEntry* Child() const { return EntryAt(child); }
   CatalogEntry* Parent() const { return EntryAt(parent); }
+  // A volume is a child of the root (the entry without a parent); its children are the folder
+  // entries, whose comments are the paths the folder lookup goes by.
+  bool HoldsFolders() const { return parent != 0 && Parent()->parent == 0; }
+  bool IsFolderEntry() const { return parent != 0 && Parent()->HoldsFolders(); }
   bool HasComment() const { return comment != 0; }
   std::string_view CommentText() const {
     if (comment == 0) return {};
@@ -150,7 +157,17 @@ void NewCatalog(Catalog& catalog, CatalogReports& reports);
 // Makes a blank entry and links it after previous, or as parent's first child when previous is
 // null, taking its memory from the budget (the caller has checked FreeMemory).
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
-// Gives the entry a comment text (at most 80 characters), taking its memory from the budget.
-void SetComment(CatalogEntry* entry, std::string_view text);
+// The most characters of a comment the entry keeps: a folder entry's path up to
+// kFolderPathCapacity, every other comment up to kCommentCapacity.
+inline std::size_t CommentCapacity(const CatalogEntry& entry) {
+  return entry.IsFolderEntry() ? kFolderPathCapacity : kCommentCapacity;
+}
+// Gives the entry a comment text cut to capacity (at most kFolderPathCapacity), taking its memory
+// from the budget.
+void SetComment(CatalogEntry* entry, std::string_view text, std::size_t capacity);
+// The same, cut to what the entry keeps; it must be linked where it stays.
+inline void SetComment(CatalogEntry* entry, std::string_view text) {
+  SetComment(entry, text, CommentCapacity(*entry));
+}
 
 }  // namespace catprint

@@ -12,15 +12,13 @@ bool IsVisible(const CatalogEntry& entry, const SettingsRecord& masks) {
   return (entry.Attr & kDirectoryBit) != 0 || PassesMasks(masks, entry.Name.View());
 }
 
-std::int16_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks) {
+std::int32_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks) {
   if (parent == nullptr) return 0;
   std::int32_t count = 0;
-  // The count stops where a 16-bit list count ends; the rest of the level is not listed.
-  for (const CatalogEntry* child = parent->Child(); child != nullptr && count < kMaxListItems;
-       child = child->Next()) {
+  for (const CatalogEntry* child = parent->Child(); child != nullptr; child = child->Next()) {
     if (IsVisible(*child, masks)) ++count;
   }
-  return static_cast<std::int16_t>(count);
+  return count;
 }
 
 bool ListFitsInMemory(std::int32_t n) {
@@ -30,7 +28,6 @@ bool ListFitsInMemory(std::int32_t n) {
 
 EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const SettingsRecord& masks) {
   if (n < 0) n = 0;
-  if (n > kMaxListItems) n = kMaxListItems;
   if (!ListFitsInMemory(n)) return nullptr;
   // The budget figure is rounded up to whole 8-byte units, which can be a few bytes more than the
   // memory test asks for; the list then takes what is left rather than fail after a passing test.
@@ -48,7 +45,7 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const Sett
       if (IsVisible(*child, masks)) list->items.push_back(child);
     }
   }
-  list->Count = static_cast<std::int16_t>(list->items.size());
+  list->Count = static_cast<std::int32_t>(list->items.size());
   return list;
 }
 

@@ -12,15 +12,13 @@
 
 namespace catprint {
 
-// The most items a list holds: its count is a signed 16-bit number. A level with more visible
-// children is counted and listed as its first kMaxListItems.
-inline constexpr std::int32_t kMaxListItems = 32767;
 // The longest path a folder entry can hold in its comment.
-inline constexpr std::size_t kMaxPathLength = 80;
+inline constexpr std::size_t kMaxPathLength = kFolderPathCapacity;
 
 // A counted, 1-based sequence of references to entries of the tree; it never owns the entries.
+// The count is 32-bit: a level holds fewer entries than the pool can make.
 struct EntryList {
-  std::int16_t Count = 0;
+  std::int32_t Count = 0;
   std::vector<CatalogEntry*> items;  // items[0] is index 1
   std::uint32_t charged = 0;         // budget taken from FreeMemory
 
@@ -30,12 +28,12 @@ struct EntryList {
 // A directory is always listed; everything else only when it passes the filename masks that
 // masks puts in force (the mask screen's settings instance).
 bool IsVisible(const CatalogEntry& entry, const SettingsRecord& masks);
-// The number of visible children of parent (0 when parent is null), at most kMaxListItems.
-std::int16_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks);
+// The number of visible children of parent (0 when parent is null).
+std::int32_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks);
 // True when FreeMemory is greater than 4 * n + 3.
 bool ListFitsInMemory(std::int32_t n);
 // A new list of the n visible children of parent (n from CountVisibleChildren just before; it
-// holds fewer when the level has fewer, and at most kMaxListItems). A null parent gives an empty
+// holds fewer when the level has fewer). A null parent gives an empty
 // list. Null, with nothing taken, only when the memory test fails (ListFitsInMemory(n) false):
 // after a passing test the list is always built.
 EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const SettingsRecord& masks);
@@ -45,7 +43,7 @@ void FreeEntryList(EntryList* list);
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
 // The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
 // the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder
-// finds nothing for it rather than a folder whose comment holds only its first 80 characters.
+// finds nothing for it rather than a folder whose comment holds only its first 255 characters.
 std::string FolderPathOf(const CatalogEntry& entry);
 // The path up to and including its second ':' (or its first, or nothing).
 std::string_view VolumeKey(std::string_view path);

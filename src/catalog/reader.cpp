@@ -14,8 +14,10 @@
 namespace catprint {
 namespace {
 
-// Below this many bytes free the reader stops before the next entry.
+// Below this many bytes free the reader stops before the next entry. Above it, the entry and
+// the longest comment it can keep are always paid for.
 constexpr std::uint32_t kReserveBytes = 322;
+static_assert(platform::kEntryBytes + platform::CommentBytes(kFolderPathCapacity) < kReserveBytes);
 // Entries read between two chances for the display to catch up; the memory figure is drawn for
 // each of them.
 constexpr unsigned kIdleEvery = 1024;
@@ -278,20 +280,36 @@ bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std
   }
 }
 
-void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, CatalogReports& reports) {
+// The comment line, of which the entry keeps its first capacity characters.
+void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_t capacity,
+                     CatalogReports& reports) {
   std::string_view line;
   std::size_t used = 0;
   if (BufferedCommentLine(file, line, used)) {
-    SetComment(&entry, line.substr(0, kCommentCapacity));
+    SetComment(&entry, line, capacity);
     file.Consume(used);
     return;
   }
-  char text[kCommentCapacity];
-  const std::size_t length = file.ReadText(text, kCommentCapacity);
+  char text[kFolderPathCapacity];
+  const std::size_t length = file.ReadText(text, capacity);
   file.SkipLine();
   // A message about the line shows the memory figure as it stood before the comment.
   if (platform::PeekIoResult() != 0) reports.MemoryFigure();
-  SetComment(&entry, std::string_view(text, length));
+  SetComment(&entry, std::string_view(text, length), capacity);
+}
+
+// What the entries of a level keep of their comments: the folder entries under a volume their
+// whole paths, every other entry the 80 characters a comment field shows.
+struct LevelComments {
+  std::size_t capacity;
+  // At or below this many bytes free before an entry, its comment may leave too little for the
+  // next one: the figure is given then, as the load may stop.
+  std::uint32_t figure_below;
+};
+
+LevelComments CommentsUnder(const CatalogEntry& parent) {
+  const std::size_t capacity = parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
+  return {capacity, kReserveBytes + platform::CommentBytes(capacity)};
 }
 
 // Takes the pending result of a read that failed and reports it; the load stops.
@@ -312,6 +330,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   bool out_of_memory = false;
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
+  LevelComments comments = CommentsUnder(*parent);
   CatalogEntry* previous = nullptr;
   bool next = true;
   unsigned until_idle = kIdleEvery;
@@ -326,12 +345,12 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       // next: when the display catches up, with a message, and where the load may stop.
       const bool idle = --until_idle == 0;
       const bool failed = platform::PeekIoResult() != 0;
-      if (idle || failed || platform::FreeMemory() <= kReserveBytes + platform::kCommentBytes) {
+      if (idle || failed || platform::FreeMemory() <= comments.figure_below) {
         reports.MemoryFigure();
       }
       if (failed) ReadFailed(reports, read_error);
       if (flags.comment && !read_error) {
-        ReadCommentLine(file, *entry, reports);
+        ReadCommentLine(file, *entry, comments.capacity, reports);
         if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
       }
       if (idle) {
@@ -343,6 +362,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       if (flags.child && !read_error && !out_of_memory) {
         open_levels_next.push_back(next);
         level_parent = entry;
+        comments = CommentsUnder(*entry);
         previous = nullptr;
         next = true;
       }
@@ -355,6 +375,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
     if (level_parent == parent) return {read_error, out_of_memory};
     previous = level_parent;
     level_parent = level_parent->Parent();
+    comments = CommentsUnder(*level_parent);
     next = open_levels_next.back();
     open_levels_next.pop_back();
   }

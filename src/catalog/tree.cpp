@@ -132,7 +132,7 @@ class EntryPool {
   std::size_t unpaid_ = 0;
 };
 
-// Copies n bytes, at most a comment's 80, in a few overlapping moves: the compiler's own copy of
+// Copies n bytes, at most a comment's 255, in a few overlapping moves: the compiler's own copy of
 // so short a length is a string instruction whose start-up costs more than the copy.
 void CopyShort(char* to, const char* from, std::size_t n) {
   if (n >= 16) {
@@ -152,11 +152,13 @@ void CopyShort(char* to, const char* from, std::size_t n) {
 }
 
 // Comment texts: a length byte and the characters. Released texts wait, by length, for a new
-// text of the same length.
+// text of the same length. Each costs the budget by its length (platform::CommentBytes); the
+// costs the budget could not pay are counted apart, so they are not given back.
 class CommentStore {
  public:
   CommentHandle Make(std::string_view text) {
-    const std::size_t length = text.size() < kCommentCapacity ? text.size() : kCommentCapacity;
+    const std::size_t length =
+        text.size() < kFolderPathCapacity ? text.size() : kFolderPathCapacity;
     CommentHandle handle;
     if (!free_[length].empty()) {
       handle = free_[length].back();
@@ -169,26 +171,28 @@ class CommentStore {
     char* slot = TextAt(handle);
     slot[0] = static_cast<char>(length);
     CopyShort(slot + 1, text.data(), length);
-    ++live_;
-    if (!platform::TakeMemory(platform::kCommentBytes)) ++unpaid_;
+    const std::uint32_t cost = platform::CommentBytes(length);
+    live_bytes_ += cost;
+    if (!platform::TakeMemory(cost)) unpaid_bytes_ += cost;
     return handle;
   }
 
   void Release(CommentHandle comment) {
-    if (unpaid_ > 0) {
-      --unpaid_;
-    } else {
-      platform::GiveMemory(platform::kCommentBytes);
-    }
-    if (--live_ == 0) {
+    const auto length = static_cast<std::uint8_t>(TextAt(comment)[0]);
+    const std::uint32_t cost = platform::CommentBytes(length);
+    const std::uint64_t unpaid = unpaid_bytes_ < cost ? unpaid_bytes_ : cost;
+    unpaid_bytes_ -= unpaid;
+    platform::GiveMemory(static_cast<std::uint32_t>(cost - unpaid));
+    live_bytes_ -= cost;
+    if (live_bytes_ == 0) {
       Clear();
       return;
     }
-    free_[static_cast<std::uint8_t>(TextAt(comment)[0])].push_back(comment);
+    free_[length].push_back(comment);
   }
 
   void ReleaseAll() {
-    GiveBack(std::uint64_t{live_ - unpaid_} * platform::kCommentBytes);
+    GiveBack(live_bytes_ - unpaid_bytes_);
     Clear();
   }
 
@@ -198,12 +202,14 @@ class CommentStore {
     storage::comment_chunks = kNoCommentChunks;
     used_ = kChunkBytes;
     for (auto& list : free_) std::vector<CommentHandle>().swap(list);
-    live_ = 0;
-    unpaid_ = 0;
+    live_bytes_ = 0;
+    unpaid_bytes_ = 0;
   }
 
  private:
+  // A handle's offset reaches every byte of a chunk, and the longest text fits in one.
   static_assert(kChunkBytes <= std::size_t{1} << kCommentOffsetBits);
+  static_assert(1 + kFolderPathCapacity <= kChunkBytes);
   static constexpr std::size_t kMaxChunks = (std::size_t{1} << (32 - kCommentOffsetBits)) - 1;
 
   char* TextAt(CommentHandle handle) {
@@ -223,9 +229,9 @@ class CommentStore {
   std::vector<Chunk> chunks_;
   std::vector<const char*> table_;
   std::size_t used_ = kChunkBytes;  // bytes taken in the newest chunk; none yet: as if full
-  std::vector<CommentHandle> free_[kCommentCapacity + 1];
-  std::size_t live_ = 0;
-  std::size_t unpaid_ = 0;
+  std::vector<CommentHandle> free_[kFolderPathCapacity + 1];
+  std::uint64_t live_bytes_ = 0;    // the cost of the texts kept
+  std::uint64_t unpaid_bytes_ = 0;  // the part of it the budget did not pay
 };
 
 constinit EntryPool entry_pool;
@@ -284,11 +290,11 @@ CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous) {
   return entry;
 }
 
-void SetComment(CatalogEntry* entry, std::string_view text) {
+void SetComment(CatalogEntry* entry, std::string_view text, std::size_t capacity) {
   DropFolderIndex();
   if (entry->comment != 0) comment_store.Release(entry->comment);
   entry->comment = 0;
-  entry->comment = comment_store.Make(text);
+  entry->comment = comment_store.Make(text.substr(0, capacity));
 }
 
 void FreeEntry(CatalogEntry* entry) {

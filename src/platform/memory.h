@@ -9,12 +9,18 @@ namespace catprint::platform {
 
 // Budget sizes of the things the program keeps.
 inline constexpr std::uint32_t kEntryBytes = 56;
-inline constexpr std::uint32_t kCommentBytes = 88;
 inline constexpr std::uint32_t RoundUp8(std::uint64_t n) {
   return static_cast<std::uint32_t>((n + 7) / 8 * 8);
 }
+// A comment costs its length byte and characters in whole 8-byte units, and never less than a
+// comment of 80 characters: kCommentBytes.
+inline constexpr std::uint32_t kCommentBytes = 88;
+inline constexpr std::uint32_t CommentBytes(std::uint64_t length) {
+  return RoundUp8(1 + length) > kCommentBytes ? RoundUp8(1 + length) : kCommentBytes;
+}
+// A 32-bit count and a 4-byte reference per item.
 inline constexpr std::uint32_t EntryListBytes(std::uint64_t items) {
-  return RoundUp8(2 + 4 * items);
+  return RoundUp8(4 + 4 * items);
 }
 inline constexpr std::uint32_t SavedRectBytes(std::uint64_t cells) {
   return RoundUp8(2 * cells);

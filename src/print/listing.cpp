@@ -197,7 +197,7 @@ bool PrintListing(PrintRun& run, const CatalogEntry* p) {
   ListHandle list;
   bool short_of_memory = false;
   if (folder != nullptr) {
-    const std::int16_t count = CountVisibleChildren(folder, run.masks);
+    const std::int32_t count = CountVisibleChildren(folder, run.masks);
     if (ListFitsInMemory(count)) list.reset(BuildEntryList(folder, count, run.masks));
     short_of_memory = list == nullptr;
   }

@@ -7,7 +7,7 @@ namespace catprint {
 namespace {
 
 // The volumes of the run; false when a write was refused, which ends it at once.
-bool PrintEachVolume(PrintRun& run, const EntryList& list, std::int16_t index) {
+bool PrintEachVolume(PrintRun& run, const EntryList& list, std::int32_t index) {
   const CatalogEntry* p = index >= 1 && index <= list.Count ? list.Item(index) : nullptr;
   const PrintFlags& flags = run.flags;
   PrintProgress& progress = ThePrintProgress();
@@ -29,7 +29,7 @@ bool PrintEachVolume(PrintRun& run, const EntryList& list, std::int16_t index) {
 
 }  // namespace
 
-bool PrintVolumes(PrintRun& run, const EntryList& list, std::int16_t index) {
+bool PrintVolumes(PrintRun& run, const EntryList& list, std::int32_t index) {
   const bool printed = PrintEachVolume(run, list, index);
   const bool ended = EndPrinterJob(run);
   return printed && ended;

@@ -58,6 +58,6 @@ struct PrintRun : PrinterJob {
 // The run of the print dialog's Y: the volume at index and, unless SingleVolume, every one after
 // it; then the end of the printer job. False when a write was refused or the job failed at its
 // end.
-bool PrintVolumes(PrintRun& run, const EntryList& list, std::int16_t index);
+bool PrintVolumes(PrintRun& run, const EntryList& list, std::int32_t index);
 
 }  // namespace catprint

@@ -34,7 +34,7 @@ bool ParseFreeSpace(std::string_view text, double& value) {
          platform::TextReader::ParseReal(text.substr(start), value);
 }
 
-std::int16_t FindPrompt(FindState& find, const EntryList& list, std::int16_t selection) {
+std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection) {
   WritePrompt(1, 24, "");
   WritePrompt(1, 23, "search Filenames Comments or Size : ");
   int k = 0;
@@ -65,7 +65,7 @@ std::int16_t FindPrompt(FindState& find, const EntryList& list, std::int16_t sel
   return FindNext(find, list, 0, static_cast<char>(k));
 }
 
-std::int16_t FindNext(FindState& find, const EntryList& list, std::int16_t start, char mode) {
+std::int32_t FindNext(FindState& find, const EntryList& list, std::int32_t start, char mode) {
   find.LastFindMode = mode;
   if (find.SearchString.empty() && find.FreeSpaceText.empty()) return start;
   // After an invalid free-space entry (or any mode but these) Next-find does nothing visible.
@@ -88,7 +88,7 @@ std::int16_t FindNext(FindState& find, const EntryList& list, std::int16_t start
     } else {
       matched = item.Size > find.FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
     }
-    if (matched) return static_cast<std::int16_t>(i);
+    if (matched) return i;
   }
 
   if (mode == 'S') {

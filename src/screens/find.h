@@ -19,9 +19,9 @@ struct FindState {
 
 // Asks for the kind of search and its text, then searches from the first item; returns the new
 // selection (0 lets the window select its first selectable item).
-std::int16_t FindPrompt(FindState& find, const EntryList& list, std::int16_t selection);
+std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection);
 // Searches the items after start in the given mode; returns the new selection.
-std::int16_t FindNext(FindState& find, const EntryList& list, std::int16_t start, char mode);
+std::int32_t FindNext(FindState& find, const EntryList& list, std::int32_t start, char mode);
 // Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
 // optional decimal point, an optional exponent. False (value untouched) for anything else.
 bool ParseFreeSpace(std::string_view text, double& value);

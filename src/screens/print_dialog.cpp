@@ -68,7 +68,7 @@ int ReadAnswer() {
 
 }  // namespace
 
-void PrintDialog(const Catalog& catalog, const EntryList& list, int x, int y, std::int16_t index,
+void PrintDialog(const Catalog& catalog, const EntryList& list, int x, int y, std::int32_t index,
                  const PrintFlags& flags) {
   ClearPromptRows();
   WritePrompt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");

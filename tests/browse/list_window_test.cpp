@@ -35,7 +35,7 @@ std::unique_ptr<OwnedList> MakeList(int count, const std::set<int>& markers = {}
     owned->list.items.push_back(entry.get());
     owned->entries.push_back(std::move(entry));
   }
-  owned->list.Count = static_cast<std::int16_t>(count);
+  owned->list.Count = static_cast<std::int32_t>(count);
   return owned;
 }
 
@@ -49,7 +49,7 @@ class ListWindow : public Session {
  protected:
   // Runs ListWindowKey from selection with the keys, then the key x to leave; returns the key the
   // window gave back and leaves the final selection in selection.
-  int Run(const EntryList& list, std::int16_t& selection, std::initializer_list<int> keys,
+  int Run(const EntryList& list, std::int32_t& selection, std::initializer_list<int> keys,
           int x = 1, int y = 1) {
     console.Keys(keys);
     return ListWindowKey(list, x, y, selection);
@@ -59,7 +59,7 @@ class ListWindow : public Session {
 TEST_F(ListWindow, DrawsTheEntriesLineTheBoxAndTheNumberedLines) {
   auto owned = MakeList(3);
   owned->entries[1]->Name.Assign("LONGNAME.EXE");
-  std::int16_t selection = 0;
+  std::int32_t selection = 0;
   LastShown = kForceRedraw;
   ShowSelection(3, 4, owned->list, selection);  // box at column 3, rows 5 to 18
   EXPECT_EQ(Row(1, 1, 20), "     Entries: 3     ");
@@ -84,7 +84,7 @@ TEST_F(ListWindow, DrawsTheEntriesLineTheBoxAndTheNumberedLines) {
 
 TEST_F(ListWindow, LongNumbersAndTheEntriesCountHaveNoPadding) {
   auto owned = MakeList(12345);
-  std::int16_t selection = 12345;
+  std::int32_t selection = 12345;
   EXPECT_EQ(Run(owned->list, selection, {'x'}), 'X');
   EXPECT_EQ(Row(1, 1, 23), "     Entries: 12345    ");
   // 12345 is the 9th line of the page that starts at 12337.
@@ -94,7 +94,7 @@ TEST_F(ListWindow, LongNumbersAndTheEntriesCountHaveNoPadding) {
 
 TEST_F(ListWindow, EmptyListShowsAnEmptyBoxAndSelectsNothing) {
   auto owned = MakeList(0);
-  std::int16_t selection = -1;
+  std::int32_t selection = -1;
   EXPECT_EQ(Run(owned->list, selection, {0, key::kDown, 0, key::kEnd, 'x'}), 'X');
   EXPECT_EQ(selection, 0);
   EXPECT_EQ(Row(1, 1, 19), "     Entries: 0    ");
@@ -104,7 +104,7 @@ TEST_F(ListWindow, EmptyListShowsAnEmptyBoxAndSelectsNothing) {
 
 TEST_F(ListWindow, MarkersOnlyListShowsNoBar) {
   auto owned = MakeList(3, {1, 2, 3});
-  std::int16_t selection = -1;
+  std::int32_t selection = -1;
   EXPECT_EQ(Run(owned->list, selection, {0, key::kDown, 'x'}), 'X');
   EXPECT_EQ(selection, 0);
   EXPECT_EQ(Row(3, 2, 21), Line(1, std::string("» MARK 1"_cp437)));
@@ -116,9 +116,9 @@ TEST_F(ListWindow, MovementKeysMoveTheBarWithinRangeAndOffMarkers) {
     const char* what;
     int count;
     std::set<int> markers;
-    std::int16_t from;
+    std::int32_t from;
     std::initializer_list<int> keys;
-    std::int16_t to;
+    std::int32_t to;
   };
   const Case cases[] = {
       {"Up on the first item", 30, {}, 1, {0, key::kUp}, 1},
@@ -155,7 +155,7 @@ TEST_F(ListWindow, MovementKeysMoveTheBarWithinRangeAndOffMarkers) {
   };
   for (const Case& c : cases) {
     auto owned = MakeList(c.count, c.markers);
-    std::int16_t selection = static_cast<std::int16_t>(-c.from);
+    std::int32_t selection = static_cast<std::int32_t>(-c.from);
     console.Keys(c.keys);
     const int ctrl = *c.keys.begin();
     if (ctrl != 1 && ctrl != 2) console.Keys("x");
@@ -185,7 +185,7 @@ TEST_F(ListWindow, CommandKeysComeBackUpperCasedOrAsScanCodePlus128) {
       {{0, key::kLeft}, 75 + 128},
   };
   for (const Case& c : cases) {
-    std::int16_t selection = 3;
+    std::int32_t selection = 3;
     console.Keys(c.keys);
     EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), c.returned) << *c.keys.begin();
     EXPECT_EQ(selection, 3);
@@ -196,7 +196,7 @@ TEST_F(ListWindow, CommandKeysComeBackUpperCasedOrAsScanCodePlus128) {
 
 TEST_F(ListWindow, CrossingAPageBoundaryDrawsTheOtherPage) {
   auto owned = MakeList(30);
-  std::int16_t selection = -12;
+  std::int32_t selection = -12;
   EXPECT_EQ(Run(owned->list, selection, {0, key::kDown, 'x'}), 'X');
   EXPECT_EQ(selection, 13);
   EXPECT_EQ(Row(3, 2, 21), Line(13, "F13.TXT"));
@@ -216,7 +216,7 @@ TEST_F(ListWindow, CrossingAPageBoundaryDrawsTheOtherPage) {
 
 TEST_F(ListWindow, MovingWithinAPageRedrawsTwoLines) {
   auto owned = MakeList(30);
-  std::int16_t selection = -5;
+  std::int32_t selection = -5;
   Run(owned->list, selection, {'x'});
 
   // A call without movement: the bar drawn, the bar removed.
@@ -236,7 +236,7 @@ TEST_F(ListWindow, MovingWithinAPageRedrawsTwoLines) {
 
 TEST_F(ListWindow, NegativeSelectionRedrawsThePageAtTheSameItem) {
   auto owned = MakeList(30);
-  std::int16_t selection = -7;
+  std::int32_t selection = -7;
   Run(owned->list, selection, {'x'});
   // Another window draws over this one and leaves LastShown on an item of the same page: a
   // positive selection redraws only the bar ...
@@ -253,7 +253,7 @@ TEST_F(ListWindow, NegativeSelectionRedrawsThePageAtTheSameItem) {
 
 TEST_F(ListWindow, AWaitingKeyStopsThePageDraw) {
   auto owned = MakeList(30);
-  std::int16_t selection = -1;
+  std::int32_t selection = -1;
   console.TypeAhead({'x'});
   EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), 'X');
   // The first row is drawn, then the waiting key stops the page.
@@ -270,7 +270,7 @@ TEST_F(ListWindow, AWaitingKeyStopsThePageDraw) {
 
 TEST_F(ListWindow, TypedAheadPgDnSkipsThePagesBetween) {
   auto owned = MakeList(30000);
-  std::int16_t selection = -1;
+  std::int32_t selection = -1;
   Run(owned->list, selection, {'x'});
   const std::uint64_t before = screen.Generation();
   for (int i = 0; i < 100; ++i) console.TypeAhead({0, key::kPgDn});

@@ -130,33 +130,28 @@ TEST_F(EntryListTest, BuildAfterAPassingTestNeverFails) {
   EXPECT_EQ(platform::FreeMemory(), 19u);
 }
 
-TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
+// A count of 16 bits would stop at 32,767 and a folder of more would lose the rest unseen.
+TEST_F(EntryListTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
   platform::SetMemoryBudget(50'000'000);
-  LoadCatalog(catalog, {Volume("BIG:", 0, {Folder("BIG:", {})})});
-  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
-  CatalogEntry* previous = nullptr;
-  for (int i = 0; i < 40000; ++i) {
-    previous = AppendEntry(folder, previous);
-    previous->Name.Assign("F" + std::to_string(i));
-    previous->Attr = 0x20;
-  }
-  const auto n = CountVisibleChildren(folder, masks);
-  EXPECT_EQ(n, 32767);
+  CatalogEntry* folder = testing::LoadHugeFolder(catalog, "BIG:", 100000);
+  EXPECT_EQ(FindFolder(catalog, "BIG:"), folder);
+  const std::uint32_t before = platform::FreeMemory();
+  const std::int32_t n = CountVisibleChildren(folder, masks);
+  EXPECT_EQ(n, 100000);
+  EXPECT_TRUE(ListFitsInMemory(n));
   EntryList* list = BuildEntryList(folder, n, masks);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->Count, 32767);
-  EXPECT_EQ(list->Item(1)->Name.View(), "F0");
-  EXPECT_EQ(list->Item(32767)->Name.View(), "F32766");
+  EXPECT_EQ(list->Count, 100000);
+  EXPECT_EQ(list->Item(1)->Name.View(), testing::HugeFolderName(1));
+  EXPECT_EQ(list->Item(100000)->Name.View(), testing::HugeFolderName(100000));
+  EXPECT_EQ(platform::FreeMemory(), before - platform::EntryListBytes(100000));
   FreeEntryList(list);
 
-  // A larger n than the list can hold is held to the limit; a larger n than the level has gives
-  // the children there are.
-  list = BuildEntryList(folder, 100000, masks);
-  EXPECT_EQ(list->Count, 32767);
+  // A larger n than the level has gives the children there are.
+  list = BuildEntryList(folder, 200000, masks);
+  EXPECT_EQ(list->Count, 100000);
   FreeEntryList(list);
-  list = BuildEntryList(catalog.CatalogRoot, 5, masks);
-  EXPECT_EQ(list->Count, 1);
-  FreeEntryList(list);
+  EXPECT_EQ(platform::FreeMemory(), before);
 }
 
 TEST_F(EntryListTest, FindChildByNameIsExactAndTakesTheFirst) {
@@ -242,16 +237,32 @@ TEST_F(EntryListTest, FindFolderFollowsTheCatalogueAsItChanges) {
   EXPECT_EQ(FindFolder(catalog, "B:\\X"), nullptr);
 }
 
-TEST_F(EntryListTest, PathLongerThan80NamesNoFolder) {
-  // A folder path of exactly 80 characters, and a directory inside it whose path is longer.
-  const std::string base = "V:\\" + std::string(77, 'D');
-  ASSERT_EQ(base.size(), 80u);
+// The scanner writes every folder's whole path, and folders twenty deep pass 80 characters.
+TEST_F(EntryListTest, FoldersAreFoundByPathsUpTo255Characters) {
+  LoadCatalog(catalog, {Volume("V:", 0, testing::NestedFolders("V:", "ABCDEFGH", 20))});
+  const std::string deepest = "V:" + [] {
+    std::string levels;
+    for (int level = 0; level < 20; ++level) levels += "\\ABCDEFGH";
+    return levels;
+  }();
+  ASSERT_EQ(deepest.size(), 182u);
+  const CatalogEntry* folder = FindFolder(catalog, deepest);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->CommentText(), deepest);
+  EXPECT_EQ(folder->Child()->Name.View(), "FILE020.TXT");
+  // Each level's directory opens the folder of the level below.
+  const CatalogEntry* dir = FindFolder(catalog, "V:\\ABCDEFGH")->Child()->Next();
+  EXPECT_EQ(FindFolder(catalog, FolderPathOf(*dir))->Child()->Name.View(), "FILE002.TXT");
+
+  // A folder path of exactly 255 characters, and a directory inside it whose path is longer.
+  const std::string base = "V:\\" + std::string(252, 'D');
+  ASSERT_EQ(base.size(), 255u);
   LoadCatalog(catalog, {Volume("V:", 0, {Folder(base, {Dir("SUB")}), Folder(base + "\\SUB", {})})});
-  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
-  EXPECT_EQ(FindFolder(catalog, base), folder);
-  const std::string sub = FolderPathOf(*folder->Child());
+  CatalogEntry* longest = catalog.CatalogRoot->Child()->Child();
+  EXPECT_EQ(FindFolder(catalog, base), longest);
+  const std::string sub = FolderPathOf(*longest->Child());
   EXPECT_EQ(sub, base + "\\SUB");
-  // Cut to 80 the path would name the parent folder (and its cut comment the second folder):
+  // Cut to 255 the path would name the parent folder (and its cut comment the second folder):
   // neither is the directory's contents.
   EXPECT_EQ(FindFolder(catalog, sub), nullptr);
 }

@@ -96,6 +96,8 @@ TEST_F(ReaderTest, FileFormatRules) {
     std::string tree;
   };
   const std::string long_comment(90, 'c');
+  std::string long_path = "V:";
+  while (long_path.size() < 300) long_path += "\\DIR" + std::to_string(long_path.size());
   const Case cases[] = {
       {"volumes, comment, children, CR LF",
        "1 8 1000 5986 0123456789TTTGAMES:\r\nGames box\r\n1 32 512 5806 12:00:00  FFFA.EXE\r\n"
@@ -110,6 +112,13 @@ TEST_F(ReaderTest, FileFormatRules) {
        "1 8 0 0 [          ] V:\n  2 32 0 0 [          ] A\n  0 0 0 0 [] \n0 0 0 0 [] \n"},
       {"name cut at 12, comment at 80", "0 32 0 0           TFFABCDEFGHIJKLMNOP\r\n" + long_comment,
        "0 32 0 0 [          ] ABCDEFGHIJKL {" + std::string(80, 'c') + "}\n"},
+      {"a folder entry under a volume keeps its path to 255, the entries in it their comments to "
+       "80",
+       "0 8 0 0           TFTV:\r\n" + long_comment + "\r\n0 16 -1 0           TFTP\r\n" +
+           long_path + "\r\n0 32 0 0           TFFF\r\n" + long_comment + "\r\n",
+       "0 8 0 0 [          ] V: {" + std::string(80, 'c') + "}\n  0 16 -1 0 [          ] P {" +
+           long_path.substr(0, 255) + "}\n    0 32 0 0 [          ] F {" + std::string(80, 'c') +
+           "}\n"},
       {"lower-case t is false", "0 8 0 0           tttV:\r\n0 8 0 0           FFFW:\r\n",
        "0 8 0 0 [          ] V:\n"},
       // A file that has been through a Unix tool has no CR left: its lines end at LF.
@@ -170,6 +179,25 @@ TEST_F(ReaderTest, StopsWhen322BytesOrLessAreFree) {
     EXPECT_EQ(TreeDump(catalog.CatalogRoot), free_bytes == 322 ? "" : "1 8 0 0 [          ] A:\n");
     EXPECT_EQ(platform::FreeMemory(), free_bytes == 322 ? 322u : 323u - platform::kEntryBytes);
   }
+}
+
+// With 323 bytes free before it, a folder entry and the longest path it keeps are paid for in
+// full; the figure is shown for it, as the load stops after it.
+TEST_F(ReaderTest, TheReserveHoldsAFolderEntryWithTheLongestPath) {
+  const std::string file = "1 8 0 0           FFTV:\r\n2 16 -1 0           TTFV:\r\n" +
+                           std::string(255, 'p') + "\r\n3 16 -1 0           FFFW:\r\n";
+  Load(file, TextReader::kDefaultBlockBytes, 323 + platform::kEntryBytes);
+  EXPECT_TRUE(outcome.OutOfMemory);
+  EXPECT_EQ(
+      TreeDump(catalog.CatalogRoot),
+      "1 8 0 0 [          ] V:\n  2 16 -1 0 [          ] V: {" + std::string(255, 'p') + "}\n");
+  const std::uint32_t left =
+      323 - platform::kEntryBytes - platform::CommentBytes(kFolderPathCapacity);
+  EXPECT_EQ(platform::FreeMemory(), left);
+  const std::vector<std::string> said = {"figure 323",
+                                         "figure " + std::to_string(323 - platform::kEntryBytes),
+                                         "no memory", "no memory"};
+  EXPECT_EQ(reports.said, said);
 }
 
 TEST_F(ReaderTest, MessagesComeAfterTheMemoryFigureOfTheNewestEntry) {
@@ -252,12 +280,17 @@ TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
   CatalogEntry* a = AppendEntry(catalog.CatalogRoot, nullptr);
   CatalogEntry* b = AppendEntry(catalog.CatalogRoot, a);
   CatalogEntry* c = AppendEntry(catalog.CatalogRoot, b);
-  SetComment(b, "comment of b");
+  SetComment(b, std::string(200, 'x'));
+  EXPECT_EQ(b->CommentText().size(), 80u);
+  // b1 is a folder entry under the volume b: its comment is a path, kept to 255 and paid for by
+  // its length.
   CatalogEntry* b1 = AppendEntry(b, nullptr);
-  SetComment(b1, std::string(200, 'x'));
-  EXPECT_EQ(b1->CommentText().size(), 80u);
-  EXPECT_EQ(platform::FreeMemory(),
-            empty - 4 * platform::kEntryBytes - 2 * platform::kCommentBytes);
+  SetComment(b1, std::string(300, 'p'));
+  EXPECT_EQ(b1->CommentText().size(), 255u);
+  SetComment(AppendEntry(b1, nullptr), std::string(200, 'x'));
+  EXPECT_EQ(b1->Child()->CommentText().size(), 80u);
+  EXPECT_EQ(platform::FreeMemory(), empty - 5 * platform::kEntryBytes -
+                                        2 * platform::kCommentBytes - platform::CommentBytes(255));
   FreeEntry(b);
   EXPECT_EQ(a->Next(), c);
   EXPECT_EQ(platform::FreeMemory(), empty - 2 * platform::kEntryBytes);
@@ -281,16 +314,18 @@ TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
   platform::SetMemoryBudget(1000000);
   NewCatalog(catalog, silent);
   std::string source;
-  for (int i = 0; i < 100; ++i) source += static_cast<char>('!' + i % 90);
+  for (int i = 0; i < 300; ++i) source += static_cast<char>('!' + i % 90);
+  // Folder entries of a volume, which keep the longest comments.
+  CatalogEntry* volume = AppendEntry(catalog.CatalogRoot, nullptr);
   std::vector<CatalogEntry*> entries;
   CatalogEntry* previous = nullptr;
-  for (std::size_t length = 0; length <= kCommentCapacity; ++length) {
-    previous = AppendEntry(catalog.CatalogRoot, previous);
+  for (std::size_t length = 0; length <= kFolderPathCapacity; ++length) {
+    previous = AppendEntry(volume, previous);
     SetComment(previous, std::string_view(source).substr(length % 7, length));
     entries.push_back(previous);
   }
   // Checked after all are made: a copy that wrote past its text would show in the next one.
-  for (std::size_t length = 0; length <= kCommentCapacity; ++length) {
+  for (std::size_t length = 0; length <= kFolderPathCapacity; ++length) {
     EXPECT_EQ(entries[length]->CommentText(), std::string_view(source).substr(length % 7, length))
         << length;
   }
@@ -302,6 +337,7 @@ class ModelReader {
  public:
   ModelReader(std::string_view data, std::uint32_t free_bytes) : data_(data), free_(free_bytes) {}
 
+  // depth 0 is the volumes; the folder entries under them, at 1, keep their paths to 255.
   void ReadLevel(int depth) {
     bool next = true;
     while (next) {
@@ -324,8 +360,9 @@ class ModelReader {
                     unsigned{date});
       dump_ += std::string(2 * depth, ' ') + numbers + " [" + extra + "] " + name;
       if (comment && !read_error_) {
-        free_ -= platform::kCommentBytes;
-        dump_ += " {" + Text(80) + "}";
+        const std::string text = Text(depth == 1 ? 255 : 80);
+        free_ -= platform::CommentBytes(text.size());
+        dump_ += " {" + text + "}";
         SkipLine();
         if (TakeError()) read_error_ = true;
       }

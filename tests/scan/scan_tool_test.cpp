@@ -76,7 +76,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
   const std::string deep_path =
       "FLOPPY ONE:\\DEEP\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH"
       "\\ABCDEFGH";
-  // Folder paths are written whole; the reader keeps 80 characters of them.
+  // Folder paths are written whole, and the reader keeps them whole.
   EXPECT_NE(FileText(catalog).find("\r\n" + deep_path + "\r\n"), std::string::npos);
   EXPECT_EQ(LoadedTree(catalog),
             // The volume: the folder's name, the date of 1993-02-01.
@@ -122,7 +122,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
                 deep_path.substr(0, 16 + 7 * 9) + "}\n" +
                 "    1 16 -1 7334 [          ] ABCDEFGH\n"
                 "  1 16 -1 7334 [          ] ABCDEFGH {" +
-                deep_path.substr(0, 80) + "}\n" +
+                deep_path + "}\n" +
                 "    1 32 3 7334 [12:34:56  ] END.TXT\n"
                 "  1 16 -1 7334 [          ] EMPTY {FLOPPY ONE:\\EMPTY}\n"
                 // Archives hold their members, in name order; a damaged one what could be read.

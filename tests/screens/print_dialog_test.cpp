@@ -67,7 +67,7 @@ class Dialog : public PrintSession {
     Settings.CharsPerLine() = 30;
   }
 
-  void Run(std::int16_t index, const char* keys = "Y") {
+  void Run(std::int32_t index, const char* keys = "Y") {
     console.Keys(keys);
     PrintDialog(catalog, *volumes_, 40, 15, index, flags);
   }

@@ -1,5 +1,6 @@
 #include "support/catalog_builder.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace catprint::testing {
@@ -46,6 +47,41 @@ CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volume
   NewCatalog(catalog, silent);
   Append(catalog.CatalogRoot, volumes);
   return catalog.CatalogRoot;
+}
+
+std::vector<TestEntry> NestedFolders(const std::string& volume, const std::string& dir_name,
+                                     int depth) {
+  std::vector<TestEntry> folders;
+  std::string path = volume;
+  for (int level = 0; level <= depth; ++level) {
+    char file[32];
+    std::snprintf(file, sizeof file, "FILE%03d.TXT", level);
+    TestEntry folder = Folder(path, {File(file, level + 1)});
+    if (level < depth) folder.children.push_back(Dir(dir_name));
+    folders.push_back(std::move(folder));
+    path += "\\" + dir_name;
+  }
+  return folders;
+}
+
+std::string HugeFolderName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "F%07d.TXT", index);
+  return name;
+}
+
+CatalogEntry* LoadHugeFolder(Catalog& catalog, const std::string& volume, int count) {
+  LoadCatalog(catalog, {Volume(volume, 0, {Folder(volume, {})})});
+  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
+  CatalogEntry* previous = nullptr;
+  for (int i = 1; i <= count; ++i) {
+    previous = AppendEntry(folder, previous);
+    previous->Name.Assign(HugeFolderName(i));
+    previous->Attr = 0x20;
+    previous->Size = i;
+    previous->Date = DosDate(1990, 3, 7);
+  }
+  return folder;
 }
 
 }  // namespace catprint::testing

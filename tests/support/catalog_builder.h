@@ -37,4 +37,16 @@ TestEntry Dir(std::string name, std::uint16_t date = DosDate(1990, 3, 7));
 // the root.
 CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes);
 
+// The folders of a volume whose directories nest depth levels deep, each named dir_name: every
+// folder holds a file FILEnnn.TXT (nnn its level, 0 for the top) and, but the deepest, the next
+// directory.
+std::vector<TestEntry> NestedFolders(const std::string& volume, const std::string& dir_name,
+                                     int depth);
+// The name of the file a huge folder holds at index (from 1): F0000001.TXT and on.
+std::string HugeFolderName(int index);
+// Replaces the catalogue's tree with one volume whose top folder holds count files named by
+// HugeFolderName, made straight in the tree (a vector of TestEntry would be slow); returns the
+// folder entry.
+CatalogEntry* LoadHugeFolder(Catalog& catalog, const std::string& volume, int count);
+
 }  // namespace catprint::testing
