@@ -92,6 +92,32 @@ TEST_F(ListWindow, LongNumbersAndTheEntriesCountHaveNoPadding) {
   EXPECT_EQ(Row(3, 2, 21), "12337. F12337.TXT   ");
 }
 
+// Past 99,999 the number takes the blank at the end of its line, then the one after its full
+// stop; the box and the bar keep their widths.
+TEST_F(ListWindow, AHundredThousandEntriesShowTheirLastPageInTheSameBox) {
+  auto owned = MakeList(100000);
+  std::int32_t selection = -1;
+  EXPECT_EQ(Run(owned->list, selection, {0, key::kEnd, 'x'}), 'X');
+  EXPECT_EQ(selection, 100000);
+  EXPECT_EQ(Row(1, 1, 24), "     Entries: 100000    ");
+  // The last page starts at 99997.
+  EXPECT_EQ(Row(3, 1, 23), U'│'_cp437 + Line(99997, "F99997.TXT") + ' ' + U'│'_cp437);
+  EXPECT_EQ(Row(6, 1, 23), U'│'_cp437 + std::string("100000. F100000.TXT  ") + U'│'_cp437);
+  for (int row = 7; row <= 14; ++row) EXPECT_EQ(Row(row, 1, 23), kEmptyRow) << row;
+  EXPECT_EQ(Row(15, 1, 23), kBottom);
+  ShowSelection(1, 1, owned->list, selection);  // the bar, which the key took away
+  EXPECT_EQ(AttrAt(21, 6), SelectColors());
+  EXPECT_EQ(AttrAt(22, 6), WindowColors());
+
+  CatalogEntry longest;
+  longest.Name.Assign("ABCDEFGH.TXT");
+  EntryList many;
+  many.items.assign(1234567, &longest);
+  many.Count = 1234567;
+  EXPECT_EQ(EntryLineText(many, 100000), "100000. ABCDEFGH.TXT");
+  EXPECT_EQ(EntryLineText(many, 1234567), "1234567.ABCDEFGH.TXT");
+}
+
 TEST_F(ListWindow, EmptyListShowsAnEmptyBoxAndSelectsNothing) {
   auto owned = MakeList(0);
   std::int32_t selection = -1;

@@ -190,6 +190,21 @@ TEST_F(View, DisplayDirOpensTheArchivesOfToday) {
   EXPECT_EQ(At(8).Row(7, 4, 23), Line(3, "STYLE.CSS"));
 }
 
+// A 16-bit count made a folder of 100,000 entries a list of -31,072, which no window opened.
+TEST_F(View, DisplayDirOpensAFolderOfAHundredThousandEntries) {
+  platform::SetMemoryBudget(50'000'000);
+  testing::LoadHugeFolder(catalog, "BIG:", 100000);
+  catalog.CatalogRoot->Child()->Attr = 0x18;
+  // D on BIG:, End, then F to the file in the middle.
+  Open({'D', 0, key::kEnd, 'f', 'f', '0', '5', '0', '0', '0', '0', '*', '\r', kEsc, kEsc});
+  EXPECT_EQ(At(2).Row(1, 1, 24), "     Entries: 100000    ");
+  EXPECT_EQ(At(2).Row(7, 3, 22), "100000. 100000.TXT  ");
+  EXPECT_EQ(At(2).Attr(3, 7), SelectColors());
+  const Shot& found = At(keys.shots.size() - 2);  // before the Esc that closes the folder
+  EXPECT_EQ(found.Row(11, 3, 22), Line(50000, "050000.TXT"));
+  EXPECT_EQ(found.Attr(3, 11), SelectColors());
+}
+
 TEST_F(View, FolderWithoutAnEntryInTheCatalogueSaysSo) {
   const std::string message = Trimmed(CenterMessage("I DON'T SEE ANY FILES HERE ..."));
   // FAKE.ARC has no folder; nor has the directory EMPTY. Esc leaves the message and the window.

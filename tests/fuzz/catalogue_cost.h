@@ -19,7 +19,8 @@ inline std::optional<std::uint64_t> CatalogueCost(const Catalog& catalog,
   const CatalogEntry* e = catalog.CatalogRoot;
   while (e != nullptr) {
     if (++visited > most_entries) return std::nullopt;
-    cost += platform::kEntryBytes + (e->HasComment() ? platform::kCommentBytes : 0);
+    cost += platform::kEntryBytes;
+    if (e->HasComment()) cost += platform::CommentBytes(e->CommentText().size());
     if (e->Child() != nullptr) {
       e = e->Child();
       continue;

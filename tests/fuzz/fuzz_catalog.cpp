@@ -63,7 +63,7 @@ Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
   FUZZ_CHECK(root->Next() == nullptr);
   FUZZ_CHECK(root->Name.View() == "root");
   Loaded loaded;
-  std::uint64_t comments = 0;
+  std::uint64_t comments_cost = 0;
   std::vector<const CatalogEntry*> path{root};
   const CatalogEntry* e = root->Child();
   while (e != nullptr) {
@@ -71,8 +71,8 @@ Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
     FUZZ_CHECK(++loaded.entries * platform::kEntryBytes <= paid);
     FUZZ_CHECK(e->Name.length <= kNameCapacity);
     FUZZ_CHECK(e->ExtraText.length <= kExtraTextCapacity);
-    FUZZ_CHECK(e->CommentText().size() <= kCommentCapacity);
-    if (e->HasComment()) ++comments;
+    FUZZ_CHECK(e->CommentText().size() <= CommentCapacity(*e));
+    if (e->HasComment()) comments_cost += platform::CommentBytes(e->CommentText().size());
     AppendEntryLine(loaded.tree, *e, path.size());
     if (e->Child() != nullptr) {
       path.push_back(e);
@@ -85,7 +85,7 @@ Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
     }
     e = e->Next();
   }
-  FUZZ_CHECK(loaded.entries * platform::kEntryBytes + comments * platform::kCommentBytes == paid);
+  FUZZ_CHECK(loaded.entries * platform::kEntryBytes + comments_cost == paid);
   return loaded;
 }
 

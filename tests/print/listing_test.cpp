@@ -335,7 +335,7 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
     folders.push_back(Folder(path, {Dir("")}));
     path += "\\";
   }
-  ASSERT_LE(path.size(), 80u);
+  ASSERT_LE(path.size(), kMaxPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
   console.Keys("k");
   EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
@@ -349,38 +349,77 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
   EXPECT_EQ(headings, static_cast<std::size_t>(kMaxListingDepth));
 }
 
-// The last folder's path is 80 characters; its directory's path is longer and would lead back
-// to the same folder if it were cut to 80. The run must end either way.
+// The last folder's path is 255 characters; its directory's path is longer and would lead back
+// to the same folder if it were cut to 255. The run must end either way.
 TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
   SelectNameAndSize();
   std::vector<TestEntry> folders;
   std::string path = "V:";
-  for (int level = 1; level <= 8; ++level) {
-    const std::string name = "DIRLEVEL0" + std::to_string(level);
+  for (int level = 10; level <= 33; ++level) {
+    const std::string name = "DIRLEVEL" + std::to_string(level);
     folders.push_back(Folder(path, {Dir(name)}));
-    path = (path + "\\" + name).substr(0, 80);
+    path = (path + "\\" + name).substr(0, kMaxPathLength);
   }
+  ASSERT_EQ(path.size(), kMaxPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
   console.Keys("k");
   PrintListing(run, catalog.CatalogRoot->Child());
   EXPECT_LE(printer.output.size(), 100000u);
 }
 
+// Names of one character nest as deep as a path of 255 characters goes: 126 levels below the
+// volume, within the nesting bound.
 TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
   SelectNameAndSize();
   std::vector<TestEntry> folders;
   std::string path = "V:";
-  for (int level = 1; level <= 39; ++level) {
+  while (path.size() + 2 <= kMaxPathLength) {
     TestEntry folder = Folder(path, {Dir("D")});
     folders.push_back(folder);
     path += "\\D";
   }
   folders.push_back(Folder(path, {File("LAST.TXT", 7)}));
-  ASSERT_LE(path.size(), 80u);
+  ASSERT_EQ(folders.size(), 127u);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
   EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
   EXPECT_FALSE(run.Stopped);
   EXPECT_NE(printer.output.find("LAST.TXT"), std::string::npos);
+}
+
+// Folders twenty deep in 8-character names: the deepest paths pass 190 characters, where the
+// lookup once found nothing past 80 and the listing walked past them without a word.
+TEST_F(Listing, EveryFileOfATreeTwentyDeepIsPrinted) {
+  SelectNameAndSize();
+  const std::string volume = "DOCUMENTS:";
+  LoadCatalog(catalog, {Volume(volume, 1, testing::NestedFolders(volume, "PROJECTS", 20))});
+  std::string deepest = volume;
+  for (int level = 1; level <= 20; ++level) deepest += "\\PROJECTS";
+  ASSERT_EQ(deepest.size(), 190u);
+  ASSERT_NE(FindFolder(catalog, deepest), nullptr);
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
+  EXPECT_FALSE(run.Stopped);
+  std::size_t at = 0;
+  for (int level = 0; level <= 20; ++level) {
+    const std::string file =
+        "FILE" + std::string(level < 10 ? "00" : "0") + std::to_string(level) + ".TXT";
+    at = printer.output.find(file, at);
+    ASSERT_NE(at, std::string::npos) << file << " is not printed";
+  }
+}
+
+// A count of 16 bits printed the first 32,767 entries and went on as if that were all.
+TEST_F(Listing, EveryEntryOfAFolderOfAHundredThousandIsPrinted) {
+  SelectNameAndSize();
+  platform::SetMemoryBudget(50'000'000);
+  testing::LoadHugeFolder(catalog, "BIG:", 100000);
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
+  EXPECT_FALSE(run.Stopped);
+  std::size_t at = 0;
+  for (int i = 1; i <= 100000; ++i) {
+    // Indented: the folder entry has no size.
+    at = printer.output.find("  " + testing::HugeFolderName(i) + " ", at);
+    ASSERT_NE(at, std::string::npos) << testing::HugeFolderName(i) << " is not printed";
+  }
 }
 
 TEST_F(Listing, LineWidthFollowsTheRightmostSelectedField) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/memory.h"
 #include "support/catalog_builder.h"
 #include "support/session.h"
 
@@ -75,6 +76,16 @@ TEST_F(FindTest, FilenamePatternThenNextThenNotFound) {
   EXPECT_EQ(Row(24, 1, 53), std::string(53, ' '));
   EXPECT_EQ(PromptRow(24).substr(53), "press <ESC> to continue");
   EXPECT_EQ(console.ScriptLeft(), 0u);
+}
+
+// Positions past 32,767 are found, not lost to a 16-bit index.
+TEST_F(FindTest, FindsTheLastOfAHundredThousandEntries) {
+  platform::SetMemoryBudget(50'000'000);
+  const EntryList& list = Build(testing::LoadHugeFolder(catalog, "BIG:", 100000));
+  console.Keys("f100000.txt\r");
+  EXPECT_EQ(FindPrompt(find, list, 1), 100000);
+  find.SearchString = "*";
+  EXPECT_EQ(FindNext(find, list, 99999, 'F'), 100000);
 }
 
 TEST_F(FindTest, APatternTypedInOneBurstArrivesWhole) {

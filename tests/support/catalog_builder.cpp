@@ -66,7 +66,7 @@ std::vector<TestEntry> NestedFolders(const std::string& volume, const std::strin
 
 std::string HugeFolderName(int index) {
   char name[32];
-  std::snprintf(name, sizeof name, "F%07d.TXT", index);
+  std::snprintf(name, sizeof name, "%06d.TXT", index);
   return name;
 }
 

@@ -42,7 +42,7 @@ CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volume
 // directory.
 std::vector<TestEntry> NestedFolders(const std::string& volume, const std::string& dir_name,
                                      int depth);
-// The name of the file a huge folder holds at index (from 1): F0000001.TXT and on.
+// The name of the file a huge folder holds at index (from 1): 000001.TXT and on.
 std::string HugeFolderName(int index);
 // Replaces the catalogue's tree with one volume whose top folder holds count files named by
 // HugeFolderName, made straight in the tree (a vector of TestEntry would be slow); returns the
