@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Deep trees and a huge folder, catalogued with the real catprint-scan and printed with the real
+# catprint and the ready-made listing form: every file of a tree of folders twenty deep (paths of
+# about 190 characters) is in the listing, every file the catalogue keeps of a chain of 1,000
+# folders (which passes the 255 characters a folder's path may have), and every one of a folder
+# of 100,000 files.
+set -u
+catprint=$1
+scan=$2
+forms=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-deep.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail() {
+  echo "FAIL: $*"
+  [[ -f stderr ]] && { echo "---- stderr ----"; cat stderr; }
+  exit 1
+}
+# print CATALOGUE OUT: the listing of every volume.
+print() {
+  "$catprint" --print listing --defaults "$forms/listing-letter.def" --printer "$2" "$1" \
+    </dev/null 2>stderr || fail "the listing of $1 failed"
+}
+# The names FNNNN.TXT in a file, sorted.
+files() {
+  tr -d '\r' <"$1" | grep -o 'F[0-9]\{4,6\}\.TXT' | sort
+}
+
+# chain TOP NAME LEVELS: folders NAME nested LEVELS deep under TOP, a file FNNNN.TXT in each.
+chain() {
+  local path=$1 files=() level
+  for ((level = 1; level <= $3 + 1; level++)); do
+    files+=("$path/$(printf 'F%04d.TXT' "$level")")
+    path=$path/$2
+  done
+  mkdir -p "${path%/*}" && printf '%s\0' "${files[@]}" | xargs -0 touch
+}
+
+# Twenty levels of 8-character folders.
+chain documents projects 20 || fail "the tree could not be made"
+"$scan" --label DOCUMENTS TREE.CAT documents 2>stderr || fail "catprint-scan of the tree failed"
+grep -q 'DOCUMENTS:\(\\PROJECTS\)\{20\}'$'\r' TREE.CAT || fail "the deepest path is not catalogued"
+print TREE.CAT tree.prn
+[[ $(files tree.prn) == $(seq -f 'F%04g.TXT' 1 21) ]] ||
+  fail "the listing lacks files of the tree: $(files tree.prn | tr '\n' ' ')"
+
+# A chain of 1,000 folders of one letter: catprint-scan keeps those whose path fits in 255
+# characters and says that it left the others out.
+chain chain d 999 || fail "the chain could not be made"
+"$scan" --label CHAIN CHAIN.CAT chain 2>stderr
+[[ -s CHAIN.CAT ]] || fail "catprint-scan wrote no catalogue of the chain"
+(($(files CHAIN.CAT | wc -l) > 100)) || fail "the catalogue of the chain stops before 100 levels"
+print CHAIN.CAT chain.prn
+[[ $(files chain.prn) == $(files CHAIN.CAT) ]] ||
+  fail "the listing has $(files chain.prn | wc -l) of the $(files CHAIN.CAT | wc -l) files catalogued"
+
+# A folder of 100,000 files, in the catalogue's own format.
+{
+  printf '1 8 0 7334           FFTHUGE:\r\n1 16 -1 7334           TFTHUGE:\r\nHUGE:\r\n'
+  seq 1 100000 | awk '{ printf "1 32 %d 7334 12:00:00  F%sF%06d.TXT\r\n", $1, ($1 < 100000 ? "T" : "F"), $1 }'
+} >HUGE.CAT
+print HUGE.CAT huge.prn
+[[ $(files huge.prn) == $(seq -f 'F%06g.TXT' 1 100000) ]] ||
+  fail "the listing has $(files huge.prn | wc -l) of the 100,000 files"
+echo PASS
