@@ -112,9 +112,14 @@ void BM_RenderPdf(benchmark::State& state) {
   printer.EndJob();
   std::size_t pdf_bytes = 0;
   for (auto _ : state) {
-    render::PdfDocument document;
+    std::size_t written = 0;
+    render::PdfDocument document({}, [&](std::string_view bytes) {
+      written += bytes.size();
+      return true;
+    });
     for (const escp::Page& page : pages) document.AddPage(page);
-    pdf_bytes = document.Finish().size();
+    document.Finish();
+    pdf_bytes = written;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(pages.size()) * state.iterations());
   state.counters["pages_per_s"] = benchmark::Counter(

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/io_result.h"
@@ -65,6 +66,13 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   const int result = TakeIoResult();
   if (pending != 0) SetIoResult(pending);
   return result;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::lstat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::lstat(to.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveRegularFile(const std::string& path) {

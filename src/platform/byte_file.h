@@ -11,6 +11,9 @@ namespace catprint::platform {
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason);
 // Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).
 int ReplaceFile(const std::string& path, std::string_view bytes);
+// Gives a regular file another name in the same directory, replacing a regular file of that
+// name in one step; true when it moved.
+bool RenameFile(const std::string& from, const std::string& to);
 // Removes the file when it is a regular one; true when one was removed.
 bool RemoveRegularFile(const std::string& path);
 // True when there is a regular file of that path.

@@ -7,6 +7,7 @@
 
 #include "escp/dump.h"
 #include "escp/printer.h"
+#include "platform/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -478,10 +479,32 @@ const struct CommandCase {
     {Esc({0x0e}), 12, 0},
     {Esc({0x0f}), 12, 0},
     {Esc({0x19, 'x'}), 12, 0},
-    // Not 9-pin commands: the command byte alone.
-    {Esc({'c'}), 12, 0},
+    // Commands of the 24-pin and ESC/P 2 sets, by their own length.
+    {Esc({'(', 'G', 1, 0, 1}), 12, 0},
+    {Esc({'(', '^', 3, 0, 'x', 'y', 'z'}), 12, 0},
+    {Esc({'(', 'B', 0, 1}) + std::string(256, 'x'), 12, 0},
+    {Esc({'(', 'c', 4, 0, 'x', 0, 'y', 0}), 12, 0},
+    {Esc({'(', 'U', 1, 0, 10}) + Esc({'$', 'x', 0}), 40, 0},  // x/360 inch
+    {Esc({'(', 'v', 2, 0, 'x', 0}), 12, 72},                  // x/360 inch down
+    {Esc({'(', 'V', 2, 0, 'x', 0}), 12, 72},
+    {Esc({'(', 'C', 2, 0, 'x', 0}), 12, 0},
+    {Esc({'(', 'x', 0, 0}), 12, 0},
+    {Esc({'+', 'x'}), 12, 0},
+    {Esc({'X', 0, 'x', 'x'}), 12, 0},
+    {Esc({'c', 'x', 0}), 12, 0},
+    {Esc({'h', 'x'}), 12, 0},
     {Esc({'g'}), 12, 0},
-    {Esc({'('}), 12, 0},
+    {Esc({'.', 0, 10, 10, 2, 8, 0}) + "xx", 14, 0},
+    {Esc({'.', 1, 20, 20, 1, 'x', 0}) + Bytes({0xFE, 'x'}) + Bytes({1, 'x', 'x'}) +
+         Bytes({0x8F, 'x'}),
+     92, 0},
+    {Esc({'.', 2, 10, 10, 1, 0, 0}), 12, 0},
+    {Esc({'.', 3, 10, 10, 2, 8, 0}) + "xx", 12, 0},  // not drawn, read by its plain length
+    {Esc({'*', 39, 3, 0}) + kData + "xxx", 14, 0},
+    {Esc({'*', 35, 3, 0}) + kData + "xxx", 12, 0},  // no such 24-dot density
+    {Esc({'*', 72, 1, 0}) + "xxxxxx", 12, 0},       // 48 dots: six bytes, not drawn
+    // Not commands at all: the command byte alone.
+    {Esc({'y'}), 12, 0},
     {Esc({0xC4}), 12, 0},
     {Esc({'\r'}), 12, 0},
     {Esc({0x1b, 'F'}), 12, 0},  // ESC ESC: the command starts afresh
@@ -548,7 +571,9 @@ TEST(EscpInterpreter, PrintableAndIgnoredBytes) {
   printer.Job(all);
   const std::vector<Placed> glyphs = AllGlyphs(printer.pages);
   ASSERT_EQ(glyphs.size(), 128u);
-  for (int k = 0; k < 128; ++k) EXPECT_EQ(glyphs[k].glyph.code, 0x80 + k);
+  for (int k = 0; k < 128; ++k) {
+    EXPECT_EQ(glyphs[k].glyph.code, platform::Cp437Glyph(static_cast<std::uint8_t>(0x80 + k)));
+  }
   EXPECT_EQ(glyphs[80].glyph.y, 36) << "the 81st wraps";
 
   for (int code : {0x00, 0x01, 0x07, 0x10, 0x11, 0x13, 0x18, 0x1A, 0x1C, 0x1F, 0x7F}) {
@@ -606,7 +631,8 @@ TEST(EscpInterpreter, JobResultTellsWhetherPaperWasUsed) {
       {Esc({'M'}) + Esc({'W', 1}), false, 0},
       {"\n\n\r", false, 0},
       {"   ", false, 0},
-      {Esc({'K', 2, 0}) + "xx", false, 0},  // graphics are not drawn
+      {Esc({'K', 2, 0}) + Bytes({0, 0}), false, 0},  // graphics without a dot
+      {Esc({'K', 2, 0}) + Bytes({0, 1}), true, 1},
       {Esc({'-', 1}) + " ", true, 1},
       {"A", true, 1},
       {"\f", true, 1},

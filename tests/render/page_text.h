@@ -21,8 +21,8 @@ inline constexpr int kLetterLength = 2376;  // 11 inch
 inline void PutText(escp::Page& page, int x, int y, std::string_view cp437, std::uint16_t style = 0,
                     int advance = kPica) {
   for (char c : cp437) {
-    page.glyphs.push_back(
-        {x, y, static_cast<std::int16_t>(advance), static_cast<std::uint8_t>(c), style});
+    page.glyphs.push_back({x, y, platform::Cp437Glyph(static_cast<std::uint8_t>(c)),
+                           static_cast<std::int16_t>(advance), style});
     x += advance;
   }
 }
@@ -41,7 +41,8 @@ inline escp::Page EveryCodeInEveryStyle() {
     const int advance = (style & escp::kDoubleWidth) != 0 ? 2 * kPica : kPica;
     for (int code = 0; code < 256; ++code) {
       page.glyphs.push_back({code % 64 * 16, style * 9 + code / 64 * 2,
-                             static_cast<std::int16_t>(advance), static_cast<std::uint8_t>(code),
+                             platform::Cp437Glyph(static_cast<std::uint8_t>(code)),
+                             static_cast<std::int16_t>(advance),
                              static_cast<std::uint16_t>(style)});
     }
   }

@@ -29,12 +29,17 @@ using testing::Utf8Of;
 // The document, in a file of its own for poppler's tools to read.
 class PdfFile {
  public:
-  explicit PdfFile(const std::vector<escp::Page>& pages, PaperSize paper = PaperSize::kForm)
+  explicit PdfFile(const std::vector<escp::Page>& pages, const SheetLayout& layout = {})
       : path_(dir_.PathOf("out.pdf")) {
-    PdfDocument document(paper);
+    std::string bytes;
+    PdfDocument document(layout, [&bytes](std::string_view more) {
+      bytes.append(more);
+      return true;
+    });
     for (const escp::Page& page : pages) document.AddPage(page);
     EXPECT_EQ(document.PageCount(), static_cast<int>(pages.size()));
-    PutFile(path_, document.Finish());
+    EXPECT_TRUE(document.Finish());
+    PutFile(path_, bytes);
   }
   const std::string& Path() const { return path_; }
 

@@ -37,8 +37,12 @@ class RecordingOutput : public PageOutput {
     return false;
   }
   void StartJob() override { log_.jobs.emplace_back(); }
-  void AddPage(const escp::Page& page) override { log_.jobs.back().push_back(page); }
+  std::uint8_t AddPage(const escp::Page& page) override {
+    log_.jobs.back().push_back(page);
+    return 0;
+  }
   std::uint8_t FinishJob() override { return 0; }
+  void AbandonJob() override {}
 
  private:
   Log& log_;

@@ -1,0 +1,32 @@
+// Draws a whole page on a cairo surface: its bit images and its glyphs, in black, on the form's
+// place on its sheet.
+#pragma once
+
+#include <cairo.h>
+
+#include "escp/page.h"
+#include "render/glyph_painter.h"
+#include "render/paper_size.h"
+
+namespace catprint::render {
+
+class PagePainter {
+ public:
+  // Device units are points for a PDF, pixels for an image. An image on screen smooths the
+  // dots it shrinks; a PDF keeps them sharp for its reader to scale.
+  PagePainter(double device_units_per_inch, cairo_filter_t image_filter);
+
+  // What lies beyond the form is cut off.
+  void Paint(cairo_t* cr, const escp::Page& page, const Placement& at);
+
+ private:
+  double units_per_inch_;
+  cairo_filter_t image_filter_;
+  GlyphPainter glyphs_;
+};
+
+// One image as a 1-bit mask at 1/720 inch across and one pixel a row down: each dot is its
+// own width and as tall as the rows are apart, and the dots that overlap make one mark.
+cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& image);
+
+}  // namespace catprint::render
