@@ -17,6 +17,7 @@
 #include "escp/character_tables.h"
 #include "platform/byte_file.h"
 #include "platform/printer_port.h"
+#include "platform/stop_signals.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
 #include "targets/open_printer.h"
@@ -140,16 +141,29 @@ int main(int argc, char** argv) {
   auto output = OutputFor(out, settings.sheet);
   if (!output) return UsageError("'" + out + "' must end in .pdf, .png or .txt");
 
-  std::string bytes;
+  // Stopped by a signal, the run leaves no file behind, not even a temporary one.
+  platform::CatchStopSignals();
+  targets::RenderingPort printer(std::move(output), settings);
+  printer.BeginJob(form);
   std::string reason;
-  if (!platform::ReadWholeFile(in, bytes, reason)) {
+  const bool read = platform::ReadFileBlocks(
+      in,
+      [&printer](std::string_view block) {
+        std::size_t accepted = 0;
+        printer.PrintBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
+                           accepted);
+        return !platform::StopRequested();
+      },
+      reason);
+  if (platform::StopRequested()) {
+    printer.AbandonJob();
+    platform::StopWithSignal();
+  }
+  if (!read) {
+    printer.AbandonJob();
     std::fprintf(stderr, "catprint-render: cannot read %s: %s\n", in.c_str(), reason.c_str());
     return 1;
   }
-  targets::RenderingPort printer(std::move(output), settings);
-  printer.BeginJob(form);
-  std::size_t accepted = 0;
-  printer.PrintBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), accepted);
   const std::uint8_t status = printer.EndJob();
   if (printer.LastJobTooLong()) {
     std::fprintf(stderr,

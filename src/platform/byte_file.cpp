@@ -21,21 +21,51 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-}  // namespace
+constexpr std::size_t kReadBlock = 1 << 20;
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
-  content.clear();
+// Opens a regular file for reading; -1, with the reason, when it cannot be.
+int OpenRegularFile(const std::string& path, std::string& reason) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     reason = std::strerror(errno);
-    return false;
+    return -1;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     reason = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
     ::close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                    std::string& reason) {
+  const int fd = OpenRegularFile(path, reason);
+  if (fd < 0) return false;
+  std::string block(kReadBlock, '\0');
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0 || !take(std::string_view(block.data(), static_cast<std::size_t>(n)))) break;
+  }
+  ::close(fd);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
+  content.clear();
+  const int fd = OpenRegularFile(path, reason);
+  if (fd < 0) return false;
+  struct stat info {};
+  ::fstat(fd, &info);
   content.resize(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   for (;;) {

@@ -20,6 +20,45 @@ void SetPixels(std::uint32_t* row, int first, int count) {
   }
 }
 
+// The dots of one row that touch or overlap, as one span each, in fine units from the image's
+// left edge: handed to add(first, end).
+template <typename AddSpan>
+void ForEachSpan(const escp::Page& page, const escp::BitImage& image, int row, AddSpan add) {
+  int first = 0;
+  int end = -1;  // no span yet
+  for (std::uint32_t column = 0; column < image.columns; ++column) {
+    if (!escp::HasDot(page.dots, image, column, row)) continue;
+    const int left = static_cast<int>(column * image.column_pitch);
+    if (end >= left) {
+      end = left + image.dot_width;
+      continue;
+    }
+    if (end >= 0) add(first, end);
+    first = left;
+    end = left + image.dot_width;
+  }
+  if (end >= 0) add(first, end);
+}
+
+void MaskImage(cairo_t* cr, const escp::Page& page, const escp::BitImage& image) {
+  cairo_surface_t* mask = BitImageMask(page, image);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_scale(cr, 1, image.row_pitch);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(mask);
+}
+
+void FillImage(cairo_t* cr, const escp::Page& page, const escp::BitImage& image) {
+  for (int row = 0; row < image.rows; ++row) {
+    ForEachSpan(page, image, row, [&](int first, int end) {
+      cairo_rectangle(cr, first, row * image.row_pitch, end - first, image.row_pitch);
+    });
+  }
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& image) {
@@ -31,20 +70,15 @@ cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& imag
   const int stride = cairo_image_surface_get_stride(mask);
   for (int row = 0; row < image.rows; ++row) {
     auto* pixels = reinterpret_cast<std::uint32_t*>(data + std::size_t(stride) * row);
-    for (std::uint32_t column = 0; column < image.columns; ++column) {
-      if (escp::HasDot(page.dots, image, column, row)) {
-        SetPixels(pixels, static_cast<int>(column * image.column_pitch), image.dot_width);
-      }
-    }
+    ForEachSpan(page, image, row,
+                [&](int first, int end) { SetPixels(pixels, first, end - first); });
   }
   cairo_surface_mark_dirty(mask);
   return mask;
 }
 
-PagePainter::PagePainter(double device_units_per_inch, cairo_filter_t image_filter)
-    : units_per_inch_(device_units_per_inch),
-      image_filter_(image_filter),
-      glyphs_(device_units_per_inch) {}
+PagePainter::PagePainter(double device_units_per_inch, DotDrawing dots)
+    : units_per_inch_(device_units_per_inch), dots_(dots), glyphs_(device_units_per_inch) {}
 
 void PagePainter::Paint(cairo_t* cr, const escp::Page& page, const Placement& at) {
   const double device = units_per_inch_ / kPointsPerInch;
@@ -56,17 +90,17 @@ void PagePainter::Paint(cairo_t* cr, const escp::Page& page, const Placement& at
   cairo_set_source_rgb(cr, 0, 0, 0);
   const double fine_x = units_per_inch_ * at.scale / escp::kFineUnitsPerInchX;
   const double fine_y = units_per_inch_ * at.scale / escp::kFineUnitsPerInchY;
+  // Each image in its own fine units: 1/720 inch across, 1/2160 inch down from its top left.
   for (const escp::BitImage& image : page.images) {
-    cairo_surface_t* mask = BitImageMask(page, image);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-    cairo_pattern_set_filter(pattern, image_filter_);
     cairo_save(cr);
     cairo_translate(cr, left + image.x * fine_x, top + image.y * fine_y);
-    cairo_scale(cr, fine_x, image.row_pitch * fine_y);
-    cairo_mask(cr, pattern);
+    cairo_scale(cr, fine_x, fine_y);
+    if (dots_ == DotDrawing::kMask) {
+      MaskImage(cr, page, image);
+    } else {
+      FillImage(cr, page, image);
+    }
     cairo_restore(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(mask);
   }
   glyphs_.Paint(cr, page, left, top, at.scale);
   cairo_restore(cr);

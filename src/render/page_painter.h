@@ -10,18 +10,22 @@
 
 namespace catprint::render {
 
+// How bit images are drawn: a PDF holds each as one 1-bit image mask (BitImageMask), for its
+// reader to scale; an image of pixels fills the dots as one shape each, the overlapping dots
+// joined, so their edges fall exactly where the head put them at any resolution.
+enum class DotDrawing { kMask, kShape };
+
 class PagePainter {
  public:
-  // Device units are points for a PDF, pixels for an image. An image on screen smooths the
-  // dots it shrinks; a PDF keeps them sharp for its reader to scale.
-  PagePainter(double device_units_per_inch, cairo_filter_t image_filter);
+  // Device units are points for a PDF, pixels for an image.
+  PagePainter(double device_units_per_inch, DotDrawing dots);
 
   // What lies beyond the form is cut off.
   void Paint(cairo_t* cr, const escp::Page& page, const Placement& at);
 
  private:
   double units_per_inch_;
-  cairo_filter_t image_filter_;
+  DotDrawing dots_;
   GlyphPainter glyphs_;
 };
 

@@ -22,7 +22,7 @@ struct PdfDocument::Surface {
   ByteSink sink;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  PagePainter painter{kPointsPerInch, CAIRO_FILTER_NEAREST};
+  PagePainter painter{kPointsPerInch, DotDrawing::kMask};
 };
 
 PdfDocument::PdfDocument(const SheetLayout& sheet, ByteSink sink)

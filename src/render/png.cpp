@@ -69,7 +69,7 @@ std::string RenderPng(const escp::Page& page, const SheetLayout& sheet, int dots
       cairo_image_surface_create(CAIRO_FORMAT_A8, Pixels(placement.sheet.width, dots_per_inch),
                                  Pixels(placement.sheet.height, dots_per_inch));
   cairo_t* cr = cairo_create(ink);
-  PagePainter(dots_per_inch, CAIRO_FILTER_GOOD).Paint(cr, page, placement);
+  PagePainter(dots_per_inch, DotDrawing::kShape).Paint(cr, page, placement);
   cairo_destroy(cr);
   cairo_surface_flush(ink);
   std::string bytes;

@@ -42,7 +42,7 @@ class PngFilesOutput : public PageOutput {
   }
   std::uint8_t AddPage(const escp::Page& page) override {
     const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
-    status_ = StatusOfWrite(platform::ReplaceFile(part, render::RenderPng(page, sheet_)));
+    status_ = StatusOfWrite(platform::ReplaceFile(part, ImageOf(page)));
     if (status_ == 0) parts_.push_back(part);
     return status_;
   }
@@ -65,6 +65,20 @@ class PngFilesOutput : public PageOutput {
   }
 
  private:
+  // A page fed without a mark is the same image every time.
+  const std::string& ImageOf(const escp::Page& page) {
+    if (page.Marked()) {
+      image_ = render::RenderPng(page, sheet_);
+      return image_;
+    }
+    if (blank_.empty() || blank_width_ != page.width || blank_length_ != page.length) {
+      blank_ = render::RenderPng(page, sheet_);
+      blank_width_ = page.width;
+      blank_length_ = page.length;
+    }
+    return blank_;
+  }
+
   std::string PartName(int n) const {
     const std::string name = PngPageName(path_, n);
     const auto slash = name.rfind('/');
@@ -76,6 +90,10 @@ class PngFilesOutput : public PageOutput {
   render::SheetLayout sheet_;
   std::vector<std::string> parts_;  // the images of the job so far
   std::uint8_t status_ = 0;
+  std::string image_;
+  std::string blank_;
+  std::int32_t blank_width_ = 0;
+  std::int32_t blank_length_ = 0;
 };
 
 class DumpFileOutput : public PageOutput {

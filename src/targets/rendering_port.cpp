@@ -110,6 +110,15 @@ std::uint8_t RenderingPort::PrintBytes(const std::uint8_t* bytes, std::size_t co
   return count == 0 ? 0 : platform::kStatusReady;
 }
 
+void RenderingPort::AbandonJob() {
+  if (!in_job_) return;
+  if (job_status_ == 0) {
+    job_status_ = platform::kStatusIoError;
+    output_->AbandonJob();
+  }
+  EndJob();
+}
+
 std::uint8_t RenderingPort::EndJob() {
   if (!in_job_) return 0;
   in_job_ = false;

@@ -89,6 +89,8 @@ class RenderingPort : public platform::PrinterPort {
                           std::size_t& accepted) override;
   void BeginJob(const platform::FormSize& form) override;
   std::uint8_t EndJob() override;
+  // Ends the job as one that failed: nothing of it is written.
+  void AbandonJob();
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.

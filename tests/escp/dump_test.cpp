@@ -27,7 +27,9 @@ TEST(EscpDump, PrintedPages) {
 }
 
 TEST(EscpDump, RunsBreakAndSortByLine) {
-  Page page{480, 216, {}};
+  Page page;
+  page.width = 480;
+  page.length = 216;
   const auto glyph = [](int y, int x, char code, std::uint16_t style = 0) {
     return Glyph{x, y, static_cast<char32_t>(code), 12, style};
   };

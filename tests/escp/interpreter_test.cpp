@@ -46,6 +46,8 @@ TEST(EscpInterpreter, LineSpacing) {
       {Esc({'3', 18}), 18},
       {Esc({'A', 6}), 18},
       {Esc({'3', 0}), 0},  // every line on the same print line
+      {Esc({'+', 60}), 36},  // n/360 inch
+      {Esc({'+', 30}), 18},
   };
   for (const auto& c : cases) {
     Printer printer;
@@ -98,6 +100,9 @@ TEST(EscpInterpreter, PitchAndStyles) {
       {Esc({'S', 0}) + Esc({'S', 1}), 12, sub},
       {Esc({'S', 0}) + Esc({'T'}), 12, 0},
       {Esc({'S', 0}) + Esc({'!', 0}), 12, sup},  // master select leaves the script alone
+      {Esc({'w', 1}), 12, kDoubleHeight},
+      {Esc({'w', '1'}) + Esc({'w', 0}), 12, 0},
+      {Esc({'w', 1}) + Esc({'@'}), 12, 0},
   };
   for (const auto& k : cases) {
     Printer printer;
@@ -164,6 +169,13 @@ TEST(EscpInterpreter, CarriageMovesOnTheLine) {
        "X",
        0, 36},  // no vertical tabs: a line feed
       {Esc({'B', 2, 5, 0}) + "\x0b\x0bX", 0, 180},
+      {Esc({'B', 0}) + "A\x0bX", 0, 0},  // tabs cleared: VT is a carriage return
+      {Esc({'B', 0}) + Esc({'@'}) + "A\x0bX", 0, 36},
+      {"A" + Esc({'(', 'U', 1, 0, 5}) + Esc({'\\', 7, 0}) + "X", 13, 0},  // 7/720 inch
+      {"\n\n" + Esc({'(', 'v', 2, 0, 0xF4, 0xFF}) + "X", 0, 64},      // up 12/360 inch
+      {"\n" + Esc({'(', 'v', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},         // off the page: ignored
+      {"\n" + Esc({'(', 'V', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},
+      {"\n" + Esc({'(', 'V', 2, 0, 0, 0}) + "X", 0, 0},
   };
   for (const auto& c : cases) {
     Printer printer;
@@ -172,6 +184,37 @@ TEST(EscpInterpreter, CarriageMovesOnTheLine) {
     EXPECT_EQ(x.glyph.x, c.x) << c.bytes;
     EXPECT_EQ(x.glyph.y, c.y) << c.bytes;
   }
+}
+
+TEST(EscpInterpreter, CharacterSpaceGoesRightOfEachCharacter) {
+  const struct {
+    std::string codes;
+    int step;  // from one character to the next
+    int advance;
+  } cases[] = {
+      {Esc({' ', 6}), 18, 12},
+      {Esc({'W', 1}) + Esc({' ', 6}), 36, 24},  // doubled with the character
+      {Esc({'M'}) + Esc({' ', 2}), 12, 10},
+      {Esc({' ', 6}) + Esc({' ', 0}), 12, 12},
+      {Esc({' ', 6}) + Esc({'@'}), 12, 12},
+  };
+  for (const auto& c : cases) {
+    Printer printer;
+    printer.Job(c.codes + "ABC");
+    const std::vector<Glyph>& glyphs = printer.pages.at(0).glyphs;
+    ASSERT_EQ(glyphs.size(), 3u) << c.codes;
+    EXPECT_EQ(glyphs[1].x, c.step) << c.codes;
+    EXPECT_EQ(glyphs[2].x, 2 * c.step) << c.codes;
+    EXPECT_EQ(glyphs[0].advance, c.advance) << c.codes;
+  }
+  // 24/120 inch a character: the 40th still fits the 8-inch line, the 41st wraps.
+  Printer printer;
+  printer.Job(Esc({' ', 12}) + std::string(41, 'A'));
+  const std::vector<Glyph>& glyphs = printer.pages.at(0).glyphs;
+  EXPECT_EQ(glyphs[39].x, 39 * 24);
+  EXPECT_EQ(glyphs[39].y, 0);
+  EXPECT_EQ(glyphs[40].x, 0);
+  EXPECT_EQ(glyphs[40].y, 36);
 }
 
 TEST(EscpInterpreter, BlanksAreMarksOnlyWhenUnderlined) {
@@ -232,6 +275,9 @@ TEST(EscpInterpreter, FormLength) {
       {Esc({'C', 0, 0}), 2376},
       {Esc({'C', 0, 23}), 2376},
       {Esc({'C', 128}), 2376},
+      {Esc({'(', 'C', 2, 0, 0x10, 0x0E}), 2160},  // 3600/360 inch
+      {Esc({'(', 'U', 1, 0, 60}) + Esc({'(', 'C', 2, 0, 30, 0}), 108},  // 30/60 inch
+      {Esc({'(', 'C', 2, 0, 0xFF, 0xFF}), 2376},  // longer than 22 inches: ignored
   };
   for (const auto& c : cases) {
     Printer printer;
