@@ -1,7 +1,8 @@
 // Rendering the printed listing of a synthetic catalogue (every volume, page headers on), on one
-// core: the ESC/P interpreter alone, the PDF of its pages, and the whole catprint-render process
-// on the captured stream. Each beside an anchor timed in the same run: a plain copy of the same
-// bytes in memory, and a plain copy of the capture file by a process (cp).
+// core: the ESC/P interpreter alone, the PDF and the PNG images of its pages, and the whole
+// catprint-render process on the captured stream, to PDF and to PNG. Each beside an anchor timed
+// in the same run: a plain copy of the same bytes in memory, and a plain copy of the capture
+// file by a process (cp).
 //
 //   render_bench [--catalog=FILE] [benchmark options]
 //
@@ -128,6 +129,27 @@ void BM_RenderPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPdf)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The first pages of the listing, laid out once, each drawn as a PNG at 144 dots an inch.
+void BM_RenderPng(benchmark::State& state) {
+  std::vector<escp::Page> pages;
+  const auto wanted = static_cast<std::size_t>(state.range(0));
+  escp::Interpreter printer([&](escp::Page&& page) {
+    if (pages.size() < wanted) pages.push_back(std::move(page));
+  });
+  printer.StartJob(kForm);
+  printer.Feed(ListingBytes());
+  printer.EndJob();
+  std::size_t png_bytes = 0;
+  for (auto _ : state) {
+    png_bytes = 0;
+    for (const escp::Page& page : pages) png_bytes += render::RenderPng(page).size();
+  }
+  state.counters["pages_per_s"] = benchmark::Counter(
+      static_cast<double>(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["png_kB_per_page"] = static_cast<double>(png_bytes) / 1e3 / pages.size();
+}
+BENCHMARK(BM_RenderPng)->Arg(200)->Unit(benchmark::kMillisecond);
+
 int RunProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -173,6 +195,37 @@ void BM_CatprintRenderProcess(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_CatprintRenderProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// What a user runs for images: the first 200 pages of the listing (the stream up to its 200th
+// form feed) to OUT-1.png … OUT-200.png, process, files and all.
+void BM_CatprintRenderPngProcess(benchmark::State& state) {
+  constexpr int kPages = 200;
+  std::size_t end = 0;
+  for (int page = 0; page < kPages && end != std::string::npos; ++page) {
+    end = listing.find('\f', end == 0 ? 0 : end + 1);
+  }
+  const std::string part = listing.substr(0, end == std::string::npos ? listing.size() : end + 1);
+  const fs::path dir =
+      fs::temp_directory_path() / ("catprint-render-png-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string capture = (dir / "LPT1.PRN").string();
+  {
+    std::FILE* out = std::fopen(capture.c_str(), "wb");
+    std::fwrite(part.data(), 1, part.size(), out);
+    std::fclose(out);
+  }
+  const std::string tool = (build_dir / "catprint-render").string();
+  for (auto _ : state) {
+    if (RunProcess({tool, capture, (dir / "page.png").string()}) != 0) {
+      state.SkipWithError("catprint-render failed");
+      break;
+    }
+  }
+  state.counters["pages_per_s"] = benchmark::Counter(
+      static_cast<double>(kPages) * state.iterations(), benchmark::Counter::kIsRate);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_CatprintRenderPngProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The anchor of the process figure: cp of the same capture file.
 void BM_CopyFileProcess(benchmark::State& state) {

@@ -392,16 +392,15 @@ void Interpreter::ParametersDone() {
         ExecuteCounted();
       }
       return;
-    case Length::kBitImage: {
-      const int columns = Word(params_[param_count_ - 2], params_[param_count_ - 1]);
+    case Length::kBitImage:
+      // ESC * m nL nH and ESC ^ m nL nH name their mode; ESC K, L, Y and Z have theirs.
       if (command_ == '*' || command_ == '^') {
-        BeginBitImage(params_[0], columns);
+        BeginBitImage(params_[0], Word(params_[1], params_[2]));
       } else {
         const auto index = std::string_view("KLYZ").find(static_cast<char>(command_));
-        BeginBitImage(modes_.graphics_modes[index], columns);
+        BeginBitImage(modes_.graphics_modes[index], Word(params_[0], params_[1]));
       }
       return;
-    }
     case Length::kRaster:
       BeginRaster();
       return;
