@@ -10,11 +10,6 @@
 // Two pictures: a dithered gradient (half the dots inked, in patterns a PDF compresses) and
 // noise (every dot a coin toss: the largest PDF a page of dots makes).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_files.h"
 #include "escp/interpreter.h"
+#include "page_rendering.h"
 #include "render/render.h"
-
-extern char** environ;
 
 namespace {
 
@@ -124,87 +119,22 @@ void BM_InterpretPictures(benchmark::State& state) {
 BENCHMARK(BM_InterpretPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PicturesToPdf(benchmark::State& state) {
-  const std::vector<escp::Page> pages = PagesOf(Picture(state));
-  std::size_t pdf_bytes = 0;
-  for (auto _ : state) {
-    std::size_t written = 0;
-    render::PdfDocument document({}, [&](std::string_view bytes) {
-      written += bytes.size();
-      return true;
-    });
-    for (const escp::Page& page : pages) document.AddPage(page);
-    document.Finish();
-    pdf_bytes = written;
-  }
-  state.counters["pages_per_s"] = benchmark::Counter(
-      static_cast<double>(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["pdf_kB_per_page"] = static_cast<double>(pdf_bytes) / 1e3 / pages.size();
+  bench::TimePdf(state, PagesOf(Picture(state)));
 }
 BENCHMARK(BM_PicturesToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PicturesToPng(benchmark::State& state) {
-  const std::vector<escp::Page> pages = PagesOf(Picture(state));
-  std::size_t png_bytes = 0;
-  for (auto _ : state) {
-    png_bytes = 0;
-    for (const escp::Page& page : pages) png_bytes += render::RenderPng(page).size();
-  }
-  state.counters["pages_per_s"] = benchmark::Counter(
-      static_cast<double>(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["png_kB_per_page"] = static_cast<double>(png_bytes) / 1e3 / pages.size();
+  bench::TimePng(state, PagesOf(Picture(state)));
 }
 BENCHMARK(BM_PicturesToPng)->Arg(0)->Unit(benchmark::kMillisecond);
-
-// Runs the program to its end; its exit status, -1 when it did not exit.
-int RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  int exit = -1;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&quiet);
-  return exit;
-}
-
-// A stream in a file of a directory of this run, for the processes to read.
-class StreamFile {
- public:
-  // The bytes, repeated.
-  StreamFile(const std::string& name, const std::string& bytes, int times = 1)
-      : dir_(fs::temp_directory_path() / ("catprint-bit-image-bench-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-    std::FILE* out = std::fopen(Path(name).c_str(), "wb");
-    for (int i = 0; i < times; ++i) std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
-  ~StreamFile() { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
-};
 
 // What a user runs: the pictures from a stream file to a PDF, process and all.
 void BM_CatprintRenderPictures(benchmark::State& state) {
   const std::string& stream = Picture(state);
-  const StreamFile file("PICTURE.PRN", stream);
+  const bench::RunDirectory dir("catprint-bit-image-bench");
+  const std::string in = dir.Put("PICTURE.PRN", stream);
   const std::string tool = (build_dir / "catprint-render").string();
-  for (auto _ : state) {
-    if (RunProcess({tool, file.Path("PICTURE.PRN"), file.Path("picture.pdf")}) != 0) {
-      state.SkipWithError("catprint-render failed");
-      break;
-    }
-  }
-  state.counters["pages_per_s"] = benchmark::Counter(
-      static_cast<double>(pages_wanted) * state.iterations(), benchmark::Counter::kIsRate);
+  bench::TimeRuns(state, {tool, in, dir.Path("picture.pdf")}, pages_wanted);
   state.SetBytesProcessed(static_cast<std::int64_t>(stream.size()) * state.iterations());
 }
 BENCHMARK(BM_CatprintRenderPictures)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -213,15 +143,16 @@ BENCHMARK(BM_CatprintRenderPictures)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // resident memory comes from GNU time (a process started from this one would count this one's
 // peak as well): 0 where /usr/bin/time is missing.
 void BM_CatprintRenderPageFlood(benchmark::State& state) {
-  const StreamFile file("FLOOD.PRN", std::string(1'000'000, '\f'), 100);
+  const bench::RunDirectory dir("catprint-flood-bench");
+  const std::string in = dir.Put("FLOOD.PRN", std::string(1'000'000, '\f'), 100);
   const std::string tool = (build_dir / "catprint-render").string();
-  const std::string out = file.Path(state.range(0) == 0 ? "flood.pdf" : "flood.txt");
-  const std::string peak_file = file.Path("peak");
+  const std::string out = dir.Path(state.range(0) == 0 ? "flood.pdf" : "flood.txt");
+  const std::string peak_file = dir.Path("peak");
   const bool timed = fs::exists("/usr/bin/time");
   for (auto _ : state) {
-    std::vector<std::string> command = {tool, file.Path("FLOOD.PRN"), out};
+    std::vector<std::string> command = {tool, in, out};
     if (timed) command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak_file});
-    if (RunProcess(command) != 1 || fs::exists(out)) {
+    if (bench::RunProcess(command) != 1 || fs::exists(out)) {
       state.SkipWithError("the flood did not stop at the page limit");
       break;
     }
@@ -246,10 +177,11 @@ BENCHMARK(BM_CatprintRenderPageFlood)
 // The anchor of the process figures: cp of the picture stream and of the flood.
 void BM_CopyFileProcess(benchmark::State& state) {
   const bool flood = state.range(0) == 1;
-  const StreamFile file("IN.PRN", flood ? std::string(1'000'000, '\f') : gradient, flood ? 100 : 1);
-  for (auto _ : state) RunProcess({"/bin/cp", file.Path("IN.PRN"), file.Path("copy.prn")});
-  state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(file.Path("IN.PRN"))) *
-                          state.iterations());
+  const bench::RunDirectory dir("catprint-cp-bench");
+  const std::string in =
+      dir.Put("IN.PRN", flood ? std::string(1'000'000, '\f') : gradient, flood ? 100 : 1);
+  for (auto _ : state) bench::RunProcess({"/bin/cp", in, dir.Path("copy.prn")});
+  state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(in)) * state.iterations());
 }
 BENCHMARK(BM_CopyFileProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -592,7 +592,7 @@ void Interpreter::Execute() {
       const int length = param_count_ == 2
                              ? (params_[1] <= kMaxFormInches ? params_[1] * kFineUnitsPerInchY : 0)
                              : (n <= kMaxFormLines ? n * modes_.line_spacing : 0);
-      if (length <= 0) break;  // a form of no length, or out of range
+      if (length < kPer216) break;  // a form of no length, or out of range
       modes_.form_length = length;
       modes_.skip_perforation = 0;
       ApplyFormLength(length);
@@ -711,7 +711,8 @@ void Interpreter::ExecuteCounted() {
       }
       break;
     case 'C':
-      if (length == 2 && value > 0 && value * unit_y <= kMaxFormInches * kFineUnitsPerInchY) {
+      if (length == 2 && value * unit_y >= kPer216 &&
+          value * unit_y <= kMaxFormInches * kFineUnitsPerInchY) {
         modes_.form_length = value * unit_y;
         modes_.skip_perforation = 0;
         ApplyFormLength(modes_.form_length);

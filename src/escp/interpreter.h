@@ -26,7 +26,8 @@
 //   has cleared the tabs; past the last tab on the page it is a form feed.
 // - ESC C sets the length of the page in progress; its top stays at the top of the sheet (a
 //   printer makes the current line the top of form, which would split a rendered sheet). A print
-//   line already past the new length starts the next page.
+//   line already past the new length starts the next page. A form shorter than 1/216 inch (ESC C
+//   after ESC + 1) is a form of no length, and ignored.
 // - Graphics print from the carriage to the right margin; the columns past it are read and
 //   dropped. An image without a dot is no mark. User-defined characters are read and not used.
 // - ESC ( V and ESC ( v move only within the page; ESC . c with c other than 0 or 1 (the

@@ -40,7 +40,7 @@ TEST(EscpCharacters, NationalSetsReplaceTheirTwelveCharacters) {
       {3, "£$@[\\]^`{|}~"},  {4, "#$@ÆØÅ^`æøå~"},  {5, "#¤ÉÄÖÅÜéäöåü"},
       {6, "#$@°\\é^ùàòèì"},  {7, "₧$@¡Ñ¿^`¨ñ}~"},  {8, "#$@[¥]^`{|}~"},
       {9, "#¤ÉÆØÅÜéæøåü"},   {10, "#$ÉÆØÅÜéæøåü"}, {11, "#$á¡Ñ¿é`íñóú"},
-      {12, "#$á¡Ñ¿éüíñóú"}, {13, "#$@[₩]^`{|}~"}, {64, "#$§°’”¶`©®†™"},
+      {12, "#$á¡Ñ¿éüíñóú"},  {13, "#$@[₩]^`{|}~"}, {64, "#$§°’”¶`©®†™"},
       {14, "#$@[\\]^`{|}~"},  // no such set: the one before stays (USA)
   };
   for (const auto& c : cases) {
@@ -55,9 +55,8 @@ TEST(EscpCharacters, CodePagesGiveTheUpperHalf) {
     CodePage page;
     std::string shown;  // of bytes 0x80 0x9B 0xA8 0xC4 0xE1 0xFE
   } cases[] = {
-      {CodePage::k437, "Ç¢¿─ß■"},        {CodePage::k850, "Çø¿─ß■"},
-      {CodePage::k852, "ÇŤĘ─ß■"},        {CodePage::k866, "АЫи─с■"},
-      {CodePage::kKamenicky, "ČŠš─ß■"},
+      {CodePage::k437, "Ç¢¿─ß■"}, {CodePage::k850, "Çø¿─ß■"},       {CodePage::k852, "ÇŤĘ─ß■"},
+      {CodePage::k866, "АЫи─с■"}, {CodePage::kKamenicky, "ČŠš─ß■"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Printed(Bytes({0x80, 0x9B, 0xA8, 0xC4, 0xE1, 0xFE}), c.page), c.shown);

@@ -45,7 +45,7 @@ TEST(EscpInterpreter, LineSpacing) {
       {Esc({'0'}) + Esc({'2'}), 36},
       {Esc({'3', 18}), 18},
       {Esc({'A', 6}), 18},
-      {Esc({'3', 0}), 0},  // every line on the same print line
+      {Esc({'3', 0}), 0},    // every line on the same print line
       {Esc({'+', 60}), 36},  // n/360 inch
       {Esc({'+', 30}), 18},
   };
@@ -172,8 +172,8 @@ TEST(EscpInterpreter, CarriageMovesOnTheLine) {
       {Esc({'B', 0}) + "A\x0bX", 0, 0},  // tabs cleared: VT is a carriage return
       {Esc({'B', 0}) + Esc({'@'}) + "A\x0bX", 0, 36},
       {"A" + Esc({'(', 'U', 1, 0, 5}) + Esc({'\\', 7, 0}) + "X", 13, 0},  // 7/720 inch
-      {"\n\n" + Esc({'(', 'v', 2, 0, 0xF4, 0xFF}) + "X", 0, 64},      // up 12/360 inch
-      {"\n" + Esc({'(', 'v', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},         // off the page: ignored
+      {"\n\n" + Esc({'(', 'v', 2, 0, 0xF4, 0xFF}) + "X", 0, 64},          // up 12/360 inch
+      {"\n" + Esc({'(', 'v', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},            // off the page: ignored
       {"\n" + Esc({'(', 'V', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},
       {"\n" + Esc({'(', 'V', 2, 0, 0, 0}) + "X", 0, 0},
   };
@@ -272,10 +272,12 @@ TEST(EscpInterpreter, FormLength) {
       {Esc({'C', 0, 1}), 216},
       {Esc({'C', 0, 22}), 22 * 216},
       {Esc({'3', 0}) + Esc({'C', 10}), 2376},  // a form of no length is ignored
+      {Esc({'+', 1}) + Esc({'C', 1}), 2376},   // nor one shorter than 1/216 inch
+      {Esc({'+', 2}) + Esc({'C', 1}), 2},      // 2/360 inch: rounded up to whole units
       {Esc({'C', 0, 0}), 2376},
       {Esc({'C', 0, 23}), 2376},
       {Esc({'C', 128}), 2376},
-      {Esc({'(', 'C', 2, 0, 0x10, 0x0E}), 2160},  // 3600/360 inch
+      {Esc({'(', 'C', 2, 0, 0x10, 0x0E}), 2160},                        // 3600/360 inch
       {Esc({'(', 'U', 1, 0, 60}) + Esc({'(', 'C', 2, 0, 30, 0}), 108},  // 30/60 inch
       {Esc({'(', 'C', 2, 0, 0xFF, 0xFF}), 2376},  // longer than 22 inches: ignored
   };
