@@ -92,7 +92,7 @@ int Word(std::uint8_t low, std::uint8_t high) {
   return low + 256 * high;
 }
 
-// Fine units from the top down to a page's bottom edge, as a whole number of glyph units.
+// A page's length in glyph units: its fine length, rounded up, so all it holds lies on it.
 std::int32_t SheetLength(int fine_length) {
   return (fine_length + kFinePerUnitY - 1) / kFinePerUnitY;
 }

@@ -86,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t pages = 0;
   const auto code_page = static_cast<CodePage>(data[7] % kCodePages);
-  Interpreter printer([&](Page&& page) { CheckPage(page, first_paper.width, ++pages); },
-                      code_page);
+  Interpreter printer([&](Page&& page) { CheckPage(page, first_paper.width, ++pages); }, code_page);
 
   printer.StartJob(first_paper);
   std::size_t before = pages;
