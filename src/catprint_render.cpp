@@ -2,20 +2,23 @@
 // pages an Epson printer would have printed: OUT.pdf, OUT.png (OUT-1.png, OUT-2.png, …) or
 // OUT.txt (the text dump of the placed glyphs and bit images). The printer starts from its
 // power-on state on continuous 8 1/2 × 11 inch paper, or the form given with --form, unless the
-// stream sets a form length. Each page is written as it leaves the printer; the output takes the
-// place of an older one only when the whole stream has rendered.
+// stream sets a form length. The stream is read a block at a time and each page is written as
+// it leaves the printer; a file takes the place of an older one only when the whole stream has
+// rendered.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/option_value.h"
 #include "escp/character_tables.h"
+#include "escp/dump.h"
 #include "platform/byte_file.h"
+#include "platform/command_options.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
 #include "render/render.h"
@@ -27,41 +30,27 @@ namespace {
 
 using namespace catprint;
 
-constexpr std::string_view kUsage =
-    "usage: catprint-render [--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP]\n"
-    "                       [--max-pages N] IN OUT\n"
-    "  IN            a captured printer stream (e.g. LPT1.PRN)\n"
-    "  OUT           OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
-    "                OUT.txt (a text dump: page, line, column, style and text of each run,\n"
-    "                and the place, size and dots of each bit image)\n"
-    "  --form WxL    the form the stream was printed on, in inches (quarters allowed):\n"
-    "                3.5x1 for a label, 5x5 for an insert (default 8.5x11)\n"
-    "  --paper SIZE  form (default: each page the size of the form), a4 or letter\n"
-    "                (the form inside a margin of a fixed sheet, shrunk to fit)\n"
-    "  --margin INCHES  the margin on a4 and letter paper (default 0.25; 0 to 2)\n"
-    "  --codepage CP the characters of bytes 128-255: 437 (default), 850, 852, 866\n"
-    "                or kamenicky\n"
-    "  --max-pages N fail, writing nothing, past N pages (default 100000)\n"
-    "  --help        show this help\n";
+constexpr const char* kProgram = "catprint-render";
+constexpr std::string_view kStandardStream = "-";
 
-std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out,
-                                               const render::SheetLayout& sheet) {
-  if (targets::HasExtension(out, ".pdf")) return targets::MakePdfFileOutput(out, sheet);
-  if (targets::HasExtension(out, ".png")) return targets::MakePngFilesOutput(out, sheet);
-  if (targets::HasExtension(out, ".txt")) return targets::MakeDumpFileOutput(out);
-  return nullptr;
+enum class OutputFormat { kPdf, kPng, kText };
+
+std::optional<OutputFormat> ParseOutputFormat(std::string_view text) {
+  if (text == "pdf") return OutputFormat::kPdf;
+  if (text == "png") return OutputFormat::kPng;
+  if (text == "txt") return OutputFormat::kText;
+  return std::nullopt;
 }
 
-// A decimal number from low to high, the whole text.
-std::optional<double> ParseNumber(std::string_view text, double low, double high) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || !(value >= low && value <= high)) return std::nullopt;
-  return value;
-}
+// What the options set.
+struct Arguments {
+  targets::RenderSettings settings;
+  platform::FormSize form{};  // the printer's continuous paper
+  std::optional<OutputFormat> format;
+};
 
-// "3.5x1": inches to quarter inches, each side above 0 and at most 100 inches.
+// "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
+// would be the continuous paper) to 100 inches.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
   const auto by = text.find('x');
   if (by == std::string_view::npos) return std::nullopt;
@@ -70,7 +59,7 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
   for (int i = 0; i < 2; ++i) {
     const char* end = parts[i].data() + parts[i].size();
     const auto [stop, error] = std::from_chars(parts[i].data(), end, sides[i]);
-    if (error != std::errc{} || stop != end || !(sides[i] > 0 && sides[i] <= 100)) {
+    if (error != std::errc{} || stop != end || !(sides[i] >= 0.25 && sides[i] <= 100)) {
       return std::nullopt;
     }
   }
@@ -78,75 +67,171 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "catprint-render: %s\n%s", message.c_str(), std::string(kUsage).c_str());
-  return 2;
+std::optional<double> ParseMargin(std::string_view text) {
+  double inches = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, inches);
+  if (error != std::errc{} || stop != end || !(inches >= 0 && inches <= render::kMaxMarginInches)) {
+    return std::nullopt;
+  }
+  return inches;
+}
+
+std::optional<int> ParsePageLimit(std::string_view text) {
+  int pages = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, pages);
+  if (error != std::errc{} || stop != end || pages < 1) return std::nullopt;
+  return pages;
+}
+
+platform::CommandSyntax Syntax(Arguments& into) {
+  using platform::StoreParsed;
+  return {
+      kProgram,
+      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N] "
+       "[--to FORMAT] IN OUT"},
+      {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
+       {"OUT",
+        "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
+        "OUT.txt (a text dump: page, line, column, style and text of each run,\n"
+        "and the place, size and dots of each bit image);\n"
+        "- writes the PDF (or with --to txt the text dump) to standard output"}},
+      {
+          {"--form", "WxL",
+           "the form the stream was printed on, in inches (quarters allowed):\n"
+           "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
+           StoreParsed(into.form, ParseForm, "inches from 0.25 to 100, e.g. 3.5x1")},
+          {"--paper", "SIZE",
+           "form (default: each page the size of the form), a4 or letter\n"
+           "(the form inside a margin of a fixed sheet, shrunk to fit)",
+           StoreParsed(into.settings.sheet.paper, render::ParsePaperSize, "form, a4 or letter")},
+          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           StoreParsed(into.settings.sheet.margin, ParseMargin, "inches from 0 to 2")},
+          {"--codepage", "CP",
+           "the characters of bytes 128-255: 437 (default), 850, 852, 866\n"
+           "or kamenicky",
+           StoreParsed(into.settings.code_page, escp::ParseCodePage,
+                       "437, 850, 852, 866 or kamenicky")},
+          {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
+           StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
+          {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
+           StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
+      },
+      "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
+      "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
+}
+
+// A PDF on standard output, written as it is made: what a failure leaves there is cut short,
+// and the exit status says so.
+class StandardOutputPdf : public targets::PdfJobOutput {
+ public:
+  using PdfJobOutput::PdfJobOutput;
+  bool Ready() override { return true; }
+
+ private:
+  std::uint8_t Open() override { return 0; }
+  void Write(std::string_view bytes) override {
+    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) status_ = platform::kStatusIoError;
+  }
+  std::uint8_t Status() const override { return status_; }
+  std::uint8_t Deliver() override { return status_; }
+  void Discard() override {}
+
+  std::uint8_t status_ = 0;
+};
+
+// The text dump on standard output, a page at a time.
+class StandardOutputDump : public targets::PageOutput {
+ public:
+  bool Ready() override { return true; }
+  void StartJob() override { pages_ = 0; }
+  std::uint8_t AddPage(const escp::Page& page) override {
+    return platform::WriteStandardOutput(escp::DumpPage(page, ++pages_)) ? 0
+                                                                         : platform::kStatusIoError;
+  }
+  std::uint8_t FinishJob() override { return 0; }
+  void AbandonJob() override {}
+
+ private:
+  int pages_ = 0;
+};
+
+// The output for OUT in the format asked for or named by OUT's ending (PDF for "-"); none,
+// with the reason, when they do not go together.
+std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arguments& args,
+                                               std::string& refusal) {
+  const render::SheetLayout& sheet = args.settings.sheet;
+  std::optional<OutputFormat> format = args.format;
+  if (!format && out == kStandardStream) format = OutputFormat::kPdf;
+  if (!format && targets::HasExtension(out, ".pdf")) format = OutputFormat::kPdf;
+  if (!format && targets::HasExtension(out, ".png")) format = OutputFormat::kPng;
+  if (!format && targets::HasExtension(out, ".txt")) format = OutputFormat::kText;
+  if (!format) {
+    refusal = "'" + out + "' must end in .pdf, .png or .txt, or name the format with --to";
+    return nullptr;
+  }
+  switch (*format) {
+    case OutputFormat::kPdf:
+      if (out != kStandardStream) return targets::MakePdfFileOutput(out, sheet);
+      // Binary bytes would garble the terminal.
+      if (platform::StandardOutputIsTerminal()) {
+        refusal = "a PDF is not written to a terminal: redirect the standard output";
+        return nullptr;
+      }
+      return std::make_unique<StandardOutputPdf>(sheet);
+    case OutputFormat::kPng:
+      // The images are named after OUT, one a page.
+      if (!targets::HasExtension(out, ".png")) {
+        refusal = "PNG pages go to files OUT-1.png, OUT-2.png, ...: OUT must end in .png";
+        return nullptr;
+      }
+      return targets::MakePngFilesOutput(out, sheet);
+    case OutputFormat::kText:
+      break;
+  }
+  if (out == kStandardStream) return std::make_unique<StandardOutputDump>();
+  return targets::MakeDumpFileOutput(out);
+}
+
+bool ReadInput(const std::string& in, const std::function<bool(std::string_view)>& take,
+               std::string& reason) {
+  if (in == kStandardStream) return platform::ReadStandardInputBlocks(take, reason);
+  return platform::ReadFileBlocks(in, take, reason);
+}
+
+std::string NameOf(const std::string& file, std::string_view stream) {
+  return file == kStandardStream ? std::string(stream) : file;
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  targets::RenderSettings settings;
-  platform::FormSize form{};  // the printer's continuous paper
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(std::string(kUsage).c_str(), stdout);
-      return 0;
-    }
-    std::string value;
-    if (arg == "--form" || arg.starts_with("--form=")) {
-      if (!OptionValue(args, i, "--form", value)) return UsageError("--form needs a size");
-      const auto size = ParseForm(value);
-      if (!size) return UsageError("bad value for --form: '" + value + "' (inches, e.g. 3.5x1)");
-      form = *size;
-    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      if (!OptionValue(args, i, "--paper", value)) return UsageError("--paper needs a size");
-      const auto size = render::ParsePaperSize(value);
-      if (!size) return UsageError("bad value for --paper: '" + value + "' (form, a4 or letter)");
-      settings.sheet.paper = *size;
-    } else if (arg == "--margin" || arg.starts_with("--margin=")) {
-      if (!OptionValue(args, i, "--margin", value)) return UsageError("--margin needs inches");
-      const auto inches = ParseNumber(value, 0, render::kMaxMarginInches);
-      if (!inches) return UsageError("bad value for --margin: '" + value + "' (inches, 0 to 2)");
-      settings.sheet.margin = *inches;
-    } else if (arg == "--codepage" || arg.starts_with("--codepage=")) {
-      if (!OptionValue(args, i, "--codepage", value)) return UsageError("--codepage needs a name");
-      const auto page = escp::ParseCodePage(value);
-      if (!page) {
-        return UsageError("bad value for --codepage: '" + value +
-                          "' (437, 850, 852, 866 or kamenicky)");
-      }
-      settings.code_page = *page;
-    } else if (arg == "--max-pages" || arg.starts_with("--max-pages=")) {
-      if (!OptionValue(args, i, "--max-pages", value)) {
-        return UsageError("--max-pages needs a number");
-      }
-      const auto pages = ParseNumber(value, 1, 1e9);
-      if (!pages || *pages != std::floor(*pages)) {
-        return UsageError("bad value for --max-pages: '" + value + "' (1 to 1000000000)");
-      }
-      settings.max_pages = static_cast<int>(*pages);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option '" + arg + "'");
-    } else {
-      names.push_back(arg);
-    }
+  Arguments args;
+  const platform::CommandSyntax syntax = Syntax(args);
+  const platform::ParsedArguments parsed =
+      platform::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), syntax.options);
+  if (const auto status = platform::AnswerArguments(syntax, parsed)) return *status;
+  if (parsed.operands.size() != 2) {
+    return platform::ReportUsageError(kProgram, "needs an input and an output file");
   }
-  if (names.size() != 2) return UsageError("needs an input and an output file");
-  const std::string& in = names[0];
-  const std::string& out = names[1];
-  auto output = OutputFor(out, settings.sheet);
-  if (!output) return UsageError("'" + out + "' must end in .pdf, .png or .txt");
+  const std::string& in = parsed.operands[0];
+  const std::string& out = parsed.operands[1];
+  std::string refusal;
+  auto output = OutputFor(out, args, refusal);
+  if (!output) return platform::ReportUsageError(kProgram, refusal);
 
   // Stopped by a signal, the run leaves no file behind, not even a temporary one.
   platform::CatchStopSignals();
-  targets::RenderingPort printer(std::move(output), settings);
-  printer.BeginJob(form);
+  targets::RenderingPort printer(std::move(output), args.settings);
+  printer.BeginJob(args.form);
   std::string reason;
-  const bool read = platform::ReadFileBlocks(
+  const bool read = ReadInput(
       in,
       [&printer](std::string_view block) {
         std::size_t accepted = 0;
@@ -161,23 +246,17 @@ int main(int argc, char** argv) {
   }
   if (!read) {
     printer.AbandonJob();
-    std::fprintf(stderr, "catprint-render: cannot read %s: %s\n", in.c_str(), reason.c_str());
-    return 1;
+    return Failure("cannot read " + NameOf(in, "standard input") + ": " + reason);
   }
   const std::uint8_t status = printer.EndJob();
   if (printer.LastJobTooLong()) {
-    std::fprintf(stderr,
-                 "catprint-render: %s prints more than %d pages (--max-pages): nothing written\n",
-                 in.c_str(), settings.max_pages);
-    return 1;
+    return Failure(NameOf(in, "standard input") + " prints more than " +
+                   std::to_string(args.settings.max_pages) +
+                   " pages (--max-pages): nothing written");
   }
-  if (status != 0) {
-    std::fprintf(stderr, "catprint-render: cannot write %s\n", out.c_str());
-    return 1;
-  }
+  if (status != 0) return Failure("cannot write " + NameOf(out, "standard output"));
   if (!printer.LastJobPrinted()) {
-    std::fprintf(stderr, "catprint-render: %s prints nothing: no page written\n", in.c_str());
-    return 1;
+    return Failure(NameOf(in, "standard input") + " prints nothing: no page written");
   }
   return 0;
 }

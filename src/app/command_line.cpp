@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/option_value.h"
+#include "platform/install_paths.h"
 
 namespace catprint {
 
@@ -13,151 +13,149 @@ namespace {
 
 constexpr int kMaxWaitSeconds = 86400;
 
-std::optional<int> ParseSeconds(std::string_view text) {
-  int value = 0;
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text, Number low, Number high) {
+  Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty() || value < 0 ||
-      value > kMaxWaitSeconds) {
+  if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
     return std::nullopt;
   }
   return value;
 }
 
+std::optional<int> ParseSeconds(std::string_view text) {
+  return ParseNumber(text, 0, kMaxWaitSeconds);
+}
+
 std::optional<std::uint32_t> ParseBytes(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
-      value > std::numeric_limits<std::uint32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
+  return ParseNumber(text, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max());
+}
+
+std::optional<bool> ParseOnOff(std::string_view text) {
+  if (text == "on") return true;
+  if (text == "off") return false;
+  return std::nullopt;
+}
+
+// A printer target: a |COMMAND needs a command.
+platform::TakeOption StorePrinterTarget(std::optional<std::string>& target) {
+  return [&target](const std::string& value) -> std::string {
+    if (value.starts_with('|') && value.find_first_not_of(" \t", 1) == std::string::npos) {
+      return "needs a command after '|'";
+    }
+    target = value;
+    return {};
+  };
+}
+
+// The options that each make the program do one thing instead of showing the screen: at most
+// one of them, once. mode is the one given first.
+platform::TakeOption OneMode(std::optional<std::string>& mode, std::string name,
+                             platform::TakeOption take) {
+  return [&mode, name, take](const std::string& value) -> std::string {
+    if (mode) return *mode == name ? "may be given only once" : "cannot go with '" + *mode + "'";
+    mode = name;
+    return take(value);
+  };
+}
+
+// What the options fill in while the command line is read.
+struct Parsing {
+  CommandLine options;
+  std::optional<std::string> mode;
+  std::optional<PrintCommand> command;
+  std::optional<std::string> volume;
+  std::optional<bool> page_header;
+  std::optional<int> wait_seconds;
+};
+
+platform::CommandSyntax Syntax(Parsing& into) {
+  using platform::StoreParsed;
+  using platform::StoreText;
+  CommandLine& options = into.options;
+  return {"catprint",
+          {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
+           "                [CATALOG]",
+           "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
+           "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
+           "                CATALOG"},
+          {{"CATALOG", "catalogue file to load (default TARVO.CAT)"}},
+          {
+              {"--memory", "BYTES",
+               "memory budget for the catalogue, 0 to 4294967295\n"
+               "(default: the memory available at start-up)",
+               StoreParsed(options.memory, ParseBytes, "a number from 0 to 4294967295")},
+              {"--printer", "TARGET",
+               "where printed output goes: a file (default LPT1.PRN, appended),\n"
+               "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
+               "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
+               "or cups: (each job rendered and sent to CUPS)",
+               StorePrinterTarget(options.printer)},
+              {"--paper", "SIZE",
+               "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
+               "the form size of the run), a4 or letter (the form at its top left)",
+               StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
+              {"--defaults", "FILE",
+               "the defaults to start with and to save with W, instead of\n"
+               "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
+               "label-3.5.def, label-5.25.def, insert-5x5.def) in\n" +
+                   platform::FormsFolder(),
+               StoreText(options.defaults)},
+              {"--print", "WHAT",
+               "print without the screen, then exit; WHAT is listing (every\n"
+               "volume, from --volume on), volume, labels (every volume's, from\n"
+               "--volume on), label or insert (of --volume)",
+               OneMode(into.mode, "--print",
+                       StoreParsed(into.command, PrintCommandNamed,
+                                   "listing, volume, labels, label or insert"))},
+              {"--volume", "NAME", "the volume to print, by its name in any case",
+               StoreText(into.volume)},
+              {"--page-header", "on|off", "page headers, instead of the saved setting",
+               StoreParsed(into.page_header, ParseOnOff, "on or off")},
+              {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
+               StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
+          },
+          "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
+          "error, the width check, not enough memory, a catalogue that cannot be read);\n"
+          "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
+          "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
+          "the print command with it.\n"};
 }
 
 }  // namespace
 
 std::string UsageText() {
-  return "usage: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG]\n"
-         "       catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
-         "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-         "                CATALOG\n"
-         "  CATALOG           catalogue file to load (default TARVO.CAT)\n"
-         "  --memory BYTES    memory budget for the catalogue, 0 to 4294967295\n"
-         "                    (default: the memory available at start-up)\n"
-         "  --printer TARGET  where printed output goes: a file (default LPT1.PRN, appended),\n"
-         "                    a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
-         "                    FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
-         "                    or cups: (each job rendered and sent to CUPS)\n"
-         "  --paper SIZE      paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
-         "                    the form size of the run), a4 or letter (the form at its top left)\n"
-         "  --defaults FILE   the defaults to start with and to save with W, instead of\n"
-         "                    PRNDEF.DEF: e.g. one of the ready-made forms in\n"
-         "                    share/catprint/forms (listing-letter.def, label-3.5.def, ...)\n"
-         "  --print WHAT      print without the screen, then exit; WHAT is listing (every\n"
-         "                    volume, from --volume on), volume, labels (every volume's, from\n"
-         "                    --volume on), label or insert (of --volume)\n"
-         "  --volume NAME     the volume to print, by its name in any case\n"
-         "  --page-header on|off  page headers, instead of the saved setting\n"
-         "  --wait SECONDS    how long to wait for a printer that is not ready (default 0)\n"
-         "  --help            show this help\n"
-         "  --version         show the version\n"
-         "exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-         "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-         "2 bad usage or an unknown volume; 3 the printer was not ready\n";
+  Parsing unused;
+  return platform::HelpText(Syntax(unused));
+}
+
+std::optional<int> AnswerCommandLine(const CommandLineResult& result) {
+  Parsing unused;
+  return platform::AnswerArguments(Syntax(unused), result.parsed);
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  Parsing into;
   CommandLineResult result;
-  CommandLine& options = result.options;
-  bool options_done = false;
-  std::optional<PrintCommand> command;
-  std::optional<std::string> volume;
-  std::optional<bool> page_header;
-  std::optional<int> wait_seconds;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool is_option = !options_done && arg.size() > 1 && arg[0] == '-';
-    if (!is_option) {
-      if (!options.catalog) options.catalog = arg;
-      continue;
+  result.parsed = platform::ParseArguments(args, Syntax(into).options);
+  platform::ParsedArguments& parsed = result.parsed;
+  if (parsed.outcome != platform::ParseOutcome::kRun) return result;
+  CommandLine& options = into.options;
+  if (!parsed.operands.empty()) options.catalog = parsed.operands.front();
+  if (!into.command) {
+    if (into.volume || into.page_header || into.wait_seconds) {
+      parsed.Refuse("--volume, --page-header and --wait go with --print");
     }
-    std::string value;
-    if (arg == "--") {
-      options_done = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "--memory" || arg.starts_with("--memory=")) {
-      if (!OptionValue(args, i, "--memory", value)) {
-        result.error = "--memory needs a number of bytes";
-      } else if (auto bytes = ParseBytes(value)) {
-        options.memory = *bytes;
-      } else {
-        result.error = "bad value for --memory: '" + value + "' (a number from 0 to 4294967295)";
-      }
-    } else if (arg == "--printer" || arg.starts_with("--printer=")) {
-      if (!OptionValue(args, i, "--printer", value) || value.empty()) {
-        result.error = "--printer needs a target";
-      } else {
-        options.printer = value;
-      }
-    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      if (!OptionValue(args, i, "--paper", value)) {
-        result.error = "--paper needs a size";
-      } else if (auto paper = render::ParsePaperSize(value)) {
-        options.paper = *paper;
-      } else {
-        result.error = "bad value for --paper: '" + value + "' (form, a4 or letter)";
-      }
-    } else if (arg == "--defaults" || arg.starts_with("--defaults=")) {
-      if (!OptionValue(args, i, "--defaults", value) || value.empty()) {
-        result.error = "--defaults needs a file";
-      } else {
-        options.defaults = value;
-      }
-    } else if (arg == "--print" || arg.starts_with("--print=")) {
-      if (!OptionValue(args, i, "--print", value)) {
-        result.error = "--print needs what to print";
-      } else if (!(command = PrintCommandNamed(value))) {
-        result.error =
-            "bad value for --print: '" + value + "' (listing, volume, labels, label or insert)";
-      }
-    } else if (arg == "--volume" || arg.starts_with("--volume=")) {
-      if (!OptionValue(args, i, "--volume", value) || value.empty()) {
-        result.error = "--volume needs a volume name";
-      } else {
-        volume = value;
-      }
-    } else if (arg == "--page-header" || arg.starts_with("--page-header=")) {
-      if (!OptionValue(args, i, "--page-header", value) || (value != "on" && value != "off")) {
-        result.error = "--page-header needs on or off";
-      } else {
-        page_header = value == "on";
-      }
-    } else if (arg == "--wait" || arg.starts_with("--wait=")) {
-      if (!OptionValue(args, i, "--wait", value)) {
-        result.error = "--wait needs a number of seconds";
-      } else if (!(wait_seconds = ParseSeconds(value))) {
-        result.error = "bad value for --wait: '" + value + "' (seconds, 0 to 86400)";
-      }
-    } else {
-      result.error = "unknown option '" + arg + "'";
-    }
-    if (!result.error.empty()) return result;
-  }
-  if (!command) {
-    if (volume || page_header || wait_seconds) {
-      result.error = "--volume, --page-header and --wait go with --print";
-    }
-    return result;
-  }
-  if (PrintsOneVolume(*command) && !volume) {
-    result.error = "--print " + std::string(PrintCommandName(*command)) + " needs --volume NAME";
+  } else if (PrintsOneVolume(*into.command) && !into.volume) {
+    parsed.Refuse("--print " + std::string(PrintCommandName(*into.command)) +
+                  " needs --volume NAME");
   } else if (!options.catalog) {
-    result.error = "--print needs a CATALOG";
+    parsed.Refuse("--print needs a CATALOG");
   } else {
-    options.batch = BatchPrint{*command, volume, page_header, wait_seconds.value_or(0)};
+    options.batch =
+        BatchPrint{*into.command, into.volume, into.page_header, into.wait_seconds.value_or(0)};
   }
+  if (parsed.outcome == platform::ParseOutcome::kRun) result.options = std::move(options);
   return result;
 }
 

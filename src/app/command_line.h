@@ -1,6 +1,5 @@
-// The command line: catprint [--memory BYTES] [--printer TARGET] [--paper SIZE] [CATALOG], and
-// for printing without the screen catprint --print WHAT [--volume NAME] [--page-header on|off]
-// [--wait SECONDS] ... CATALOG.
+// The command line: catprint [OPTION]... [CATALOG], and for printing without the screen
+// catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_options.h"
 #include "print/print_commands.h"
 #include "render/render.h"
 
@@ -25,8 +25,6 @@ struct BatchPrint {
 };
 
 struct CommandLine {
-  bool help = false;
-  bool version = false;
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
   // The defaults file to read at start-up and write with W, instead of PRNDEF.DEF.
@@ -40,10 +38,14 @@ struct CommandLine {
 
 struct CommandLineResult {
   CommandLine options;
-  std::string error;  // empty when the arguments are good
+  // Whether to run, to show the help or the version, or the usage error.
+  platform::ParsedArguments parsed;
 };
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The help or the version on standard output, a usage error on standard error: the exit
+// status; none when the program is to run.
+std::optional<int> AnswerCommandLine(const CommandLineResult& result);
 
 }  // namespace catprint

@@ -2,17 +2,19 @@
 
 #include <string_view>
 
-#include "catalog/catalog.h"
+#include "app/main_menu.h"
 #include "platform/byte_file.h"
 #include "platform/cp437.h"
+#include "platform/install_paths.h"
 #include "platform/platform.h"
 #include "print/channel.h"
+#include "screens/read_dialog.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
-#include "app/main_menu.h"
+#include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 
@@ -31,6 +33,8 @@ int SavedCursorRow = 1;
 constexpr std::uint8_t kLightGreen = 10;
 constexpr std::uint8_t kYellow = 14;
 constexpr std::uint8_t kWhite = 15;
+// The title's texts start at column 3.
+constexpr std::size_t kTitleWidth = platform::Screen::kCols - 2;
 
 // Five rows of double-line box drawing (code page 437), the version in the first row.
 constexpr std::string_view kLogo[] = {
@@ -68,11 +72,17 @@ void TitleScreen() {
     FastWrite(3, 17, "Notice: catprint only reads catalogue files; it never changes them.", kWhite);
   } else {
     // Without saved defaults no print command fits the built-in form: say how to pick one.
-    FastWrite(3, 17, "Notice: no PRNDEF.DEF here. Start with --defaults FILE and a ready-made",
+    FastWrite(3, 17,
+              UnreadableDefaultsFile()
+                  ? "Notice: the defaults file cannot be read. Start with a ready-made form:"
+                  : "Notice: no PRNDEF.DEF here. Start with --defaults FILE and a ready-made form:",
               kWhite);
-    FastWrite(3, 18, "        form of share/catprint/forms: listing-letter.def, label-3.5.def,",
+    FastWrite(3, 18, "        listing-letter.def, label-3.5.def, label-5.25.def or insert-5x5.def",
               kWhite);
-    FastWrite(3, 19, "        label-5.25.def or insert-5x5.def", kWhite);
+    constexpr std::string_view kIn = "        in ";
+    FastWrite(3, 19,
+              std::string(kIn) + ShortenInMiddle(platform::FormsFolder(), kTitleWidth - kIn.size()),
+              kWhite);
   }
   FastWrite(3, 17, "Notice:", kYellow);
   FastWrite(25, 24, "Press any key to continue", kWhite);
@@ -80,7 +90,7 @@ void TitleScreen() {
   WaitForKeyPress();
 }
 
-void StartUp(const std::optional<std::string>& catalog_arg) {
+void StartUp(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
   SavedAttr = Scr().AttrUnderCursor();
   SavedCursorShape = Scr().GetCursorShape();
   SavedCursorCol = Scr().WhereX();
@@ -91,30 +101,41 @@ void StartUp(const std::optional<std::string>& catalog_arg) {
   CursorOff();
   // Row 25 is cleared here once and not used afterwards.
   ClearBox(1, 1, 80, 25, kScreenBack);
-  LoadStartUpState(catalog_arg);
+  LoadStartUpState(catalog_arg, Settings, catalog, ScreenCatalogReports());
 }
 
-void LoadStartUpState(const std::optional<std::string>& catalog_arg) {
-  CatalogName = "TARVO.CAT";
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
-  LabelPrint = false;
-  SingleVolume = false;
-  SetupStringError = false;
-  PrinterName = "Epson LX-800";
-  ReadDefaults(DefaultsFileName());
-  ComputeFormMetrics();
-  if (catalog_arg) CatalogName = UpperCase(Cut(*catalog_arg, 80));
-  NewCatalog();
+void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRecord& settings,
+                      Catalog& catalog, CatalogReports& reports) {
+  catalog.CatalogName = "TARVO.CAT";
+  settings.FormfeedAfterVolume = false;
+  settings.ArcPrint = false;
+  settings.SetupStringError = false;
+  settings.PrinterName = "Epson LX-800";
+  ReadDefaults(DefaultsFileName(), settings);
+  ComputeFormMetrics(settings);
+  if (catalog_arg) catalog.CatalogName = UpperCase(Cut(*catalog_arg, 80));
+  NewCatalog(catalog, reports);
+}
+
+int RunProgram(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
+  OpenPrinterDevice();
+  StartUp(catalog_arg, catalog);
+  if (auto unreadable = UnreadableDefaultsFile()) {
+    // The built-in defaults stand; W on a settings screen still writes the file named. The
+    // title's key, still waiting, must not pass for the answer to the message.
+    (*unreadable)[0] = static_cast<char>(UpperKey((*unreadable)[0]));
+    FlushKeyboard();
+    MessageBox(ShortenInMiddle(*unreadable, platform::Screen::kCols));
+  }
+  ReadCatalogDialog(catalog, 17, 8);
+  MainMenu(catalog);
+  Leave();
+  return 0;
 }
 
 int RunProgram(const std::optional<std::string>& catalog_arg) {
-  OpenPrinterDevice();
-  StartUp(catalog_arg);
-  ReadCatalogDialog(17, 8);
-  MainMenu();
-  Leave();
-  return 0;
+  Catalog catalog;
+  return RunProgram(catalog_arg, catalog);
 }
 
 }  // namespace catprint

@@ -21,16 +21,31 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-constexpr std::size_t kReadBlock = 1 << 20;
+// Reads fd to its end, growing content from the size it has.
+bool ReadToEnd(int fd, std::string& content, std::string& reason) {
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == content.size()) content.resize(content.size() + 65536);
+    const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  content.resize(filled);
+  return true;
+}
 
-// Opens a regular file for reading; -1, with the reason, when it cannot be.
-int OpenRegularFile(const std::string& path, std::string& reason) {
+// Opens a regular file for reading; -1, with the reason, when it cannot be opened or is none.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& reason) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     reason = std::strerror(errno);
     return -1;
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     reason = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
     ::close(fd);
@@ -39,49 +54,69 @@ int OpenRegularFile(const std::string& path, std::string& reason) {
   return fd;
 }
 
-}  // namespace
-
-bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
-                    std::string& reason) {
-  const int fd = OpenRegularFile(path, reason);
-  if (fd < 0) return false;
-  std::string block(kReadBlock, '\0');
+// Reads fd to its end a block at a time, handing each block to take until it answers false.
+bool ReadBlocks(int fd, const std::function<bool(std::string_view)>& take, std::string& reason) {
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string block(kBlock, '\0');
   for (;;) {
     const ssize_t n = ::read(fd, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = std::strerror(errno);
-      ::close(fd);
       return false;
     }
-    if (n == 0 || !take(std::string_view(block.data(), static_cast<std::size_t>(n)))) break;
+    if (n == 0 || !take(std::string_view(block.data(), static_cast<std::size_t>(n)))) return true;
   }
+}
+
+}  // namespace
+
+bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                    std::string& reason) {
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
+  const bool read = ReadBlocks(fd, take, reason);
   ::close(fd);
-  return true;
+  return read;
+}
+
+bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
+                             std::string& reason) {
+  return ReadBlocks(STDIN_FILENO, take, reason);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
   content.clear();
-  const int fd = OpenRegularFile(path, reason);
-  if (fd < 0) return false;
   struct stat info {};
-  ::fstat(fd, &info);
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
   content.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == content.size()) content.resize(content.size() + 65536);
-    const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
+  const bool read = ReadToEnd(fd, content, reason);
   ::close(fd);
-  content.resize(filled);
+  if (!read) content.clear();
+  return read;
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool CanReadFile(const std::string& path, std::string& reason) {
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -116,10 +151,17 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool CanCreateFile(const std::string& path) {
+bool CanCreateFile(const std::string& path, std::string& reason) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
-  return ::access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+  }
+  if (::access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace catprint::platform

@@ -1,4 +1,5 @@
-// Whole files of bytes: a captured printer stream read for rendering, rendered pages written.
+// Whole files of bytes: a captured printer stream read for rendering (from a file or standard
+// input), rendered pages written (to files or standard output).
 // Writes go through TextWriter, so a file is replaced whole or not at all.
 #pragma once
 
@@ -15,6 +16,14 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
 // one-line reason, when the file cannot be read (take may have had some blocks by then).
 bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
                     std::string& reason);
+// The same for standard input.
+bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
+                             std::string& reason);
+// Writes bytes to standard output; false when it fails.
+bool WriteStandardOutput(std::string_view bytes);
+bool StandardOutputIsTerminal();
+// True when the file can be opened for reading and is a regular one; else false, with the reason.
+bool CanReadFile(const std::string& path, std::string& reason);
 // Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).
 int ReplaceFile(const std::string& path, std::string_view bytes);
 // Gives a regular file another name in the same directory, replacing a regular file of that
@@ -24,7 +33,8 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveRegularFile(const std::string& path);
 // True when there is a regular file of that path.
 bool FileExists(const std::string& path);
-// True when a file of that path could be created now (its directory exists and is writable).
-bool CanCreateFile(const std::string& path);
+// True when a file of that path could be created now (its directory exists and is writable);
+// else false, with the reason ("No such file or directory").
+bool CanCreateFile(const std::string& path, std::string& reason);
 
 }  // namespace catprint::platform

@@ -8,16 +8,28 @@
 namespace catprint::platform {
 
 void HeadlessConsole::Keys(std::string_view text) {
-  for (char c : text) script_.push_back(static_cast<unsigned char>(c));
+  for (char c : text) script_.push_back({static_cast<unsigned char>(c)});
 }
 
 void HeadlessConsole::Keys(std::initializer_list<int> codes) {
-  script_.insert(script_.end(), codes.begin(), codes.end());
+  for (int code : codes) script_.push_back({code});
 }
 
 void HeadlessConsole::Paste(std::string_view text) {
-  script_.push_back(key::kPaste);
+  script_.push_back({key::kPaste});
   pastes_.emplace_back(text);
+}
+
+void HeadlessConsole::Burst(std::string_view text) {
+  if (text.empty()) return;
+  std::vector<int>& burst = script_.emplace_back();
+  for (char c : text) burst.push_back(static_cast<unsigned char>(c));
+}
+
+std::size_t HeadlessConsole::ScriptLeft() const {
+  std::size_t left = typed_.size();
+  for (const std::vector<int>& keys : script_) left += keys.size();
+  return left;
 }
 
 void HeadlessConsole::FlushKeys() {
@@ -51,13 +63,13 @@ void HeadlessConsole::WaitForKey() {
     screens_.push_back(std::move(text));
   }
   if (script_.empty()) throw ScriptExhausted();
-  // An extended key arrives as its two codes together.
-  typed_.push_back(script_.front());
-  script_.pop_front();
-  if (typed_.back() == 0 && !script_.empty()) {
-    typed_.push_back(script_.front());
+  const auto arrive = [this] {
+    typed_.insert(typed_.end(), script_.front().begin(), script_.front().end());
     script_.pop_front();
-  }
+  };
+  arrive();
+  // An extended key arrives as its two codes together.
+  if (!typed_.empty() && typed_.back() == 0 && !script_.empty()) arrive();
 }
 
 void HeadlessConsole::Delay(int ms) {

@@ -32,9 +32,12 @@ class HeadlessConsole : public Console {
   void Keys(std::initializer_list<int> codes);
   // Appends a paste of text (code page 437), arriving whole when the program next waits.
   void Paste(std::string_view text);
+  // Appends keys that all arrive at once when the program next waits, as a fast typist, a slow
+  // link or a script delivers them: Burst("tree.cat\r").
+  void Burst(std::string_view text);
   // Puts keys in the keyboard buffer now, as if typed ahead.
   void TypeAhead(std::initializer_list<int> codes);
-  std::size_t ScriptLeft() const { return script_.size() + typed_.size(); }
+  std::size_t ScriptLeft() const;
   // With recording on, the screen's text is kept each time the program waits for a key that has
   // not been typed yet: the screens a person would have seen.
   void RecordScreens(bool on) { record_screens_ = on; }
@@ -55,7 +58,8 @@ class HeadlessConsole : public Console {
   void SetToday(Date date) { today_ = date; }
 
  private:
-  std::deque<int> script_;
+  // Each entry arrives at one wait: a key, or the keys of a burst.
+  std::deque<std::vector<int>> script_;
   std::deque<int> typed_;
   std::deque<std::string> pastes_;  // one for each key::kPaste not yet read
   std::string read_paste_;

@@ -45,6 +45,12 @@ class PrinterPort {
   // A job (a print run, or one code sent from the printer codes screen) starts: called before
   // its first status read.
   virtual void BeginJob(const FormSize& /*form*/) {}
+  // Why the last status read found the printer not ready, in plain words ("cannot create
+  // /x/y.pdf: No such file or directory"); empty when the status says all there is to say.
+  virtual std::string NotReadyReason() const { return {}; }
+  // Why the last write or job end that failed did, in plain words ("the print command 'lp'
+  // ended before it read the whole job"); empty when the status says all there is to say.
+  virtual std::string FailureReason() const { return {}; }
   // A job (a print run, or one code sent from the printer codes screen) has ended. Returns 0, or
   // a status with bit 0x10 clear when the job failed at its end (a print command that exits
   // with a failure).
@@ -63,6 +69,7 @@ class HeadlessPrinter : public PrinterPort {
   // Status answered by ReadStatus while not_ready_reads is above 0 (each read counts it down).
   int not_ready_reads = 0;
   std::uint8_t not_ready_status = kStatusIoError;
+  std::string not_ready_reason;
   // After this many accepted bytes every byte is refused with fail_status; -1 never.
   long fail_after = -1;
   std::uint8_t fail_status = kStatusIoError;
@@ -81,6 +88,7 @@ class HeadlessPrinter : public PrinterPort {
   // Status EndJob answers (0 = the job ended well).
   std::uint8_t end_job_status = 0;
   void BeginJob(const FormSize& form) override { job_forms.push_back(form); }
+  std::string NotReadyReason() const override { return not_ready_reason; }
   std::uint8_t EndJob() override {
     ++jobs_ended;
     return end_job_status;

@@ -14,8 +14,20 @@ class CupsOutput : public PdfJobOutput {
 
   // A server that is not running or a queue it does not have is a printer not ready.
   bool Ready() override {
-    return platform::CheckCupsDestination(queue_) == platform::CupsReadiness::kReady;
+    switch (platform::CheckCupsDestination(queue_)) {
+      case platform::CupsReadiness::kReady:
+        return true;
+      case platform::CupsReadiness::kNoServer:
+        reason_ = "cannot reach the CUPS server";
+        break;
+      case platform::CupsReadiness::kNoSuchQueue:
+        reason_ =
+            queue_.empty() ? "CUPS has no default destination" : "CUPS has no queue " + queue_;
+        break;
+    }
+    return false;
   }
+  std::string NotReadyReason() const override { return reason_; }
 
  private:
   std::uint8_t Open() override {
@@ -34,6 +46,7 @@ class CupsOutput : public PdfJobOutput {
 
   std::string queue_;
   std::string pdf_;
+  std::string reason_;
 };
 
 }  // namespace

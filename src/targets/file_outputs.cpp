@@ -10,12 +10,21 @@
 namespace catprint::targets {
 namespace {
 
+// Whether a file of the target can be made now; why not, when it cannot.
+bool CanCreate(const std::string& path, std::string& reason) {
+  std::string cause;
+  if (platform::CanCreateFile(path, cause)) return true;
+  reason = "cannot create " + path + ": " + cause;
+  return false;
+}
+
 class PdfFileOutput : public PdfJobOutput {
  public:
   PdfFileOutput(std::string path, const render::SheetLayout& sheet)
       : PdfJobOutput(sheet), path_(std::move(path)) {}
 
-  bool Ready() override { return platform::CanCreateFile(path_); }
+  bool Ready() override { return CanCreate(path_, reason_); }
+  std::string NotReadyReason() const override { return reason_; }
 
  private:
   std::uint8_t Open() override { return file_.Create(path_); }
@@ -26,6 +35,7 @@ class PdfFileOutput : public PdfJobOutput {
 
   std::string path_;
   ReplacementFile file_;
+  std::string reason_;
 };
 
 // Each image is written under a hidden name beside its own (".out-1.png.part") as its page
@@ -35,7 +45,8 @@ class PngFilesOutput : public PageOutput {
   PngFilesOutput(std::string path, const render::SheetLayout& sheet)
       : path_(std::move(path)), sheet_(sheet) {}
 
-  bool Ready() override { return platform::CanCreateFile(path_); }
+  bool Ready() override { return CanCreate(path_, reason_); }
+  std::string NotReadyReason() const override { return reason_; }
   void StartJob() override {
     AbandonJob();
     status_ = 0;
@@ -87,6 +98,7 @@ class PngFilesOutput : public PageOutput {
   }
 
   std::string path_;
+  std::string reason_;
   render::SheetLayout sheet_;
   std::vector<std::string> parts_;  // the images of the job so far
   std::uint8_t status_ = 0;
@@ -100,7 +112,8 @@ class DumpFileOutput : public PageOutput {
  public:
   explicit DumpFileOutput(std::string path) : path_(std::move(path)) {}
 
-  bool Ready() override { return platform::CanCreateFile(path_); }
+  bool Ready() override { return CanCreate(path_, reason_); }
+  std::string NotReadyReason() const override { return reason_; }
   void StartJob() override {
     AbandonJob();
     pages_ = 0;
@@ -121,6 +134,7 @@ class DumpFileOutput : public PageOutput {
  private:
   std::string path_;
   ReplacementFile file_;
+  std::string reason_;
   int pages_ = 0;
 };
 

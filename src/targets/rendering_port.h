@@ -37,6 +37,8 @@ class PageOutput {
   virtual ~PageOutput() = default;
   // False while the destination cannot take a job (the user sees "PRINTER NOT READY").
   virtual bool Ready() = 0;
+  // Why the destination could not take the job, when Ready said no.
+  virtual std::string NotReadyReason() const { return {}; }
   virtual void StartJob() = 0;
   // Draws and writes the page; 0, or the status of the failure (a full disk).
   virtual std::uint8_t AddPage(const escp::Page& page) = 0;
@@ -91,6 +93,7 @@ class RenderingPort : public platform::PrinterPort {
   std::uint8_t EndJob() override;
   // Ends the job as one that failed: nothing of it is written.
   void AbandonJob();
+  std::string NotReadyReason() const override { return output_->NotReadyReason(); }
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.

@@ -3,9 +3,9 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 
@@ -36,6 +36,10 @@ void EditLine(std::string& text, int max_len) {
   const int y0 = screen.WhereY();
   int col = 0;
   int k = 0;
+  // Keys typed before the field opened (the one that acknowledged a message among them) are
+  // dropped; from here on every key counts, however fast they come (a burst over a slow link,
+  // a script, a paste the terminal does not mark).
+  FlushKeyboard();
   do {
     CursorOff();
     FastWrite(x0, y0, Cut(text, 40));
@@ -45,7 +49,6 @@ void EditLine(std::string& text, int max_len) {
     CursorOn();
     screen.GotoXY(x0 + col, y0);
 
-    FlushKeyboard();
     k = ReadKeyRaw();
     const int length = static_cast<int>(text.size());
     if (k == key::kExtended) {
@@ -86,8 +89,8 @@ void EditLine(std::string& text, int max_len) {
       }
       if (col == 0 && length < 2) text.clear();
     } else if (k == key::kPaste) {
-      // A paste arrives whole, though typed keys are flushed before each key: its characters
-      // go in at the cursor, as many as the field holds.
+      // A marked paste arrives whole, and survives the flush when the field opens: its
+      // characters go in at the cursor, as many as the field holds.
       std::string pasted = TakePastedText();
       std::erase_if(pasted, [](char c) { return !Insertable(static_cast<unsigned char>(c)); });
       const int at = col < length ? col : length;

@@ -7,12 +7,12 @@ namespace {
 
 TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   const auto result = ParseCommandLine({"--memory", "5000", "mycat.cat", "other.cat"});
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.parsed.outcome, platform::ParseOutcome::kRun);
   EXPECT_EQ(result.options.memory, 5000u);
   EXPECT_EQ(result.options.catalog, "mycat.cat");
 
   const auto joined = ParseCommandLine({"--memory=4294967295", "--printer=|lp -o raw"});
-  EXPECT_EQ(joined.error, "");
+  EXPECT_EQ(joined.parsed.error, "");
   EXPECT_EQ(joined.options.memory, 4294967295u);
   EXPECT_EQ(joined.options.printer, "|lp -o raw");
   EXPECT_FALSE(joined.options.catalog);
@@ -22,9 +22,11 @@ TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   EXPECT_EQ(ParseCommandLine({}).options.paper, render::PaperSize::kForm);
   EXPECT_EQ(ParseCommandLine({"--defaults", "forms/label.def"}).options.defaults,
             "forms/label.def");
-  EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
-  EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+  EXPECT_EQ(ParseCommandLine({"--help"}).parsed.outcome, platform::ParseOutcome::kHelp);
+  EXPECT_EQ(ParseCommandLine({"-h"}).parsed.outcome, platform::ParseOutcome::kHelp);
+  EXPECT_EQ(ParseCommandLine({"--version"}).parsed.outcome, platform::ParseOutcome::kVersion);
   EXPECT_EQ(ParseCommandLine({"--", "-odd.cat"}).options.catalog, "-odd.cat");
+  EXPECT_EQ(ParseCommandLine({"-"}).options.catalog, "-");
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
@@ -35,16 +37,25 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--memory", "4294967296"},
                                                                 {"--memory="},
                                                                 {"--printer"},
+                                                                {"--printer="},
+                                                                {"--printer", "|"},
+                                                                {"--printer", "| \t "},
                                                                 {"--paper"},
                                                                 {"--paper", "a3"},
                                                                 {"--defaults"}}) {
-    EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+    const auto result = ParseCommandLine(args);
+    EXPECT_EQ(result.parsed.outcome, platform::ParseOutcome::kUsageError) << args[0];
+    EXPECT_NE(result.parsed.error, "") << args[0];
   }
+  EXPECT_EQ(ParseCommandLine({"--paper", "a3"}).parsed.error,
+            "option '--paper' takes form, a4 or letter, not 'a3'");
+  EXPECT_EQ(ParseCommandLine({"--printer=|"}).parsed.error,
+            "option '--printer' needs a command after '|'");
 }
 
 TEST(CommandLine, BatchPrintingTakesWhatToPrintAndItsOptions) {
   const auto all = ParseCommandLine({"--print", "listing", "my.cat"});
-  EXPECT_EQ(all.error, "");
+  EXPECT_EQ(all.parsed.error, "");
   ASSERT_TRUE(all.options.batch);
   EXPECT_EQ(all.options.batch->command, PrintCommand::kListing);
   EXPECT_FALSE(all.options.batch->volume);
@@ -54,7 +65,7 @@ TEST(CommandLine, BatchPrintingTakesWhatToPrintAndItsOptions) {
 
   const auto one = ParseCommandLine({"--print=insert", "--volume=Games:", "--page-header", "off",
                                      "--wait", "30", "--printer", "out.pdf", "my.cat"});
-  EXPECT_EQ(one.error, "");
+  EXPECT_EQ(one.parsed.error, "");
   ASSERT_TRUE(one.options.batch);
   EXPECT_EQ(one.options.batch->command, PrintCommand::kInsert);
   EXPECT_EQ(one.options.batch->volume, "Games:");
@@ -73,12 +84,16 @@ TEST(CommandLine, BatchPrintingRefusesWhatCannotRun) {
            {"--print", "listing", "--page-header", "yes", "my.cat"},
            {"--print", "listing", "--wait", "-1", "my.cat"},
            {"--print", "listing", "--wait", "soon", "my.cat"},
+           {"--print", "listing", "--print", "labels", "my.cat"},
+           {"--print", "listing", "--print", "listing", "my.cat"},
            {"--volume", "GAMES:", "my.cat"},  // without --print
            {"--wait", "5", "my.cat"}}) {
     const auto result = ParseCommandLine(args);
-    EXPECT_NE(result.error, "") << ::testing::PrintToString(args);
+    EXPECT_NE(result.parsed.error, "") << ::testing::PrintToString(args);
     EXPECT_FALSE(result.options.batch) << ::testing::PrintToString(args);
   }
+  EXPECT_EQ(ParseCommandLine({"--print=listing", "--print=labels", "my.cat"}).parsed.error,
+            "option '--print' may be given only once");
 }
 
 }  // namespace

@@ -1,19 +1,22 @@
 // Whole runs of the program, headless: the title, the Read dialog, the main menu and the exit.
 #include <string>
 
+#include "app/main_menu.h"
+#include "app/startup.h"
 #include "catalog/catalog.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "settings/settings.h"
-#include "app/main_menu.h"
-#include "app/startup.h"
+#include "settings/defaults_file.h"
+#include "settings/program_settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {
 
 using key::kEsc;
+using testing::Trimmed;
 
 // Each run happens in a fresh directory, so no catalogue or defaults file is found by accident.
 class Run : public testing::Session {
@@ -74,10 +77,39 @@ TEST_F(Run, LeavingRestoresTheCursorAndAttributeFoundAtStart) {
 TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
   console.Keys({'x', kEsc, kEsc, 'Y'});
   RunProgram(std::string("mycatalogue.cat"));
-  EXPECT_EQ(CatalogName, "MYCATALOGUE.CAT");
   // The default shown is cut to twelve characters but used whole.
   EXPECT_EQ(RowOf(Shown(1), 10).substr(16, 46),
             "│  Enter catalog name (default=MYCATALOGUE.) │"_cp437);
+  Catalog catalog;
+  console.Keys({'x'});
+  StartUp(std::string("mycatalogue.cat"), catalog);
+  EXPECT_EQ(catalog.CatalogName, "MYCATALOGUE.CAT");
+}
+
+TEST_F(Run, WithoutDefaultsTheTitleNamesTheFormsWhereTheyAre) {
+  console.Keys({'x', kEsc, kEsc, 'Y'});
+  RunProgram(std::nullopt);
+  const std::string& title = Shown(0);
+  EXPECT_EQ(Trimmed(RowOf(title, 17)),
+            "  Notice: no PRNDEF.DEF here. Start with --defaults FILE and a ready-made form:");
+  EXPECT_EQ(Trimmed(RowOf(title, 19)), std::string("          in ") + CATPRINT_FORMS_DIR);
+  // The implicit PRNDEF.DEF may be missing: no message, the Read dialog comes next.
+  EXPECT_NE(RowOf(Shown(1), 8).find("Read Catalog from disk"), std::string::npos);
+}
+
+TEST_F(Run, ADefaultsFileNamedThatCannotBeReadIsReportedAtStartUp) {
+  UseDefaultsFile("mistyped.def");
+  // The key that acknowledges the message is left for the Read dialog, which drops it.
+  console.Keys({'x', 'k', kEsc, kEsc, 'Y'});
+  EXPECT_EQ(RunProgram(std::nullopt), 0);
+  EXPECT_EQ(Trimmed(RowOf(Shown(0), 17)),
+            "  Notice: the defaults file cannot be read. Start with a ready-made form:");
+  EXPECT_EQ(
+      Trimmed(RowOf(Shown(1), 23)),
+      Trimmed(CenterMessage("Cannot read defaults file mistyped.def: No such file or directory")));
+  EXPECT_NE(RowOf(Shown(2), 8).find("Read Catalog from disk"), std::string::npos);
+  EXPECT_EQ(Settings.CharsPerLine(), 35);  // the built-in defaults
+  EXPECT_EQ(console.ScriptLeft(), 0u);
 }
 
 TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
@@ -85,7 +117,7 @@ TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
   // and "New File? (Y/N)" is answered Y.
   console.Keys({'q', key::kEnter, 0, 89, 'Y', kEsc, 'Y'});
   RunProgram(std::nullopt);
-  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_EQ(RowOf(Shown(2), 11).substr(22, 9), "TARVO.CAT");
   EXPECT_NE(RowOf(Shown(2), 13).find("New File? (Y/N)"), std::string::npos);
 }
 
@@ -107,9 +139,10 @@ TEST_F(Run, ExtendedKeysAtTheMenuOpenNoScreen) {
   // may open a screen, and Ins must not empty the loaded catalogue through the Read dialog.
   testing::PutFile("TARVO.CAT", "1 8 0 0           FFFA:\r\n");
   console.Keys({'x', key::kEnter, 0, key::kRight, 0, key::kIns, 0, key::kDel, kEsc, 'Y'});
-  EXPECT_EQ(RunProgram(std::nullopt), 0);
-  ASSERT_NE(CatalogRoot->Child(), nullptr);
-  EXPECT_EQ(CatalogRoot->Child()->Name.View(), "A:");
+  Catalog catalog;
+  EXPECT_EQ(RunProgram(std::nullopt, catalog), 0);
+  ASSERT_NE(catalog.CatalogRoot->Child(), nullptr);
+  EXPECT_EQ(catalog.CatalogRoot->Child()->Name.View(), "A:");
   // Shown: 0 title, 1 dialog, 2 to 5 the menu before each key, 6 the exit box.
   for (std::size_t n = 2; n <= 5; ++n) {
     EXPECT_EQ(RowOf(Shown(n), 23).substr(0, 21), "  View   Read   Masks") << n;
@@ -135,10 +168,11 @@ TEST_F(Run, ExitConfirmIgnoresOtherKeysAndBlinksTheTitle) {
 
 TEST_F(Run, StartUpDerivesTheFormFromTheSettings) {
   console.Keys({'x'});
-  StartUp(std::nullopt);
+  Catalog catalog;
+  StartUp(std::nullopt, catalog);
   EXPECT_EQ(Settings.CharsPerLine(), 35);
   EXPECT_EQ(Settings.LinesPerForm(), 6);
-  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_EQ(catalog.CurrentCatalogName, "TARVO.CAT");
   EXPECT_TRUE(screen.GetCursorShape().hidden);
 }
 

@@ -1,33 +1,133 @@
 #!/usr/bin/env bash
-# The command line without a terminal: --help prints the usage and exits 0; an unknown option
-# prints a one-line error and the usage on stderr and exits 2.
+# The command lines of the three programs, without a terminal: --help, -h and --version on
+# stdout with status 0; usage errors as "prog: message" and "Try 'prog --help'." on stderr with
+# status 2; --opt=value beside --opt value; "-" as catprint-render's standard input and output;
+# the reasons for a printer target that cannot be opened and a defaults file that cannot be read.
+# Run as: command_line.sh CATPRINT CATPRINT_RENDER CATPRINT_SCAN SAMPLE_CAT FORMS_DIR CASE
 set -u
-catprint=$1
-case_name=$2
-out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+catprint=$1 render=$2 scan=$3 sample=$4 forms=$5 case_name=$6
+stream=$(cd "$(dirname "$0")" && pwd)/expected/games_listing.prn
+work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-cli.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+out=$work/stdout err=$work/stderr
+
 fail() {
   echo "FAIL: $*"
-  echo "---- stdout ----"; cat "$out"
+  echo "---- stdout ----"; head -c 2000 "$out"
   echo "---- stderr ----"; cat "$err"
   exit 1
 }
+
+# run STATUS COMMAND...: runs it with stdout and stderr kept, and fails unless it exits STATUS.
+run() {
+  local want=$1 status
+  shift
+  "$@" >"$out" 2>"$err" </dev/null
+  status=$?
+  ((status == want)) || fail "$* exited with status $status, not $want"
+}
+
+# usage_error PROG MESSAGE: stderr is exactly the message and the hint; nothing on stdout.
+usage_error() {
+  local prog=$1 message=$2
+  [[ $(cat "$err") == "$prog: $message"$'\n'"Try '$prog --help'." ]] ||
+    fail "expected the usage error '$prog: $message'"
+  [[ ! -s $out ]] || fail "a usage error wrote to stdout"
+}
+
 case $case_name in
   help)
-    "$catprint" --help >"$out" 2>"$err" </dev/null
-    status=$?
-    ((status == 0)) || fail "--help exited with status $status"
-    grep -q '^usage: catprint \[--memory BYTES\] \[--printer TARGET\] \[--paper SIZE\] \[CATALOG\]$' "$out" ||
-      fail "no usage line on stdout"
-    [[ ! -s $err ]] || fail "--help wrote to stderr"
+    for tool in "$catprint" "$render" "$scan"; do
+      prog=$(basename "$tool")
+      for flag in --help -h; do
+        run 0 "$tool" "$flag"
+        grep -q "^usage: $prog " "$out" || fail "$prog $flag: no usage line on stdout"
+        grep -q -- '^  -h, --help ' "$out" || fail "$prog $flag: no line for --help"
+        [[ ! -s $err ]] || fail "$prog $flag wrote to stderr"
+      done
+    done
+    run 0 "$catprint" --help
+    grep -qF -- "$forms" "$out" || fail "--help does not name the forms folder $forms"
+    # Installed, the forms are found beside the program's bin folder.
+    mkdir -p usr/bin usr/share/catprint/forms && cp "$catprint" usr/bin/
+    run 0 usr/bin/catprint --help
+    grep -qF -- "$(pwd -P)/usr/share/catprint/forms" "$out" || fail "--help does not name the installed forms"
+    ;;
+  version)
+    for tool in "$catprint" "$render" "$scan"; do
+      prog=$(basename "$tool")
+      run 0 "$tool" --version
+      [[ $(cat "$out") =~ ^$prog\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$prog --version"
+      [[ ! -s $err ]] || fail "$prog --version wrote to stderr"
+    done
     ;;
   bogus)
-    "$catprint" --bogus >"$out" 2>"$err" </dev/null
-    status=$?
-    ((status == 2)) || fail "--bogus exited with status $status"
-    [[ $(head -n 1 "$err") == "catprint: unknown option '--bogus'" ]] || fail "no error line"
-    grep -q '^usage: catprint ' "$err" || fail "no usage on stderr"
-    [[ ! -s $out ]] || fail "--bogus wrote to stdout"
+    for tool in "$catprint" "$render" "$scan"; do
+      prog=$(basename "$tool")
+      run 2 "$tool" --bogus
+      usage_error "$prog" "unrecognized option '--bogus'"
+    done
+    run 2 "$catprint" --printer
+    usage_error catprint "option '--printer' needs a value"
+    run 2 "$render" in.prn out.pdf --form
+    usage_error catprint-render "option '--form' needs a value"
+    # A form of no quarter inch would be the continuous paper.
+    for form in 0.1x0.1 3.5x0.2; do
+      run 2 "$render" --form "$form" in.prn out.pdf
+      usage_error catprint-render "option '--form' takes inches from 0.25 to 100, e.g. 3.5x1, not '$form'"
+    done
+    run 2 "$scan" --append=yes x.cat .
+    usage_error catprint-scan "option '--append' takes no value"
+    run 2 "$render" --to png - -
+    usage_error catprint-render "PNG pages go to files OUT-1.png, OUT-2.png, ...: OUT must end in .png"
+    ;;
+  equals)
+    mkdir disk && echo hello >disk/readme.txt
+    run 0 "$scan" --label=FOO foo.cat disk
+    grep -q 'FOO:' foo.cat || fail "--label=FOO did not name the volume"
+    run 0 "$render" --form=3.5x1 "$stream" joined.txt
+    run 0 "$render" --form 3.5x1 "$stream" apart.txt
+    cmp -s joined.txt apart.txt || fail "--form=3.5x1 and --form 3.5x1 render differently"
+    ;;
+  dash)
+    run 0 "$render" --form 3.5x1 "$stream" file.txt
+    # IN "-": standard input; OUT "-": standard output, a PDF unless --to says otherwise.
+    "$render" --form 3.5x1 - piped.txt <"$stream" 2>"$err" || fail "IN - was not read"
+    cmp -s file.txt piped.txt || fail "IN - renders differently from the file"
+    "$render" --form 3.5x1 --to txt - - <"$stream" >"$out" 2>"$err" || fail "--to txt - -"
+    cmp -s file.txt "$out" || fail "OUT - with --to txt is not the text dump"
+    "$render" --form 3.5x1 "$stream" - >"$out" 2>"$err" || fail "OUT - did not write a PDF"
+    [[ $(head -c 5 "$out") == "%PDF-" ]] || fail "OUT - wrote no PDF"
+    "$render" - nothing.pdf </dev/null >"$out" 2>"$err"
+    [[ $? == 1 && $(cat "$err") == "catprint-render: standard input prints nothing: no page written" ]] ||
+      fail "an empty standard input is not reported as such"
+    ;;
+  render_pipe)
+    command -v pdftotext >/dev/null || { echo "SKIP: pdftotext (poppler-utils) is missing"; exit 77; }
+    run 0 "$catprint" --print listing --defaults "$forms/listing-letter.def" \
+      --printer "|$render - out.pdf" "$sample"
+    text=$(pdftotext -layout out.pdf - | tr -s ' ') || fail "pdftotext cannot read out.pdf"
+    for line in "GAMES: Bytes Free :" "DOOMISH.EXE 318022"; do
+      grep -qF -- "$line" <<<"$text" || fail "the piped PDF lacks '$line': $text"
+    done
+    ;;
+  printer_reason)
+    for target in /nonexistdir/y.pdf /nonexistdir/y.prn; do
+      run 3 "$catprint" --print listing --defaults "$forms/listing-letter.def" \
+        --printer "$target" "$sample"
+      [[ $(cat "$err") == "catprint: cannot create $target: No such file or directory"$'\n'"catprint: PRINTER NOT READY" ]] ||
+        fail "--printer $target does not say why it is not ready"
+    done
+    mkdir folder
+    run 3 "$catprint" --print listing --defaults "$forms/listing-letter.def" --printer folder "$sample"
+    grep -qxF "catprint: cannot print to folder: Is a directory" "$err" || fail "a folder as the printer"
+    ;;
+  defaults_missing)
+    run 2 "$catprint" --print listing --defaults nosuch.def --printer out.prn "$sample"
+    [[ $(cat "$err") == "catprint: cannot read defaults file nosuch.def: No such file or directory" ]] ||
+      fail "a missing --defaults FILE is not reported"
+    [[ ! -e out.prn ]] || fail "printed although the defaults file cannot be read"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

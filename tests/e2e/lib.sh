@@ -9,6 +9,14 @@
 
 set -u
 
+# skip REASON: the scenario cannot run here; ctest shows it as skipped.
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+command -v tmux >/dev/null || skip "tmux is not installed (Debian package tmux)"
+command -v perl >/dev/null || skip "perl is not installed (Debian package perl-base)"
+
 CATPRINT=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 SAMPLE_CAT=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -185,6 +193,14 @@ open_sample() {
   expect_screen read_dialog
   keys Enter
   expect_screen main_menu
+}
+
+# From the main menu: the mask screen, its field editor open on the first exclude mask.
+edit_first_exclude_mask() {
+  keys m
+  wait_for "Mask Settings"
+  keys Enter
+  wait_for "input new mask spec ->"
 }
 
 # From the main menu: Columns set to 1 on the format screen, back at the main menu. The format

@@ -24,10 +24,7 @@ wait_for "Entries: 4"
 keys Escape
 wait_for "View   Read   Masks"
 
-keys m
-wait_for "Mask Settings"
-keys Enter
-wait_for "input new mask spec ->"
+edit_first_exclude_mask
 paste "*.bak"
 wait_for "input new mask spec -> *.bak"
 keys Enter

@@ -22,9 +22,8 @@ bool SameBatch(const std::optional<BatchPrint>& a, const std::optional<BatchPrin
 }
 
 bool SameOptions(const CommandLine& a, const CommandLine& b) {
-  return a.help == b.help && a.version == b.version && a.memory == b.memory &&
-         a.printer == b.printer && a.defaults == b.defaults && a.paper == b.paper &&
-         a.catalog == b.catalog && SameBatch(a.batch, b.batch);
+  return a.memory == b.memory && a.printer == b.printer && a.defaults == b.defaults &&
+         a.paper == b.paper && a.catalog == b.catalog && SameBatch(a.batch, b.batch);
 }
 
 std::string_view PaperName(render::PaperSize paper) {
@@ -41,8 +40,6 @@ std::string_view PaperName(render::PaperSize paper) {
 
 std::vector<std::string> WrittenBack(const CommandLine& options) {
   std::vector<std::string> args;
-  if (options.help) args.emplace_back("--help");
-  if (options.version) args.emplace_back("--version");
   if (options.memory) args.push_back("--memory=" + std::to_string(*options.memory));
   if (options.printer) args.push_back("--printer=" + *options.printer);
   if (options.defaults) args.push_back("--defaults=" + *options.defaults);
@@ -75,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const CommandLineResult result = ParseCommandLine(args);
-  if (!result.error.empty()) return 0;
+  if (result.parsed.outcome != platform::ParseOutcome::kRun) {
+    FUZZ_CHECK((result.parsed.outcome == platform::ParseOutcome::kUsageError) ==
+               !result.parsed.error.empty());
+    return 0;
+  }
   const CommandLine& options = result.options;
   if (const auto& batch = options.batch) {
     FUZZ_CHECK(options.catalog.has_value());
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.defaults) FUZZ_CHECK(!options.defaults->empty());
 
   const CommandLineResult again = ParseCommandLine(WrittenBack(options));
-  FUZZ_CHECK(again.error.empty());
+  FUZZ_CHECK(again.parsed.outcome == platform::ParseOutcome::kRun);
   FUZZ_CHECK(SameOptions(again.options, options));
   return 0;
 }

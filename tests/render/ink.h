@@ -125,11 +125,6 @@ inline Ink DecodePng(const std::string& png) {
   return ink;
 }
 
-// Whether a program of that name is on the path.
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The first page of a PDF file as pdftoppm draws it in grey; empty when it cannot.
 inline Ink RenderPdfPage(const std::string& pdf, int dots_per_inch) {
   const catprint::testing::ScratchDir dir("render_ppm");

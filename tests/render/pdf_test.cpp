@@ -14,6 +14,7 @@
 #include "render/page_text.h"
 #include "render/render.h"
 #include "support/pdf_tools.h"
+#include "support/programs.h"
 #include "support/scratch_dir.h"
 
 namespace catprint::render {
@@ -59,9 +60,9 @@ class PdfFile {
 class PdfPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"}) {
-      if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " (poppler-utils) is not installed";
-    }
+    const std::string why = catprint::testing::MissingProgram(
+        {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"}, "poppler-utils");
+    if (!why.empty()) GTEST_SKIP() << why;
   }
 };
 

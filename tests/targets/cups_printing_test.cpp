@@ -9,7 +9,7 @@
 #include "browse/view_screen.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/pdf_tools.h"
 #include "support/private_cups.h"
@@ -28,6 +28,7 @@ class CupsPrinting : public testing::Session {
  protected:
   CupsPrinting() {
     testing::LoadCatalog(
+        catalog,
         {testing::Volume("GAMES:", 204800,
                          {testing::Folder("GAMES:", {testing::File("DOOM.EXE", 90112),
                                                      testing::File("CHESS.COM", 41230)})})});
@@ -49,22 +50,25 @@ class CupsPrinting : public testing::Session {
     console.Keys(after_yes);
     console.Keys({kEsc});
     console.RecordScreens(true);
-    OpenView();
+    FindState find;
+    OpenView(catalog, find);
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
 
-  bool ShowedNotReady() const {
+  bool ShowedNotReady(std::string_view prompt = "PRINTER NOT READY") const {
     for (const std::string& shown : console.Screens()) {
-      if (shown.find("PRINTER NOT READY") != std::string::npos) return true;
+      if (shown.find(prompt) != std::string::npos) return true;
     }
     return false;
   }
 
+  Catalog catalog;
   std::unique_ptr<platform::PrinterPort> printer_;
 };
 
 TEST_F(CupsPrinting, AListingArrivesAtTheQueueAsAPdf) {
   if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  if (std::string why = testing::PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   PrintAllTo("cups:" + cups.QueueName());
@@ -122,7 +126,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   const std::string saved = old ? old : "";
   setenv("CUPS_SERVER", dir.PathOf("no-such.sock").c_str(), 1);
   PrintAllTo("cups:Office", {kEsc});  // Esc gives up at the prompt
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: cannot reach the CUPS server"));
   if (old) {
     setenv("CUPS_SERVER", saved.c_str(), 1);
   } else {
@@ -134,7 +138,7 @@ TEST_F(CupsPrinting, NoServerAndAnUnknownQueueAreAPrinterNotReady) {
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   console.RecordScreens(false);
   PrintAllTo("cups:NoSuchQueue", {kEsc});
-  EXPECT_TRUE(ShowedNotReady());
+  EXPECT_TRUE(ShowedNotReady("PRINTER NOT READY: CUPS has no queue NoSuchQueue"));
   EXPECT_TRUE(cups.CapturedFiles().empty());
 }
 

@@ -114,12 +114,13 @@ TEST(RenderCommand, OptionsChooseTheCodePageTheMarginAndThePageLimit) {
     std::vector<std::string> args;
     std::string message;
   } bad[] = {
-      {{"--codepage", "1252"}, "bad value for --codepage: '1252'"},
-      {{"--margin", "3"}, "bad value for --margin: '3'"},
-      {{"--margin", "-0.1"}, "bad value for --margin: '-0.1'"},
-      {{"--max-pages", "0"}, "bad value for --max-pages: '0'"},
-      {{"--max-pages", "2.5"}, "bad value for --max-pages: '2.5'"},
-      {{"--max-pages"}, "--max-pages needs a number"},
+      {{"--codepage", "1252"},
+       "option '--codepage' takes 437, 850, 852, 866 or kamenicky, not '1252'"},
+      {{"--margin", "3"}, "option '--margin' takes inches from 0 to 2, not '3'"},
+      {{"--margin", "-0.1"}, "option '--margin' takes inches from 0 to 2, not '-0.1'"},
+      {{"--max-pages", "0"}, "option '--max-pages' takes a number of pages from 1, not '0'"},
+      {{"--max-pages", "2.5"}, "option '--max-pages' takes a number of pages from 1, not '2.5'"},
+      {{"--max-pages"}, "option '--max-pages' needs a value"},
   };
   for (const auto& c : bad) {
     std::vector<std::string> args = c.args;

@@ -1,11 +1,9 @@
-#include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "support/session.h"
 #include "ui/edit_line.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
@@ -78,26 +76,6 @@ TEST_F(Primitives, CheckIOErrorShowsTheMessageForTheCode) {
             std::string(33, ' ') + "File not found" + std::string(33, ' '));
 }
 
-TEST(Text, PaddingAndUpperCase) {
-  EXPECT_EQ(UpperCase("abcéz9"_cp437), "ABCéZ9"_cp437);
-  EXPECT_EQ(PadRight("AB", 4), "AB  ");
-  EXPECT_EQ(PadRight("ABCDEF", 3), "ABC");
-  EXPECT_EQ(PadLeft("7", 3), "  7");
-  EXPECT_EQ(PadLeft("1234", 3), "1234");
-  EXPECT_EQ(WholeNumber(-1), "-1");
-  EXPECT_EQ(WholeNumber(1234567.4), "1234567");
-  EXPECT_EQ(WholeNumber(2.5), "3");
-  EXPECT_EQ(WholeNumber(-0.4), "0");
-  EXPECT_EQ(WholeNumber(-0.0), "0");
-  EXPECT_EQ(WholeNumber(-2.5), "-3");
-  // Beyond what a double holds exactly, and past 64 bits: the digits of the double itself.
-  EXPECT_EQ(WholeNumber(9007199254740993.0), "9007199254740992");
-  EXPECT_EQ(WholeNumber(9223372036854775807.0), "9223372036854775808");
-  EXPECT_EQ(WholeNumber(-9223372036854775808.0), "-9223372036854775808");
-  EXPECT_EQ(WholeNumber(1e20), "100000000000000000000");
-  EXPECT_EQ(WholeNumber(1e300).size(), 301u);
-}
-
 // EditLine: the keys typed, the text it starts from, and what it gives back.
 struct EditCase {
   const char* name;
@@ -113,7 +91,7 @@ struct EditCase {
 
 class EditLineTable : public Session, public ::testing::WithParamInterface<EditCase> {};
 
-// Typed keys are discarded before each key; a paste is not, and goes in whole.
+// Keys typed before the field opens are discarded; a paste is not, and goes in whole.
 TEST_F(Session, EditLineTakesAPasteWholeAsFarAsTheFieldHolds) {
   struct Paste {
     const char* name;
@@ -188,6 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Keys that arrive together while the field is open (a fast typist, a slow link, a script)
+// are all taken, in order, extended keys among them.
+TEST_F(Session, EditLineTakesEveryKeyOfABurst) {
+  using namespace std::string_literals;
+  struct Burst {
+    std::string keys;
+    int max_len;
+    std::string text;
+    int last_key;
+  };
+  const Burst cases[] = {
+      {"tree.cat\r", 39, "tree.cat", key::kEnter},
+      {"ac\0Kb\0G>\r"s, 12, ">abc", key::kEnter},  // Left, then Home
+      {"abcdefg\r", 5, "abcdg", key::kEnter},      // each key past the end takes the last cell
+      {"abc\x1b", 12, "\x1b", key::kEsc},
+  };
+  for (const Burst& c : cases) {
+    console.Burst(c.keys);
+    screen.GotoXY(10, 5);
+    std::string text;
+    EditLine(text, c.max_len);
+    EXPECT_EQ(text, c.text) << c.keys;
+    EXPECT_EQ(LastEditKey, c.last_key) << c.keys;
+    EXPECT_EQ(console.ScriptLeft(), 0u) << c.keys;
+  }
+}
 
 TEST_F(Primitives, EditLineFlushesTypeAheadAndBlanksAfterAltC) {
   console.TypeAhead({'z', 'z'});
