@@ -40,6 +40,24 @@ void ForEachSpan(const escp::Page& page, const escp::BitImage& image, int row, A
   if (end >= 0) add(first, end);
 }
 
+// The image as a 1-bit mask at 1/720 inch across and one pixel a row down: each dot its own
+// width, the dots that overlap one mark.
+cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& image) {
+  const int width = static_cast<int>((image.columns - 1) * image.column_pitch + image.dot_width);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, image.rows);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
+  cairo_surface_flush(mask);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  for (int row = 0; row < image.rows; ++row) {
+    auto* pixels = reinterpret_cast<std::uint32_t*>(data + std::size_t(stride) * row);
+    ForEachSpan(page, image, row,
+                [&](int first, int end) { SetPixels(pixels, first, end - first); });
+  }
+  cairo_surface_mark_dirty(mask);
+  return mask;
+}
+
 void MaskImage(cairo_t* cr, const escp::Page& page, const escp::BitImage& image) {
   cairo_surface_t* mask = BitImageMask(page, image);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
@@ -60,22 +78,6 @@ void FillImage(cairo_t* cr, const escp::Page& page, const escp::BitImage& image)
 }
 
 }  // namespace
-
-cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& image) {
-  const int width = static_cast<int>((image.columns - 1) * image.column_pitch + image.dot_width);
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, image.rows);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
-  cairo_surface_flush(mask);
-  unsigned char* data = cairo_image_surface_get_data(mask);
-  const int stride = cairo_image_surface_get_stride(mask);
-  for (int row = 0; row < image.rows; ++row) {
-    auto* pixels = reinterpret_cast<std::uint32_t*>(data + std::size_t(stride) * row);
-    ForEachSpan(page, image, row,
-                [&](int first, int end) { SetPixels(pixels, first, end - first); });
-  }
-  cairo_surface_mark_dirty(mask);
-  return mask;
-}
 
 PagePainter::PagePainter(double device_units_per_inch, DotDrawing dots)
     : units_per_inch_(device_units_per_inch), dots_(dots), glyphs_(device_units_per_inch) {}

@@ -10,9 +10,10 @@
 
 namespace catprint::render {
 
-// How bit images are drawn: a PDF holds each as one 1-bit image mask (BitImageMask), for its
-// reader to scale; an image of pixels fills the dots as one shape each, the overlapping dots
-// joined, so their edges fall exactly where the head put them at any resolution.
+// How bit images are drawn: a PDF holds each as one 1-bit image mask, at 1/720 inch across and
+// one pixel a row down, for its reader to scale; an image of pixels fills the dots as one shape
+// each, the overlapping dots joined, so their edges fall exactly where the head put them at any
+// resolution.
 enum class DotDrawing { kMask, kShape };
 
 class PagePainter {
@@ -28,9 +29,5 @@ class PagePainter {
   DotDrawing dots_;
   GlyphPainter glyphs_;
 };
-
-// One image as a 1-bit mask at 1/720 inch across and one pixel a row down: each dot is its
-// own width and as tall as the rows are apart, and the dots that overlap make one mark.
-cairo_surface_t* BitImageMask(const escp::Page& page, const escp::BitImage& image);
 
 }  // namespace catprint::render
