@@ -59,7 +59,7 @@ offers() {
 }
 
 offers "catprint --p" "--page-header --paper --print --printer"
-offers "catprint --" "--memory --printer --paper --defaults --print --volume --page-header --wait
+offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --help --version"
 offers "catprint-render --" "--form --paper --margin --codepage --max-pages --to --help --version"
 offers "catprint-scan --" "--label --append --help --version"
