@@ -15,9 +15,10 @@ namespace catprint {
 namespace {
 
 // Below this many bytes free the reader stops before the next entry. Above it, the entry and
-// the longest comment it can keep are always paid for.
+// the longest comment it can keep (a folder's path) are always paid for.
 constexpr std::uint32_t kReserveBytes = 322;
-static_assert(platform::kEntryBytes + platform::CommentBytes(kFolderPathCapacity) < kReserveBytes);
+constexpr std::uint32_t kLongestCommentBytes = platform::CommentBytes(kFolderPathCapacity);
+static_assert(platform::kEntryBytes + kLongestCommentBytes < kReserveBytes);
 // Entries read between two chances for the display to catch up; the memory figure is drawn for
 // each of them.
 constexpr unsigned kIdleEvery = 1024;
@@ -298,18 +299,10 @@ void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_
   SetComment(&entry, std::string_view(text, length), capacity);
 }
 
-// What the entries of a level keep of their comments: the folder entries under a volume their
+// What the entries below parent keep of their comments: the folder entries under a volume their
 // whole paths, every other entry the 80 characters a comment field shows.
-struct LevelComments {
-  std::size_t capacity;
-  // At or below this many bytes free before an entry, its comment may leave too little for the
-  // next one: the figure is given then, as the load may stop.
-  std::uint32_t figure_below;
-};
-
-LevelComments CommentsUnder(const CatalogEntry& parent) {
-  const std::size_t capacity = parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
-  return {capacity, kReserveBytes + platform::CommentBytes(capacity)};
+std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
+  return parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
 }
 
 // Takes the pending result of a read that failed and reports it; the load stops.
@@ -330,7 +323,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   bool out_of_memory = false;
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
-  LevelComments comments = CommentsUnder(*parent);
+  std::size_t comment_capacity = CommentCapacityUnder(*parent);
   CatalogEntry* previous = nullptr;
   bool next = true;
   unsigned until_idle = kIdleEvery;
@@ -345,12 +338,12 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       // next: when the display catches up, with a message, and where the load may stop.
       const bool idle = --until_idle == 0;
       const bool failed = platform::PeekIoResult() != 0;
-      if (idle || failed || platform::FreeMemory() <= comments.figure_below) {
+      if (idle || failed || platform::FreeMemory() <= kReserveBytes + kLongestCommentBytes) {
         reports.MemoryFigure();
       }
       if (failed) ReadFailed(reports, read_error);
       if (flags.comment && !read_error) {
-        ReadCommentLine(file, *entry, comments.capacity, reports);
+        ReadCommentLine(file, *entry, comment_capacity, reports);
         if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
       }
       if (idle) {
@@ -362,7 +355,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       if (flags.child && !read_error && !out_of_memory) {
         open_levels_next.push_back(next);
         level_parent = entry;
-        comments = CommentsUnder(*entry);
+        comment_capacity = CommentCapacityUnder(*entry);
         previous = nullptr;
         next = true;
       }
@@ -375,7 +368,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
     if (level_parent == parent) return {read_error, out_of_memory};
     previous = level_parent;
     level_parent = level_parent->Parent();
-    comments = CommentsUnder(*level_parent);
+    comment_capacity = CommentCapacityUnder(*level_parent);
     next = open_levels_next.back();
     open_levels_next.pop_back();
   }
