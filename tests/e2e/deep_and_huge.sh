@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Deep trees and a huge folder, catalogued with the real catprint-scan and printed with the real
 # catprint and the ready-made listing form: every file of a tree of folders twenty deep (paths of
-# about 190 characters) is in the listing, every file the catalogue keeps of a chain of 1,000
-# folders (which passes the 255 characters a folder's path may have), and every one of a folder
-# of 100,000 files.
+# about 190 characters) is in the listing, every file of a chain of 1,000 folders as deep as a
+# folder's path of 255 characters goes, and every one of a folder of 100,000 files.
 set -u
 catprint=$1
 scan=$2
@@ -44,20 +43,20 @@ print TREE.CAT tree.prn
 [[ $(files tree.prn) == $(seq -f 'F%04g.TXT' 1 21) ]] ||
   fail "the listing lacks files of the tree: $(files tree.prn | tr '\n' ' ')"
 
-# A chain of 1,000 folders of one letter: catprint-scan keeps those whose path fits in 255
-# characters and says that it left the others out.
+# A chain of 1,000 folders of one letter: the folder of level L has a path of 6 + 2 (L - 1)
+# characters (CHAIN:\D\D...), so those of levels 1 to 125 fit in 255 characters. Every file of
+# theirs is printed (catprint-scan leaves the deeper folders out, with a message).
 chain chain d 999 || fail "the chain could not be made"
 "$scan" --label CHAIN CHAIN.CAT chain 2>stderr
 [[ -s CHAIN.CAT ]] || fail "catprint-scan wrote no catalogue of the chain"
-(($(files CHAIN.CAT | wc -l) > 100)) || fail "the catalogue of the chain stops before 100 levels"
 print CHAIN.CAT chain.prn
-[[ $(files chain.prn) == $(files CHAIN.CAT) ]] ||
-  fail "the listing has $(files chain.prn | wc -l) of the $(files CHAIN.CAT | wc -l) files catalogued"
+[[ $(files chain.prn) == $(seq -f 'F%04g.TXT' 1 125) ]] ||
+  fail "the listing has $(files chain.prn | wc -l) of the 125 files whose folders fit"
 
 # A folder of 100,000 files, in the catalogue's own format.
 {
   printf '1 8 0 7334           FFTHUGE:\r\n1 16 -1 7334           TFTHUGE:\r\nHUGE:\r\n'
-  seq 1 100000 | awk '{ printf "1 32 %d 7334 12:00:00  F%sF%06d.TXT\r\n", $1, ($1 < 100000 ? "T" : "F"), $1 }'
+  seq 1 100000 | awk '{ printf "1 32 %d 7334 12:00:00  F%sFF%06d.TXT\r\n", $1, ($1 < 100000 ? "T" : "F"), $1 }'
 } >HUGE.CAT
 print HUGE.CAT huge.prn
 [[ $(files huge.prn) == $(seq -f 'F%06g.TXT' 1 100000) ]] ||

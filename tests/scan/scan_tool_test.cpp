@@ -98,8 +98,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
                 "    1 32 5 7334 [12:34:56  ] README.TXT\n"
                 "    1 32 2 7334 [12:34:56  ] README~1.TXT\n"
                 "    1 32 2 7334 [12:34:56  ] __~1.TXT\n"
-                // Each directory's folder entry, before those inside it; paths past 80 characters
-                // are cut by the reader.
+                // Each directory's folder entry, before those inside it, with its whole path.
                 "  1 16 -1 7334 [          ] DEEP {FLOPPY ONE:\\DEEP}\n"
                 "    1 16 -1 7334 [          ] ABCDEFGH\n"
                 "  1 16 -1 7334 [          ] ABCDEFGH {FLOPPY ONE:\\DEEP\\ABCDEFGH}\n"
