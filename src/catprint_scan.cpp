@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/child_processes.h"
 #include "platform/command_options.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
+#include "scan/folder_path.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -70,8 +72,12 @@ int BadArguments(const std::string& why) {
   return catprint::platform::ReportUsageError(kProgram, why);
 }
 
-int Failure(const std::string& what) {
+void Report(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+}
+
+int Failure(const std::string& what) {
+  Report(what);
   return 1;
 }
 
@@ -138,6 +144,8 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
 }
 
 int Run(const Arguments& args) {
+  // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
+  catprint::platform::EndOnTerminationSignals();
   std::vector<Source> sources(args.dirs.size());
   std::vector<std::string> names;
   std::string mountinfo, ignored;
@@ -164,21 +172,24 @@ int Run(const Arguments& args) {
 
   std::vector<NewVolume> volumes;
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
+  std::size_t folders_too_deep = 0;
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     std::vector<std::string> problems;
     Source& source = sources[i];
-    const Volume volume = source.image ? source.image->Scan(args.dirs[i], names[i], problems)
-                                       : ScanVolume(source.fd, args.dirs[i], names[i], problems);
+    const std::optional<Volume> volume =
+        source.image ? source.image->Scan(args.dirs[i], names[i], problems, error)
+                     : ScanVolume(source.fd, args.dirs[i], names[i], problems, error);
     source.image.reset();
     ::close(source.fd);
-    for (const std::string& problem : problems) {
-      std::fprintf(stderr, "catprint-scan: %s\n", problem.c_str());
-    }
+    for (const std::string& problem : problems) Report(problem);
+    if (!volume) return Failure(args.dirs[i] + ": " + error);
+    folders_too_deep += volume->folders_too_deep;
     NewVolume added{names[i], {}};
-    AppendVolumeText(volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),
+    AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),
                      added.text);
     volumes.push_back(std::move(added));
   }
+  if (folders_too_deep > 0) Report(PathsTooLong(folders_too_deep));
 
   if (!WriteCatalog(args.catalog, old.volumes, volumes, error)) {
     return Failure(args.catalog + ": " + error);
