@@ -108,14 +108,15 @@ struct Source {
 
 // Opens path as a folder or a disk image; false, with the reason, when it is neither.
 bool OpenSource(const std::string& path, Source& source, std::string& error) {
-  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so a pipe without a writer cannot hold the open up; it is refused below.
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat info {};
   if (source.fd < 0 || ::fstat(source.fd, &info) != 0) {
     error = std::strerror(errno);
     return false;
   }
   if (S_ISDIR(info.st_mode)) return true;
-  if (!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) {
+  if ((!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) || ::fcntl(source.fd, F_SETFL, 0) != 0) {
     error = "neither a folder nor a disk image";
     return false;
   }

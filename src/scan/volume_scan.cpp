@@ -25,6 +25,10 @@
 namespace catprint::scan {
 namespace {
 
+// For the files read: not blocking, so that one made a pipe since it was looked at cannot hold
+// the scan up.
+constexpr int kFileFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
 // Folders are read by a few threads at once, so the disk and the kernel always have the next
 // status requests at hand; more than this gains nothing on a disk's one queue.
 constexpr unsigned kMaxThreads = 6;
@@ -100,8 +104,7 @@ class WorkStack {
 };
 
 void ListArchive(int parent_fd, const struct stat& info, FolderNode& node) {
-  const int fd =
-      ::openat(parent_fd, node.linux_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::openat(parent_fd, node.linux_name.c_str(), kFileFlags);
   if (fd < 0) {
     node.problems.push_back(Reason(node.linux_path + ": archive left out", errno));
     return;
@@ -233,7 +236,7 @@ class Walker {
                                           const struct stat& info,
                                           const std::vector<DiskEntry>& entries, FolderNode& node) {
     const std::string path = node.linux_path + "/" + name;
-    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(dir_fd, name.c_str(), kFileFlags);
     if (fd < 0) {
       node.problems.push_back(Reason(path + ": not read", errno));
       return {};

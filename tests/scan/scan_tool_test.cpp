@@ -196,6 +196,8 @@ TEST_F(ScanToolTest, ExitCodes) {
   const std::string twin_a = MakeDir("a/twin");
   const std::string twin_b = MakeDir("b/twin");
   const std::string file = MakeFile("file.txt", "");
+  const std::string fifo = dir_.PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string catalog = outputs_.PathOf("X.CAT");
   struct Case {
     const char* what;
@@ -234,6 +236,10 @@ TEST_F(ScanToolTest, ExitCodes) {
        {catalog, file},
        1,
        "catprint-scan: " + file + ": not a disk image (too short for a disk image)"},
+      {"a pipe, which never gives an end",
+       {catalog, fifo},
+       1,
+       "catprint-scan: " + fifo + ": neither a folder nor a disk image"},
       {"two folders of one name",
        {catalog, twin_a, twin_b},
        1,
