@@ -31,9 +31,9 @@
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "print/channel.h"
-#include "print/print_dialog.h"
 #include "render/render.h"
-#include "settings/settings.h"
+#include "screens/print_dialog.h"
+#include "settings/program_settings.h"
 
 extern char** environ;
 
@@ -51,23 +51,24 @@ constexpr escp::Paper kForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
 void PrintListingOnce() {
   bench::Keyboard();
   platform::SetMemoryBudget(0xFFFFFFFFu);
-  NewCatalog();
-  ReadError = false;
+  Catalog catalog;
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
   platform::TextReader file;
   if (!file.Open(catalog_path)) return;
-  ReadCatalog(CatalogRoot, file);
+  ReadCatalog(catalog.CatalogRoot, file, silent);
   file.Close();
   bench::UseListingFormat();
   platform::HeadlessPrinter printer;
   platform::InstallPrinterPort(printer);
   OpenPrinterDevice();
   std::unique_ptr<EntryList, void (*)(EntryList*)> volumes(
-      BuildEntryList(CatalogRoot, CountVisibleChildren(CatalogRoot)), FreeEntryList);
+      BuildEntryList(catalog.CatalogRoot, CountVisibleChildren(catalog.CatalogRoot, MaskSettings),
+                     MaskSettings),
+      FreeEntryList);
   bench::Keyboard().Keys("Y");
-  PrintDialog(*volumes, 40, 15, 1);
-  EndPrinterJob();
+  PrintDialog(catalog, *volumes, 40, 15, 1, PrintFlags{});
   listing = std::move(printer.output);
-  NewCatalog();
 }
 
 std::span<const std::uint8_t> ListingBytes() {

@@ -17,12 +17,11 @@
 #include "platform/text_file.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
-#include "print/print_dialog.h"
 #include "print/print_questions.h"
-#include "settings/settings.h"
-#include "ui/keyboard.h"
-#include "ui/messages.h"
-#include "ui/text.h"
+#include "print/print_run.h"
+#include "settings/program_settings.h"
+#include "text/messages.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {
@@ -118,21 +117,21 @@ class BatchQuestions : public PrintQuestions {
 };
 
 // Loads the catalogue as the Read dialog does with its default name; the reason it failed, or
-// nothing.
-std::optional<std::string> LoadCatalogue() {
-  ReadError = false;
-  OutOfMemory = false;
-  NewCatalog();
+// nothing. The load's reports show nothing: its outcome is the message.
+std::optional<std::string> LoadCatalogue(Catalog& catalog) {
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
+  const std::string& name = catalog.CurrentCatalogName;
   platform::TextReader file;
-  if (!file.Open(CurrentCatalogName)) {
-    return "cannot read the catalogue " + CurrentCatalogName + ": " +
+  if (!file.Open(name)) {
+    return "cannot read the catalogue " + name + ": " +
            std::string(IOErrorMessage(platform::TakeIoResult()));
   }
-  ReadCatalog(CatalogRoot, file);
+  const ReadOutcome outcome = ReadCatalog(catalog.CatalogRoot, file, silent);
   file.Close();
   platform::TakeIoResult();
-  if (OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + CurrentCatalogName;
-  if (ReadError) return "the catalogue " + CurrentCatalogName + " is damaged: it cannot be read";
+  if (outcome.OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + name;
+  if (outcome.ReadError) return "the catalogue " + name + " is damaged: it cannot be read";
   return std::nullopt;
 }
 
@@ -162,20 +161,23 @@ struct ListFree {
 
 }  // namespace
 
-int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
+int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   BatchQuestions questions(batch.wait_seconds);
-  InstallPrintQuestions(questions);
   OpenPrinterDevice();
-  LoadStartUpState(catalog);
-  if (const auto failure = LoadCatalogue()) {
+  Catalog catalog;
+  CatalogReports silent;
+  LoadStartUpState(catalog_name, Settings, catalog, silent);
+  if (const auto failure = LoadCatalogue(catalog)) {
     Say(*failure);
     return kBatchFailed;
   }
   if (batch.page_header) Settings.PageHeader = *batch.page_header;
 
-  const std::int16_t count = CountVisibleChildren(CatalogRoot);
+  const std::int16_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
   std::unique_ptr<EntryList, ListFree> volumes;
-  if (ListFitsInMemory(count)) volumes.reset(BuildEntryList(CatalogRoot, count));
+  if (ListFitsInMemory(count)) {
+    volumes.reset(BuildEntryList(catalog.CatalogRoot, count, MaskSettings));
+  }
   if (!volumes) {
     Say(kTooLittleMemory);
     return kBatchFailed;
@@ -184,19 +186,19 @@ int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
   if (batch.volume) {
     index = FindVolume(*volumes, *batch.volume);
     if (index == 0) {
-      Say("no volume named '" + *batch.volume + "' in " + CurrentCatalogName);
+      Say("no volume named '" + *batch.volume + "' in " + catalog.CurrentCatalogName);
       return kBatchUsage;
     }
   } else if (volumes->Count == 0) {
-    Say("the catalogue " + CurrentCatalogName + " has no volume to print");
+    Say("the catalogue " + catalog.CurrentCatalogName + " has no volume to print");
     return kBatchFailed;
   }
 
   RunPrintCommand(
-      batch.command,
-      [&] {
-        LastKey = 'Y';  // the dialog's answer: the run tests LastKey for Esc
-        PrintVolumes(*volumes, index);
+      batch.command, Settings,
+      [&](const PrintFlags& flags) {
+        PrintRun run(catalog, MaskSettings, Settings, questions, flags);
+        PrintVolumes(run, *volumes, index);
       },
       [&](std::string_view refusal) { questions.RunStopped(refusal); });
   questions.EndProgress();

@@ -108,14 +108,13 @@ ScanRun ScanTest::WaitScan(pid_t pid) {
 }
 
 std::string ScanTest::LoadedTree(const std::string& path) {
-  NewCatalog();
-  ReadError = false;
+  CatalogReports silent;
+  NewCatalog(loaded, silent);
   platform::TextReader file;
   EXPECT_TRUE(file.Open(path)) << path;
-  ReadCatalog(CatalogRoot, file);
-  EXPECT_FALSE(ReadError);
+  EXPECT_FALSE(ReadCatalog(loaded.CatalogRoot, file, silent).ReadError);
   std::string out;
-  DumpLevel(CatalogRoot->Child(), 0, out);
+  DumpLevel(loaded.CatalogRoot->Child(), 0, out);
   return out;
 }
 

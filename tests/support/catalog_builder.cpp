@@ -41,10 +41,11 @@ void Append(CatalogEntry* parent, const std::vector<TestEntry>& entries) {
 
 }  // namespace
 
-CatalogEntry* LoadCatalog(const std::vector<TestEntry>& volumes) {
-  NewCatalog();
-  Append(CatalogRoot, volumes);
-  return CatalogRoot;
+CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes) {
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
+  Append(catalog.CatalogRoot, volumes);
+  return catalog.CatalogRoot;
 }
 
 }  // namespace catprint::testing

@@ -9,7 +9,7 @@
 #include "browse/view_screen.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/pdf_tools.h"
 #include "support/private_cups.h"
@@ -28,6 +28,7 @@ class CupsPrinting : public testing::Session {
  protected:
   CupsPrinting() {
     testing::LoadCatalog(
+        catalog,
         {testing::Volume("GAMES:", 204800,
                          {testing::Folder("GAMES:", {testing::File("DOOM.EXE", 90112),
                                                      testing::File("CHESS.COM", 41230)})})});
@@ -48,7 +49,8 @@ class CupsPrinting : public testing::Session {
     console.Keys(after_yes);
     console.Keys({kEsc});
     console.RecordScreens(true);
-    OpenView();
+    FindState find;
+    OpenView(catalog, find);
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
 
@@ -59,6 +61,7 @@ class CupsPrinting : public testing::Session {
     return false;
   }
 
+  Catalog catalog;
   std::unique_ptr<platform::PrinterPort> printer_;
 };
 

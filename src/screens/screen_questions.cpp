@@ -1,17 +1,16 @@
-// The print run's questions answered on the screen: "PRINTER NOT READY" on the prompt rows with
-// a key to try again (Esc gives up), messages in a box, the key typed while printing.
+#include "screens/screen_questions.h"
+
 #include <cstdint>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
 #include "print/channel.h"
-#include "print/print_questions.h"
-#include "settings/settings.h"
+#include "text/text.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
@@ -71,22 +70,14 @@ class ScreenQuestions : public PrintQuestions {
   }
 };
 
-ScreenQuestions screen_questions;
-PrintQuestions* installed = &screen_questions;
-
-[[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
-  cleared_generation = ~std::uint64_t{0};
-  installed = &screen_questions;
-});
+[[maybe_unused]] const bool registered =
+    platform::RegisterStateReset([] { cleared_generation = ~std::uint64_t{0}; });
 
 }  // namespace
 
-PrintQuestions& ThePrintQuestions() {
-  return *installed;
-}
-
-void InstallPrintQuestions(PrintQuestions& questions) {
-  installed = &questions;
+PrintQuestions& ScreenPrintQuestions() {
+  static ScreenQuestions questions;
+  return questions;
 }
 
 }  // namespace catprint

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "catalog/catalog.h"
 #include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
-#include "settings/settings.h"
+#include "screens/read_dialog.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 
@@ -29,12 +29,14 @@ class ReadDialogTest : public testing::Session {
  protected:
   int TopLevelCount() const {
     int n = 0;
-    for (const CatalogEntry* e = CatalogRoot->Child(); e != nullptr; e = e->Next()) ++n;
+    for (const CatalogEntry* e = catalog.CatalogRoot->Child(); e != nullptr; e = e->Next()) ++n;
     return n;
   }
 
   // Runs the dialog until the script runs out, to look at the screen while it waits.
-  void RunUntilScriptEnds() { EXPECT_THROW(ReadCatalogDialog(kX, kY), platform::ScriptExhausted); }
+  void RunUntilScriptEnds() {
+    EXPECT_THROW(ReadCatalogDialog(catalog, kX, kY), platform::ScriptExhausted);
+  }
 
   bool BoxCleared() const {
     for (int row = kY; row <= kY + 6; ++row) {
@@ -43,6 +45,7 @@ class ReadDialogTest : public testing::Session {
     return true;
   }
 
+  Catalog catalog;
   testing::ScratchWorkingDir dir_{"catprint-dialog"};
 };
 
@@ -56,10 +59,9 @@ TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
     } else {
       console.Keys({0, -ender});
     }
-    ReadCatalogDialog(kX, kY);
-    EXPECT_EQ(CurrentCatalogName, "MYCAT.CAT");
+    ReadCatalogDialog(catalog, kX, kY);
+    EXPECT_EQ(catalog.CurrentCatalogName, "MYCAT.CAT");
     EXPECT_EQ(TopLevelCount(), 3) << Dump();
-    EXPECT_FALSE(ReadError);
     EXPECT_TRUE(BoxCleared()) << Dump();
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
@@ -68,13 +70,13 @@ TEST_F(ReadDialogTest, LoadsTheTypedNameInCapitalsWhateverCaseTheFileHas) {
 TEST_F(ReadDialogTest, ANameAndEnterTypedInOneBurstArriveWhole) {
   PutFile("tree.cat", kVolumes);
   console.Burst("tree.cat\r");
-  ReadCatalogDialog(kX, kY);
-  EXPECT_EQ(CurrentCatalogName, "TREE.CAT");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(catalog.CurrentCatalogName, "TREE.CAT");
   EXPECT_EQ(TopLevelCount(), 3) << Dump();
 }
 
 TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
-  CatalogName = "VERYLONGNAME.CAT";
+  catalog.CatalogName = "VERYLONGNAME.CAT";
   RunUntilScriptEnds();
   EXPECT_EQ(Row(kY, kX, kX + 45), "┌────────── Read Catalog from disk ──────────┐"_cp437);
   EXPECT_EQ(Row(kY + 2, kX, kX + 45), "│  Enter catalog name (default=VERYLONGNAME) │"_cp437);
@@ -88,12 +90,12 @@ TEST_F(ReadDialogTest, BoxShowsTheDefaultCutTo12) {
 }
 
 TEST_F(ReadDialogTest, BlankNameOrSingleBlankUsesTheDefaultWhole) {
-  CatalogName = "LONGCATALOGNAME.CAT";
+  catalog.CatalogName = "LONGCATALOGNAME.CAT";
   PutFile("LONGCATALOGNAME.CAT", kVolumes);
   for (const char* typed : {"\r", " \r"}) {
     console.Keys(typed);
-    ReadCatalogDialog(kX, kY);
-    EXPECT_EQ(CurrentCatalogName, "LONGCATALOGNAME.CAT");
+    ReadCatalogDialog(catalog, kX, kY);
+    EXPECT_EQ(catalog.CurrentCatalogName, "LONGCATALOGNAME.CAT");
     EXPECT_EQ(TopLevelCount(), 3) << typed;
   }
 }
@@ -101,12 +103,12 @@ TEST_F(ReadDialogTest, BlankNameOrSingleBlankUsesTheDefaultWhole) {
 TEST_F(ReadDialogTest, EscLeavesAnEmptyCatalogueEvenAfterALoad) {
   PutFile("A.CAT", kVolumes);
   console.Keys("a.cat\r");
-  ReadCatalogDialog(kX, kY);
+  ReadCatalogDialog(catalog, kX, kY);
   ASSERT_EQ(TopLevelCount(), 3);
   console.Keys({key::kEsc});
-  ReadCatalogDialog(kX, kY);
+  ReadCatalogDialog(catalog, kX, kY);
   EXPECT_EQ(TopLevelCount(), 0);
-  EXPECT_EQ(CurrentCatalogName, CatalogName);
+  EXPECT_EQ(catalog.CurrentCatalogName, catalog.CatalogName);
   EXPECT_TRUE(BoxCleared());
 }
 
@@ -117,8 +119,8 @@ TEST_F(ReadDialogTest, NewFileYesKeepsTheNameWithAnEmptyCatalogue) {
   EXPECT_EQ(Row(kY + 3, kX + 6, kX + 12), "NEW.CAT");
 
   console.Keys("new.cat\rxy");
-  ReadCatalogDialog(kX, kY);
-  EXPECT_EQ(CurrentCatalogName, "NEW.CAT");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(catalog.CurrentCatalogName, "NEW.CAT");
   EXPECT_EQ(TopLevelCount(), 0);
   EXPECT_EQ(LastKey, 'Y');
   EXPECT_EQ(platform::PeekIoResult(), 0) << "the failed open leaves no result behind";
@@ -134,20 +136,19 @@ TEST_F(ReadDialogTest, NewFileNoAsksAgainWithTheRefusedNameAsDefault) {
 
   PutFile("OLD.CAT", kVolumes);
   console.Keys("new.cat\rnold.cat\r");
-  ReadCatalogDialog(kX, kY);
-  EXPECT_EQ(CurrentCatalogName, "OLD.CAT");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(catalog.CurrentCatalogName, "OLD.CAT");
   EXPECT_EQ(TopLevelCount(), 3);
 }
 
 TEST_F(ReadDialogTest, BadNumberShowsUnrecognizedErrorAndEmptiesTheCatalogue) {
-  CatalogName = "START.CAT";
+  catalog.CatalogName = "START.CAT";
   PutFile("BAD.CAT", "1 8 0 0           FTFA:\r\n2 8 zero 0           FFFB:\r\n");
   console.Keys("bad.cat\r");
   console.Keys("k");
-  ReadCatalogDialog(kX, kY);
-  EXPECT_TRUE(ReadError);
+  ReadCatalogDialog(catalog, kX, kY);
   EXPECT_EQ(TopLevelCount(), 0);
-  EXPECT_EQ(CurrentCatalogName, "START.CAT");
+  EXPECT_EQ(catalog.CurrentCatalogName, "START.CAT");
   EXPECT_EQ(console.ScriptLeft(), 1u) << "the key that acknowledged the message is still waiting";
   EXPECT_EQ(platform::PeekIoResult(), 0);
 
@@ -163,13 +164,12 @@ TEST_F(ReadDialogTest, ShortMemoryStopsTheLoadAndEmptiesTheCatalogue) {
   for (int i = 0; i < 100; ++i) file += "0 8 0 0           FTFV" + std::to_string(i) + ":\r\n";
   file += "0 8 0 0           FFFLAST:\r\n";
   PutFile("BIG.CAT", file);
-  NewCatalog();
+  NewCatalog(catalog, ScreenCatalogReports());
   platform::SetMemoryBudget(2000);
   const std::uint32_t empty = platform::FreeMemory();
   console.Keys("big.cat\rk");
-  ReadCatalogDialog(kX, kY);
+  ReadCatalogDialog(catalog, kX, kY);
   EXPECT_EQ(TopLevelCount(), 0);
-  EXPECT_FALSE(OutOfMemory) << "the fresh empty catalogue clears it";
   EXPECT_EQ(platform::FreeMemory(), empty);
   EXPECT_EQ(console.ScriptLeft(), 1u);
 

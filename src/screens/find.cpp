@@ -1,36 +1,22 @@
-#include "catalog/find.h"
+#include "screens/find.h"
 
 #include <cstddef>
 
 #include "masks/masks.h"
 #include "platform/keys.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
-
-char LastFindMode = 0;
-std::string SearchString;
-std::string FreeSpaceText;
-double FreeSpaceValue = 0;
 
 namespace {
 
 constexpr std::size_t kSearchTextCapacity = 80;
 constexpr int kMaxSearchTyped = 39;
 constexpr int kMaxFreeSpaceTyped = 10;
-
-void ResetFindState() {
-  LastFindMode = 0;
-  SearchString.clear();
-  FreeSpaceText.clear();
-  FreeSpaceValue = 0;
-}
-const bool registered = platform::RegisterStateReset(&ResetFindState);
 
 void WaitForEsc() {
   while (ReadCommandKey() != key::kEsc) {
@@ -48,7 +34,7 @@ bool ParseFreeSpace(std::string_view text, double& value) {
          platform::TextReader::ParseReal(text.substr(start), value);
 }
 
-std::int16_t FindPrompt(const EntryList& list, std::int16_t selection) {
+std::int16_t FindPrompt(FindState& find, const EntryList& list, std::int16_t selection) {
   WritePrompt(1, 24, "");
   WritePrompt(1, 23, "search Filenames Comments or Size : ");
   int k = 0;
@@ -59,58 +45,59 @@ std::int16_t FindPrompt(const EntryList& list, std::int16_t selection) {
 
   if (k == 'S') {
     WritePrompt(1, 24, "enter Free Space required: ");
-    FreeSpaceText.clear();
-    EditLine(FreeSpaceText, kMaxFreeSpaceTyped);
-    if (!ParseFreeSpace(FreeSpaceText, FreeSpaceValue)) {
-      FreeSpaceValue = 0;
+    find.FreeSpaceText.clear();
+    EditLine(find.FreeSpaceText, kMaxFreeSpaceTyped);
+    if (!ParseFreeSpace(find.FreeSpaceText, find.FreeSpaceValue)) {
+      find.FreeSpaceValue = 0;
       WritePrompt(1, 23, "Invalid free space entry");
       WritePrompt(1, 24, "");
       WritePrompt(55, 24, "press <ESC> to continue");
       WaitForEsc();
-      return FindNext(list, 0, static_cast<char>(key::kEsc));
+      return FindNext(find, list, 0, static_cast<char>(key::kEsc));
     }
-    return FindNext(list, 0, 'S');
+    return FindNext(find, list, 0, 'S');
   }
 
   WritePrompt(1, 24, "enter search string: ");
-  SearchString.clear();
-  EditLine(SearchString, kMaxSearchTyped);
-  SearchString = UpperCase(SearchString);
-  return FindNext(list, 0, static_cast<char>(k));
+  find.SearchString.clear();
+  EditLine(find.SearchString, kMaxSearchTyped);
+  find.SearchString = UpperCase(find.SearchString);
+  return FindNext(find, list, 0, static_cast<char>(k));
 }
 
-std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode) {
-  LastFindMode = mode;
-  if (SearchString.empty() && FreeSpaceText.empty()) return start;
+std::int16_t FindNext(FindState& find, const EntryList& list, std::int16_t start, char mode) {
+  find.LastFindMode = mode;
+  if (find.SearchString.empty() && find.FreeSpaceText.empty()) return start;
   // After an invalid free-space entry (or any mode but these) Next-find does nothing visible.
   if (mode != 'F' && mode != 'C' && mode != 'S') return start;
-  if (mode == 'S') SearchString = FreeSpaceText;
+  if (mode == 'S') find.SearchString = find.FreeSpaceText;
 
   WritePrompt(1, 23,
               std::string("searching ") + (mode == 'F' ? "filenames" : "comments") +
-                  " for: " + SearchString);
+                  " for: " + find.SearchString);
   WritePrompt(1, 24, "");
 
   for (int i = start < 0 ? 1 : start + 1; i <= list.Count; ++i) {
     const CatalogEntry& item = *list.Item(i);
     bool matched = false;
     if (mode == 'F') {
-      matched = MatchMask(item.Name.View(), SearchString);
+      matched = MatchMask(item.Name.View(), find.SearchString);
     } else if (mode == 'C') {
       matched =
-          item.HasComment() && FindSubstring(UpperCase(item.CommentText()), SearchString) >= 0;
+          item.HasComment() && FindSubstring(UpperCase(item.CommentText()), find.SearchString) >= 0;
     } else {
-      matched = item.Size > FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
+      matched = item.Size > find.FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
     }
     if (matched) return static_cast<std::int16_t>(i);
   }
 
   if (mode == 'S') {
-    FreeSpaceText = std::string(Cut(PadLeft(WholeNumber(FreeSpaceValue), 8), kSearchTextCapacity));
-    SearchString = std::string(
-        Cut("Entry with greater than " + FreeSpaceText + " bytes free ", kSearchTextCapacity));
+    find.FreeSpaceText =
+        std::string(Cut(PadLeft(WholeNumber(find.FreeSpaceValue), 8), kSearchTextCapacity));
+    find.SearchString = std::string(
+        Cut("Entry with greater than " + find.FreeSpaceText + " bytes free ", kSearchTextCapacity));
   }
-  WritePrompt(1, 23, SearchString + " not found.");
+  WritePrompt(1, 23, find.SearchString + " not found.");
   WritePrompt(54, 24, "press <ESC> to continue");
   FlushKeyboard();
   WaitForEsc();

@@ -1,11 +1,11 @@
-#include "masks/mask_screen.h"
+#include "screens/mask_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/cp437.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/session.h"
 
 namespace catprint {

@@ -1,4 +1,4 @@
-#include "print/print_dialog.h"
+#include "screens/print_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -10,13 +10,12 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
-#include "print/channel.h"
-#include "print/pages.h"
-#include "settings/settings.h"
-#include "ui/keyboard.h"
-#include "ui/screen_ops.h"
+#include "print/print_run.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
+#include "ui/keyboard.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {
@@ -35,7 +34,7 @@ struct ListFree {
 class Dialog : public PrintSession {
  protected:
   Dialog() {
-    testing::UseListingForm();
+    testing::UseListingForm(Settings);
     // Name 1-13, Size 15-21: a row of 22 characters.
     Settings.Selected = {' ', '*', '*', ' ', ' ', '*', '*', '*'};
     std::vector<TestEntry> volumes;
@@ -45,45 +44,35 @@ class Dialog : public PrintSession {
       top.size = 0;
       volumes.push_back(Volume(name, 100, {top}));
     }
-    LoadCatalog(volumes);
-    volumes_.reset(BuildEntryList(CatalogRoot, CountVisibleChildren(CatalogRoot)));
+    LoadCatalog(catalog, volumes);
+    volumes_.reset(BuildEntryList(catalog.CatalogRoot,
+                                  CountVisibleChildren(catalog.CatalogRoot, MaskSettings),
+                                  MaskSettings));
   }
 
-  // The print commands, with the flags as the view screen sets them.
-  void PrintAll() {
-    SingleVolume = false;
-    LabelPrint = false;
-    Settings.InsertPrint = false;
-    FormfeedAfterVolume = false;
-  }
-  void SingleVolumePrint() {
-    SingleVolume = true;
-    LabelPrint = false;
-    Settings.InsertPrint = false;
-  }
+  // The print commands, with the flags and settings as the view screen sets them.
+  void PrintAll() { flags = {}; }
+  void SingleVolumePrint() { flags = {.SingleVolume = true}; }
   void AllLabels() {
-    SingleVolume = false;
-    LabelPrint = true;
-    Settings.InsertPrint = false;
-    FormfeedAfterVolume = true;
+    flags = {.LabelPrint = true, .FormfeedAfterVolume = true};
     Settings.PageHeader = false;
   }
   void LabelSingle() {
     AllLabels();
-    SingleVolume = true;
+    flags.SingleVolume = true;
   }
   void InsertPrint() {
-    SingleVolume = true;
-    LabelPrint = false;
-    Settings.InsertPrint = true;
+    flags = {.InsertPrint = true, .SingleVolume = true};
     Settings.LinesPerForm() = 8;
     Settings.CharsPerLine() = 30;
   }
 
   void Run(std::int16_t index, const char* keys = "Y") {
     console.Keys(keys);
-    PrintDialog(*volumes_, 40, 15, index);
+    PrintDialog(catalog, *volumes_, 40, 15, index, flags);
   }
+
+  PrintFlags flags;
 
   static std::string Listing(int n) {
     return "\r\n V" + std::to_string(n) + ":          Bytes Free :     100\r" +
@@ -99,20 +88,18 @@ TEST_F(Dialog, PrintAllVolumesFromTheCursorEndsWithOneFormFeed) {
   Run(2);
   EXPECT_EQ(printer.output, Listing(2) + Listing(3) + "\f");
   EXPECT_EQ(printer.jobs_ended, 1);
-  EXPECT_EQ(PageNumber, 1);
 }
 
 TEST_F(Dialog, SingleVolumeFeedsOnlyWhenFormfeedAfterVolumeIsOn) {
   SingleVolumePrint();
-  FormfeedAfterVolume = false;
+  flags.FormfeedAfterVolume = false;
   Run(1);
   EXPECT_EQ(printer.output, Listing(1));
 
   printer.output.clear();
-  FormfeedAfterVolume = true;
+  flags.FormfeedAfterVolume = true;
   Run(1);
   EXPECT_EQ(printer.output, Listing(1) + "\f");
-  EXPECT_EQ(LineCount, 67);
 }
 
 TEST_F(Dialog, AllLabelsFeedAfterEachVolumeAndOnceMore) {
@@ -132,27 +119,25 @@ TEST_F(Dialog, InsertIsClosedByEndPageThenFedWhenAsked) {
   Settings.Selected[3] = ' ';
   const std::string border = " " + std::string(28, '-');
   const std::string blank = "|" + std::string(28, ' ') + "|";
-  const std::string insert = border + "\r\n" + blank +
-                             "\r\n\r\n V1:          Bytes Free :     100\r|" +
-                             std::string(22, '_') + std::string(6, ' ') + "|\r\n" + blank +
-                             "\r\n|A.TXT" + std::string(15, ' ') + "1 " + std::string(6, ' ') +
-                             "|\r\n" + blank + "\r\n" + border + "\f";
-  FormfeedAfterVolume = false;
+  const std::string insert =
+      border + "\r\n" + blank + "\r\n\r\n V1:          Bytes Free :     100\r|" +
+      std::string(22, '_') + std::string(6, ' ') + "|\r\n" + blank + "\r\n|A.TXT" +
+      std::string(15, ' ') + "1 " + std::string(6, ' ') + "|\r\n" + blank + "\r\n" + border + "\f";
+  flags.FormfeedAfterVolume = false;
   Run(1);
   EXPECT_EQ(printer.output, insert);
 
   printer.output.clear();
-  FormfeedAfterVolume = true;
+  flags.FormfeedAfterVolume = true;
   Run(1);
   EXPECT_EQ(printer.output, insert + "\f");
 }
 
 TEST_F(Dialog, LaterVolumeOnANewFormGetsTwoEmptyLinesAndItsHeader) {
   PrintAll();
-  FormfeedAfterVolume = true;  // as the format screen may leave it for Single-volume-print
-  SingleVolume = false;
+  flags.FormfeedAfterVolume = true;  // as the format screen may leave it for Single-volume-print
   Settings.PageHeader = true;
-  CurrentCatalogName = "TEST.CAT";
+  catalog.CurrentCatalogName = "TEST.CAT";
   Run(2);
   const std::string second = printer.output.substr(printer.output.find('\f') + 1);
   EXPECT_EQ(second.substr(0, 4), "\r\n\r\n");
@@ -171,7 +156,7 @@ TEST_F(Dialog, NoAndEscPrintNothingAndClearTheBox) {
 
   console.Keys("qz");
   console.Keys({0, 72, 27});  // other keys, an extended key among them, are ignored
-  PrintDialog(*volumes_, 40, 15, 1);
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(console.ScriptLeft(), 0u);
 }
@@ -197,14 +182,13 @@ TEST_F(Dialog, ShowsTheBoxAndTheSetUpString) {
 }
 
 TEST_F(Dialog, CautionBlinksAndTitlesFollowTheCommand) {
-  LabelPrint = true;
+  flags.LabelPrint = true;
   console.Keys("N");
   console.RecordScreens(true);
-  PrintDialog(*volumes_, 40, 15, 1);
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
   const std::string& labels = console.Screens().at(0);
   EXPECT_EQ(labels.substr(14 * 81 + 39, 24), "┌─────── Print Label(s)─"_cp437);
-  LabelPrint = false;
-  Settings.InsertPrint = true;
+  flags = {.InsertPrint = true};
   Run(1, "N");
   EXPECT_EQ(console.Screens().at(1).substr(14 * 81 + 47, 17), " Print Insert(s)─"_cp437);
 }
@@ -228,7 +212,7 @@ TEST_F(Dialog, CautionBlinksLightRedOnTheWindowBackground) {
     title = AttrAt(49, 15);
   };
   watched.Keys("N");
-  PrintDialog(*volumes_, 40, 15, 1);
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
   platform::InstallConsole(console);
   EXPECT_EQ(caution, 1 * 16 + 140);
   EXPECT_EQ(title, 1 * 16 + 7);
@@ -237,11 +221,11 @@ TEST_F(Dialog, CautionBlinksLightRedOnTheWindowBackground) {
 TEST_F(Dialog, StarTakesANewSetUpStringAndPrintsNothing) {
   Run(1, "*#27 #64\r");
   EXPECT_EQ(printer.output, "");
-  EXPECT_FALSE(SetupStringError);
+  EXPECT_FALSE(Settings.SetupStringError);
   EXPECT_EQ(Settings.SetupString.Text(), "\x1b@");
 
   Run(1, "*#27 #999\r");
-  EXPECT_TRUE(SetupStringError);
+  EXPECT_TRUE(Settings.SetupStringError);
   console.RecordScreens(true);
   Run(1, "N");
   EXPECT_EQ(console.Screens().back().substr(22 * 81, 8), "<ERROR> ");
@@ -280,7 +264,7 @@ TEST_F(Dialog, NotReadyPromptWithAKeyGoesOnAndWithEscEndsTheRun) {
   printer.not_ready_reads = 1;
   console.Keys("Y");
   console.Keys({27});
-  PrintDialog(*volumes_, 40, 15, 1);
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(LastKey, 27);
   EXPECT_EQ(printer.jobs_ended, 2);
@@ -327,37 +311,35 @@ TEST_F(Dialog, CommandThatFailsAtTheEndOfTheJobIsReported) {
 TEST_F(Dialog, WidthCheckFailureEndsTheRunWithoutTheClosingFeed) {
   PrintAll();
   Settings.CharsPerLine() = 20;
-  FormfeedAfterVolume = true;
+  Settings.FormfeedAfterVolume = true;
+  flags.FormfeedAfterVolume = true;
   Run(1, "Yk");
   EXPECT_EQ(printer.output, "");
-  EXPECT_FALSE(FormfeedAfterVolume);
+  EXPECT_FALSE(Settings.FormfeedAfterVolume);
 }
 
 // The failed check still readies the form: a new form is due, so the dialog's EndPage of the
-// insert adds no framed lines (from whatever an earlier run left) before the bottom border.
+// insert adds no framed lines before the bottom border.
 TEST_F(Dialog, InsertThatFailsTheWidthCheckGetsOnlyItsBottomBorder) {
   InsertPrint();
   Settings.Columns() = 2;  // two cells of 22 characters on a line of 30
-  FormfeedAfterVolume = false;
-  LineCount = 3;
-  FramedBlankLine = "|stale|";
   Run(1, "Yk");
   EXPECT_EQ(printer.output, " " + std::string(28, '-') + "\f");
-  EXPECT_EQ(LineCount, 9);
 }
 
 TEST_F(Dialog, EntryThatIsNoVolumePrintsOnlyTheClosingFeed) {
   PrintAll();
-  const CatalogEntry* folder = CatalogRoot->Child()->Child();
-  std::unique_ptr<EntryList, ListFree> files(BuildEntryList(folder, CountVisibleChildren(folder)));
+  const CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
+  std::unique_ptr<EntryList, ListFree> files(
+      BuildEntryList(folder, CountVisibleChildren(folder, MaskSettings), MaskSettings));
   console.Keys("Y");
-  PrintDialog(*files, 40, 15, 1);
+  PrintDialog(catalog, *files, 40, 15, 1, flags);
   EXPECT_EQ(printer.output, "\f");
 
   printer.output.clear();
   EntryList empty;
   console.Keys("Y");
-  PrintDialog(empty, 40, 15, 1);
+  PrintDialog(catalog, empty, 40, 15, 1, flags);
   EXPECT_EQ(printer.output, "\f");
 }
 
@@ -366,7 +348,7 @@ TEST_F(Dialog, EveryRunStartsAtPageOne) {
   Settings.PageHeader = true;
   Run(1);
   Run(1);
-  EXPECT_EQ(PageNumber, 1);
+  EXPECT_NE(printer.output.find("Page 1", printer.output.find("Page 1") + 1), std::string::npos);
   EXPECT_EQ(printer.output.find("Page 2"), std::string::npos);
 }
 

@@ -1,4 +1,4 @@
-// Finding entries in a view window's list by filename pattern, comment text or free space.
+// Find: entries of a view window's list by filename pattern, comment text or free space.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +9,19 @@
 
 namespace catprint {
 
-// Search state, shared by all view windows for the whole run.
-extern char LastFindMode;  // 'F', 'C', 'S', 27 after an invalid free-space entry, 0 before any
-extern std::string SearchString;
-extern std::string FreeSpaceText;
-extern double FreeSpaceValue;
+// The search state: the last search, which Next-find repeats in any view window.
+struct FindState {
+  char LastFindMode = 0;  // 'F', 'C', 'S', 27 after an invalid free-space entry, 0 before any
+  std::string SearchString;
+  std::string FreeSpaceText;
+  double FreeSpaceValue = 0;
+};
 
 // Asks for the kind of search and its text, then searches from the first item; returns the new
 // selection (0 lets the window select its first selectable item).
-std::int16_t FindPrompt(const EntryList& list, std::int16_t selection);
+std::int16_t FindPrompt(FindState& find, const EntryList& list, std::int16_t selection);
 // Searches the items after start in the given mode; returns the new selection.
-std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode);
+std::int16_t FindNext(FindState& find, const EntryList& list, std::int16_t start, char mode);
 // Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
 // optional decimal point, an optional exponent. False (value untouched) for anything else.
 bool ParseFreeSpace(std::string_view text, double& value);

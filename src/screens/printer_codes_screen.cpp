@@ -1,4 +1,4 @@
-#include "settings/printer_codes_screen.h"
+#include "screens/printer_codes_screen.h"
 
 #include <array>
 #include <string>
@@ -9,14 +9,16 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "print/channel.h"
-#include "settings/code_notation.h"
+#include "screens/code_entry.h"
+#include "screens/screen_questions.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
+#include "text/text.h"
+#include "ui/colors.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
@@ -101,8 +103,10 @@ void DrawCode(int n) {
 }
 
 void DrawPrinterName() {
-  FastWrite(24, 21, PrinterName.empty() ? std::string(41, ' ') : "Defaults for " + PrinterName,
-            ScreenColors());
+  FastWrite(
+      24, 21,
+      Settings.PrinterName.empty() ? std::string(41, ' ') : "Defaults for " + Settings.PrinterName,
+      ScreenColors());
 }
 
 void DrawCodesScreen() {
@@ -167,12 +171,18 @@ void TrackPrinterState(int n) {
 // the printer refused it or the job failed at its end (reported there).
 bool SendCode(int n) {
   const PrinterCode& code = Settings.PrinterCodes[n];
+  PrinterJob job(ScreenPrintQuestions(), FormOf(Settings));
   bool sent = true;
   for (std::uint8_t i = 0; i < code.length && sent; ++i) {
-    sent = PrinterWrite(std::string(1, static_cast<char>(code.bytes[i])));
+    sent = PrinterWrite(job, std::string(1, static_cast<char>(code.bytes[i])));
   }
-  const bool ended = EndPrinterJob();
+  const bool ended = EndPrinterJob(job);
   return sent && ended;
+}
+
+// Retypes printer code n and records whether its text held a bad number.
+void EditPrinterCode(int n) {
+  Settings.CodeError[n] = ParseCodeText(Settings.PrinterCodes[n]);
 }
 
 void EnterPrinterName() {
@@ -181,8 +191,8 @@ void EnterPrinterName() {
   WritePrompt(1, 23, " Enter new printer name:  ");
   std::string name;
   EditLine(name, 30);
-  if (!name.empty() && LastEditKey != key::kEsc) PrinterName = name;
-  FastWrite(24, 21, "Defaults for " + PrinterName + std::string(12, ' '), ScreenColors());
+  if (!name.empty() && LastEditKey != key::kEsc) Settings.PrinterName = name;
+  FastWrite(24, 21, "Defaults for " + Settings.PrinterName + std::string(12, ' '), ScreenColors());
 }
 
 }  // namespace
@@ -237,7 +247,7 @@ void PrinterCodesScreen() {
         TrackPrinterState(item);
         FastWrite(20, 3, std::string(kItems[item].naming) + "..last processed        ",
                   ScreenColors());
-        ComputeFormMetrics();
+        ComputeFormMetrics(Settings);
         break;
       case 'C':
         WritePrompt(1, 23, "");
@@ -250,11 +260,11 @@ void PrinterCodesScreen() {
         EnterPrinterName();
         break;
       case 'R':
-        ReadDefaults(DefaultsFileName());
+        ReadDefaults(DefaultsFileName(), Settings);
         DrawCodesScreen();
         break;
       case 'W':
-        WriteDefaults(DefaultsFileName());
+        WriteDefaults(DefaultsFileName(), Settings);
         break;
       default:
         break;

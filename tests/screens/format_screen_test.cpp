@@ -1,4 +1,4 @@
-#include "settings/format_screen.h"
+#include "screens/format_screen.h"
 
 #include <filesystem>
 #include <string>
@@ -9,7 +9,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
@@ -35,7 +35,7 @@ class FormatScreen : public testing::Session {
  protected:
   FormatScreen() {
     platform::InstallConsole(keys);
-    ComputeFormMetrics();  // as start-up leaves the settings
+    ComputeFormMetrics(Settings);  // as start-up leaves the settings
   }
 
   // Types the keys, then Esc, into the screen.
@@ -107,7 +107,7 @@ TEST_F(FormatScreen, OverlappingFieldsWarnWithTwoTones) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetSettingsState();
+    Settings = DefaultSettings();
     keys.at_tone.clear();
     for (int k : c.keys) keys.Keys({k});
     const std::size_t tones_before = keys.Tones().size();
@@ -133,7 +133,7 @@ TEST_F(FormatScreen, ThePrintOrderFollowsTheStartColumns) {
   Run({});
   EXPECT_EQ(Row(6, 62, 73), "C S D F     ");
   // Equal start columns keep their order; unselected options drop out.
-  ResetSettingsState();
+  Settings = DefaultSettings();
   Settings.StartCol = {0, 5, 5, 1, 5, 0, 0, 0};
   Settings.Selected = {' ', '*', ' ', '*', '*', '*', '*', '*'};
   Run({});
@@ -163,7 +163,7 @@ TEST_F(FormatScreen, StartColumnsOutOfRangeBecomeOneAndWidthsStayAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start + " / " + c.size);
-    ResetSettingsState();
+    Settings = DefaultSettings();
     keys.Keys({13});
     keys.Keys(c.start == "\x1B" ? c.start : c.start + "\r");
     keys.Keys(c.size == "\x1B" ? c.size : c.size + "\r");
@@ -194,7 +194,7 @@ TEST_F(FormatScreen, FormSizeEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("length " + c.length);
-    ResetSettingsState();
+    Settings = DefaultSettings();
     Settings.FormLengthQuarters = 1;
     keys.Keys("S" + c.length + "\r" + "8.5\r");
     Run({});
@@ -227,24 +227,24 @@ TEST_F(FormatScreen, HeaderCharacterAndFlags) {
   Run("H=\rfa");
   EXPECT_EQ(Settings.HeaderChar, "=");
   EXPECT_EQ(Trimmed(Row(15, 1, 40)), "Header character to use   :   \" = \"");
-  EXPECT_TRUE(FormfeedAfterVolume);
-  EXPECT_TRUE(ArcPrint);
+  EXPECT_TRUE(Settings.FormfeedAfterVolume);
+  EXPECT_TRUE(Settings.ArcPrint);
   EXPECT_EQ(Row(7, 31, 33), "Yes");
   EXPECT_EQ(Row(9, 31, 33), "Yes");
 
   // Esc or an empty entry keeps the character.
   Run({'H', key::kEsc, 'H', 13, 'F'});
   EXPECT_EQ(Settings.HeaderChar, "=");
-  EXPECT_FALSE(FormfeedAfterVolume);
+  EXPECT_FALSE(Settings.FormfeedAfterVolume);
   EXPECT_EQ(Row(7, 31, 33), " No");
 }
 
 TEST_F(FormatScreen, WriteSavesTheDefaultsFile) {
   Run("fW");
   ASSERT_TRUE(fs::exists("PRNDEF.DEF"));
-  FormfeedAfterVolume = false;
-  ReadDefaults("PRNDEF.DEF");
-  EXPECT_TRUE(FormfeedAfterVolume);
+  Settings.FormfeedAfterVolume = false;
+  ReadDefaults("PRNDEF.DEF", Settings);
+  EXPECT_TRUE(Settings.FormfeedAfterVolume);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "text/text.h"
 
 #include <charconv>
 #include <cmath>

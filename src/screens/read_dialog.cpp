@@ -1,17 +1,18 @@
-// The "Read Catalog from disk" dialog: asks for a catalogue name, loads that file, or accepts a
-// name that cannot be opened as a new, empty catalogue.
+#include "screens/read_dialog.h"
+
 #include <string>
 #include <string_view>
 
-#include "catalog/catalog.h"
 #include "platform/cp437.h"
 #include "platform/io_result.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
+#include "text/text.h"
+#include "ui/colors.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
+#include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
@@ -30,13 +31,26 @@ std::string BoxRow(char left, std::string_view inside, char right) {
   return row;
 }
 
-void DrawBox(int x, int y) {
+// The dialog's own reports, also those of start-up's empty catalogue.
+class ScreenReports : public CatalogReports {
+ public:
+  void MemoryFigure() override { ShowMemFree(); }
+  void ReadFailed(int code) override { ShowIOError(code); }
+  void NotEnoughMemory() override { MessageBox(" NOT ENOUGH MEMORY TO READ THIS CATALOG "); }
+  void ReleasingTree() override {
+    ClearPromptRows();
+    WritePrompt(30, 23, "...one moment please...");
+  }
+};
+
+void DrawBox(const Catalog& catalog, int x, int y) {
   const std::string blanks(44, ' ');
   FastWrite(x, y, kTopRow);
   FastWrite(x, y + 1, BoxRow(kVertical, blanks, kVertical));
   FastWrite(
       x, y + 2,
-      BoxRow(kVertical, "  Enter catalog name (default=" + PadRight(CurrentCatalogName, 12) + ") ",
+      BoxRow(kVertical,
+             "  Enter catalog name (default=" + PadRight(catalog.CurrentCatalogName, 12) + ") ",
              kVertical));
   FastWrite(x, y + 3, BoxRow(kVertical, " -->" + std::string(40, ' '), kVertical));
   FastWrite(x, y + 4, BoxRow(kVertical, blanks, kVertical));
@@ -55,28 +69,33 @@ bool AskNewFile() {
 
 }  // namespace
 
-void ReadCatalogDialog(int x, int y) {
-  ReadError = false;
-  OutOfMemory = false;
+CatalogReports& ScreenCatalogReports() {
+  static ScreenReports reports;
+  return reports;
+}
+
+void ReadCatalogDialog(Catalog& catalog, int x, int y) {
+  CatalogReports& reports = ScreenCatalogReports();
   ClearDialogArea(x, y);
-  NewCatalog();
+  NewCatalog(catalog, reports);
+  ReadOutcome outcome;
   for (;;) {
     ShowMemFree();
     ClearPromptRows();
     WritePrompt(33, 24, "<ESC> to exit");
     TextAttr = WindowColors();
-    DrawBox(x, y);
+    DrawBox(catalog, x, y);
     platform::TheScreen().GotoXY(x + 6, y + 3);
     std::string name;
     EditLine(name, 39);
     if (LastEditKey == 27) break;
-    if (!name.empty() && name != " ") CurrentCatalogName = name;
-    CurrentCatalogName = UpperCase(CurrentCatalogName);
-    FastWrite(x + 6, y + 3, CurrentCatalogName);
+    if (!name.empty() && name != " ") catalog.CurrentCatalogName = name;
+    catalog.CurrentCatalogName = UpperCase(catalog.CurrentCatalogName);
+    FastWrite(x + 6, y + 3, catalog.CurrentCatalogName);
     platform::TextReader file;
-    if (file.Open(CurrentCatalogName)) {
+    if (file.Open(catalog.CurrentCatalogName)) {
       FastWrite(x + 10, y + 5, "Reading catalog from disk...");
-      ReadCatalog(CatalogRoot, file);
+      outcome = ReadCatalog(catalog.CatalogRoot, file, reports);
       file.Close();
       break;
     }
@@ -85,7 +104,7 @@ void ReadCatalogDialog(int x, int y) {
     FastWrite(x + 15, y + 5, "New File? (Y/N)");
     if (AskNewFile()) break;
   }
-  if (ReadError || OutOfMemory) NewCatalog();
+  if (outcome.ReadError || outcome.OutOfMemory) NewCatalog(catalog, reports);
   platform::TakeIoResult();
   ClearBox(x, y, x + 45, y + 6, kScreenBack);
 }

@@ -1,4 +1,4 @@
-#include "settings/printer_codes_screen.h"
+#include "screens/printer_codes_screen.h"
 
 #include <filesystem>
 #include <string>
@@ -9,7 +9,7 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
@@ -66,7 +66,7 @@ class PrinterCodes : public testing::Session {
   PrinterCodes() {
     platform::InstallConsole(keys);
     platform::InstallPrinterPort(printer);
-    ComputeFormMetrics();  // as start-up leaves the settings
+    ComputeFormMetrics(Settings);  // as start-up leaves the settings
   }
 
   // Types the keys, then Esc, into a fresh run of the screen.
@@ -186,6 +186,15 @@ TEST_F(PrinterCodes, RetypingACode) {
   EXPECT_EQ(Settings.PrinterCodes[3].Text(), "\x1BW");
 }
 
+TEST_F(PrinterCodes, RetypingRecordsWhetherTheTextHeldABadNumber) {
+  Run({'C', '#', '2', '7', ' ', '#', '3', '0', '0', 13});
+  EXPECT_TRUE(Settings.CodeError[1]);
+  EXPECT_EQ(Settings.PrinterCodes[1].Text(), "\x1b");
+  Run({'C', '#', '2', '7', ' ', '#', '4', '8', 13});
+  EXPECT_FALSE(Settings.CodeError[1]);
+  EXPECT_EQ(Settings.PrinterCodes[1].Text(), "\x1b\x30");
+}
+
 TEST_F(PrinterCodes, ACodeWithABadNumberIsNotSent) {
   Run({'C', '#', '9', '9', '9', 13, 13, 'x'});
   EXPECT_TRUE(Settings.CodeError[1]);
@@ -204,13 +213,13 @@ TEST_F(PrinterCodes, ACodeWithABadNumberIsNotSent) {
 TEST_F(PrinterCodes, NamingThePrinter) {
   keys.Keys("NMy Printer\r");
   Run({});
-  EXPECT_EQ(PrinterName, "My Printer");
+  EXPECT_EQ(Settings.PrinterName, "My Printer");
   EXPECT_EQ(Text(keys.shots[1], 23, 1, 26), " Enter new printer name:  ");
   EXPECT_EQ(Text(keys.shots[1], 24, 65, 76), "<ESC> to end");
   EXPECT_EQ(Text(Last(), 21, 24, 59), "Defaults for My Printer" + std::string(13, ' '));
   // Esc or an empty name keeps it.
   Run({'n', 'x', key::kEsc, 'N', 13});
-  EXPECT_EQ(PrinterName, "My Printer");
+  EXPECT_EQ(Settings.PrinterName, "My Printer");
 }
 
 TEST_F(PrinterCodes, WriteAndReadTheDefaults) {
@@ -229,7 +238,7 @@ TEST_F(PrinterCodes, WriteAndReadTheDefaults) {
   EXPECT_TRUE(fs::exists("PRNDEF.DEF"));
   EXPECT_EQ(printer.output, "A");
   EXPECT_EQ(Settings.PrinterCodes[1].Text(), "\x1BW\x01");
-  EXPECT_EQ(PrinterName, "Epson LX-800");
+  EXPECT_EQ(Settings.PrinterName, "Epson LX-800");
   EXPECT_EQ(Bytes(Last(), 1), " 27  87   1   0   0 ");
   EXPECT_EQ(Text(Last(), 21, 24, 48), "Defaults for Epson LX-800");
   // The read brings back the saved 99 and does not recompute it; the pitch is not in the file.
@@ -237,9 +246,9 @@ TEST_F(PrinterCodes, WriteAndReadTheDefaults) {
   EXPECT_TRUE(Settings.DoubleWide);
 
   // An empty name read from the file blanks the name row.
-  PrinterName.clear();
+  Settings.PrinterName.clear();
   Run({'W', 'N', 'X', 13, 'R'});
-  EXPECT_EQ(PrinterName, "");
+  EXPECT_EQ(Settings.PrinterName, "");
   EXPECT_EQ(Text(Last(), 21, 24, 64), std::string(41, ' '));
 }
 

@@ -1,4 +1,4 @@
-#include "masks/mask_screen.h"
+#include "screens/mask_screen.h"
 
 #include <cstdint>
 #include <string>
@@ -6,11 +6,11 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
+#include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

@@ -1,4 +1,4 @@
-#include "settings/format_screen.h"
+#include "screens/format_screen.h"
 
 #include <array>
 #include <cstdint>
@@ -10,11 +10,12 @@
 #include "platform/platform.h"
 #include "platform/text_file.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
+#include "text/text.h"
+#include "ui/colors.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 namespace {
@@ -92,8 +93,8 @@ void ShowPrintOrder() {
 // The texts that change with the F, A and H keys.
 void DrawFlags() {
   TextAttr = ScreenColors();
-  FastWrite(31, 7, FormfeedAfterVolume ? "Yes" : " No");
-  FastWrite(31, 9, ArcPrint ? "Yes" : " No");
+  FastWrite(31, 7, Settings.FormfeedAfterVolume ? "Yes" : " No");
+  FastWrite(31, 9, Settings.ArcPrint ? "Yes" : " No");
   FastWrite(31, 15, "\" " + Settings.HeaderChar + " \"");
 }
 
@@ -205,7 +206,7 @@ void EnterFormSizes() {
   WritePrompt(1, 23, "");
   WritePrompt(1, 23, "Enter Form Width to nearest 0.25 inch ->  ");
   EnterFormSize(Settings.FormWidthInches, Settings.FormWidthQuarters);
-  ComputeFormMetrics();
+  ComputeFormMetrics(Settings);
   DrawFormatScreen();
 }
 
@@ -253,13 +254,13 @@ void FormatSettingsScreen() {
         EnterFormSizes();
         break;
       case 'F':
-        FormfeedAfterVolume = !FormfeedAfterVolume;
+        Settings.FormfeedAfterVolume = !Settings.FormfeedAfterVolume;
         break;
       case 'A':
-        ArcPrint = !ArcPrint;
+        Settings.ArcPrint = !Settings.ArcPrint;
         break;
       case 'W':
-        WriteDefaults(DefaultsFileName());
+        WriteDefaults(DefaultsFileName(), Settings);
         break;
       default:
         break;

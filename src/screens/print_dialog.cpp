@@ -1,15 +1,15 @@
-#include "print/print_dialog.h"
+#include "screens/print_dialog.h"
 
 #include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "print/channel.h"
-#include "print/listing.h"
-#include "print/pages.h"
-#include "settings/code_notation.h"
-#include "settings/settings.h"
+#include "print/print_run.h"
+#include "screens/code_entry.h"
+#include "screens/screen_questions.h"
+#include "settings/program_settings.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
 
@@ -24,7 +24,7 @@ constexpr std::string_view kBoxReady = "│          Is printer ready?  │"_cp4
 constexpr std::string_view kBoxBottom = "└─────────────────────────────┘"_cp437;
 
 void ShowSetupString() {
-  if (SetupStringError) {
+  if (Settings.SetupStringError) {
     Settings.SetupString.length = 0;
     WritePrompt(1, 23, "<ERROR>");
     return;
@@ -40,7 +40,7 @@ void ShowSetupString() {
   }
 }
 
-void DrawBox(int x, int y) {
+void DrawBox(int x, int y, const PrintFlags& flags) {
   const std::uint8_t window = WindowColors();
   FastWrite(x, y, kBoxTop, window);
   FastWrite(x, y + 1, kBoxYes, window);
@@ -49,9 +49,9 @@ void DrawBox(int x, int y) {
   FastWrite(x, y + 4, kBoxEmpty, window);
   FastWrite(x, y + 5, kBoxReady, window);
   FastWrite(x, y + 6, kBoxBottom, window);
-  if (LabelPrint) {
+  if (flags.LabelPrint) {
     FastWrite(x + 9, y, "Print Label(s)", window);
-  } else if (Settings.InsertPrint) {
+  } else if (flags.InsertPrint) {
     FastWrite(x + 9, y, "Print Insert(s)", window);
   }
   const auto caution = OnBackground(kWindowBack, 140);
@@ -66,43 +66,19 @@ int ReadAnswer() {
   }
 }
 
-// The run itself; false when a write was refused, which ends it at once.
-bool PrintRun(const EntryList& list, std::int16_t index) {
-  const CatalogEntry* p = index >= 1 && index <= list.Count ? list.Item(index) : nullptr;
-  PageNumber = 0;
-  PrintProgress& progress = ThePrintProgress();
-  progress = {0, p == nullptr ? 0 : SingleVolume ? 1 : list.Count - index + 1};
-  while (p != nullptr && p->Parent() != nullptr && p->Parent()->Name.View() == "root" &&
-         LastKey != key::kEsc) {
-    if (!PrintListing(p)) return false;
-    if (Settings.InsertPrint && !EndPage()) return false;
-    ++progress.volumes_done;
-    p = SingleVolume ? nullptr : p->Next();
-    if (FormfeedAfterVolume) {
-      if (!PrinterWrite("\f")) return false;
-      LineCount = FormFullCount();
-    }
-  }
-  if (!SingleVolume && !Settings.InsertPrint && LastKey != key::kEsc) return PrinterWrite("\f");
-  return true;
-}
-
 }  // namespace
 
-bool PrintVolumes(const EntryList& list, std::int16_t index) {
-  const bool printed = PrintRun(list, index);
-  const bool ended = EndPrinterJob();
-  return printed && ended;
-}
-
-void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
+void PrintDialog(const Catalog& catalog, const EntryList& list, int x, int y, std::int16_t index,
+                 const PrintFlags& flags) {
   ClearPromptRows();
   WritePrompt(1, 24, "Printer Set Up String      (enter \"*\" to change ... ) ");
   WritePrompt(65, 24, "<ESC> to abort");
   ShowSetupString();
-  DrawBox(x, y);
+  DrawBox(x, y, flags);
   TextAttr = WindowColors();
 
+  // LastKey tells how the dialog ended: Esc unless a set-up string was typed or a run printed to
+  // its end.
   switch (ReadAnswer()) {
     case 'N':
       LastKey = key::kEsc;
@@ -111,7 +87,7 @@ void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
       WritePrompt(1, 23, "");
       WritePrompt(1, 23, "Enter set-up string to be sent to printer");
       WritePrompt(1, 24, "");
-      SetupStringError = ParseCodeText(Settings.SetupString);
+      Settings.SetupStringError = ParseCodeText(Settings.SetupString);
       break;
     case 'Y': {
       const std::uint8_t window = WindowColors();
@@ -119,8 +95,9 @@ void PrintDialog(const EntryList& list, int x, int y, std::int16_t index) {
                 static_cast<std::uint8_t>(window | 0x80));
       FastWrite(x + 1, y + 5, std::string(29, ' '), window);
       TextAttr = window;
-      if (!PrintRun(list, index)) LastKey = key::kEsc;
-      EndPrinterJob();
+      PrintRun run(catalog, MaskSettings, Settings, ScreenPrintQuestions(), flags);
+      PrintVolumes(run, list, index);
+      if (run.Stopped) LastKey = key::kEsc;
       break;
     }
     default:
