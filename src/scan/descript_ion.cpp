@@ -1,6 +1,7 @@
 #include "scan/descript_ion.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace catprint::scan {
 namespace {
@@ -26,6 +27,16 @@ bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
 
+// Where the first line end at or after from stands in bytes; its size when there is none.
+std::size_t LineEndFrom(std::string_view bytes, std::size_t from) {
+  const char* start = bytes.data() + from;
+  const std::size_t left = bytes.size() - from;
+  const void* cr = std::memchr(start, '\r', left);
+  const std::size_t before_cr = cr != nullptr ? static_cast<const char*>(cr) - start : left;
+  const void* lf = std::memchr(start, '\n', before_cr);
+  return from + (lf != nullptr ? static_cast<const char*>(lf) - start : before_cr);
+}
+
 }  // namespace
 
 bool IsDescriptionFile(std::string_view name) {
@@ -41,6 +52,8 @@ DescriptionReader::DescriptionReader(const std::vector<std::string>& names) {
 
 void DescriptionReader::Feed(std::string_view bytes) {
   utf8_.Feed(bytes);
+  // Where the name's bytes in this block start; a name begun in an earlier block is in name_.
+  std::size_t name_from = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (IsLineEnd(c)) {
@@ -49,24 +62,17 @@ void DescriptionReader::Feed(std::string_view bytes) {
     }
     switch (part_) {
       case Part::kLineStart:
-        if (c == '"') {
-          part_ = Part::kQuotedName;
-          break;
-        }
-        part_ = Part::kName;
+        part_ = c == '"' ? Part::kQuotedName : Part::kName;
+        name_from = c == '"' ? i + 1 : i;
+        if (c == '"') break;
         [[fallthrough]];
       case Part::kName:
-        if (IsBlank(c)) {
-          EndName();
-        } else {
-          AddToName(c);
-        }
-        break;
       case Part::kQuotedName:
-        if (c == '"') {
-          EndName();
-        } else {
-          AddToName(c);
+        if (part_ == Part::kName ? IsBlank(c) : c == '"') {
+          EndName(bytes.substr(name_from, i - name_from));
+        } else if (name_.size() + (i + 1 - name_from) > longest_name_) {
+          // A name longer than any asked for is none of them.
+          part_ = Part::kIgnored;
         }
         break;
       case Part::kGap:
@@ -82,25 +88,17 @@ void DescriptionReader::Feed(std::string_view bytes) {
         }
         break;
       case Part::kIgnored:
-        while (i + 1 < bytes.size() && !IsLineEnd(bytes[i + 1])) ++i;
+        i = LineEndFrom(bytes, i) - 1;
         break;
     }
   }
-}
-
-void DescriptionReader::AddToName(char c) {
-  if (name_.size() < longest_name_) {
-    name_ += c;
-  } else {
-    name_too_long_ = true;
-  }
+  if (part_ == Part::kName || part_ == Part::kQuotedName) name_.append(bytes.substr(name_from));
 }
 
 // Only the description of a name asked for, and not described before, is read.
-void DescriptionReader::EndName() {
-  name_ = AsciiUpper(name_);
-  const bool wanted =
-      !name_.empty() && !name_too_long_ && names_.contains(name_) && !found_.contains(name_);
+void DescriptionReader::EndName(std::string_view rest) {
+  name_ = AsciiUpper(name_.append(rest));
+  const bool wanted = !name_.empty() && names_.contains(name_) && !found_.contains(name_);
   part_ = wanted ? Part::kGap : Part::kIgnored;
 }
 
@@ -114,7 +112,6 @@ void DescriptionReader::EndLine() {
   }
   part_ = Part::kLineStart;
   name_.clear();
-  name_too_long_ = false;
   description_.clear();
   description_goes_on_ = false;
 }

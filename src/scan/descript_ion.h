@@ -40,15 +40,14 @@ class DescriptionReader {
 
  private:
   enum class Part { kLineStart, kName, kQuotedName, kGap, kDescription, kIgnored };
-  void AddToName(char c);
-  void EndName();
+  // The name ends; rest: its bytes in the block being read.
+  void EndName(std::string_view rest);
   void EndLine();
 
   std::unordered_set<std::string> names_;
   std::size_t longest_name_ = 0;
   Part part_ = Part::kLineStart;
   std::string name_;
-  bool name_too_long_ = false;
   std::string description_;                             // its first bytes, for a name asked for
   bool description_goes_on_ = false;                    // a byte besides blanks follows those held
   std::unordered_map<std::string, std::string> found_;  // by name, as the file's bytes

@@ -1,5 +1,7 @@
 #include "scan/dos_text.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace catprint::scan {
@@ -12,6 +14,12 @@ int ContinuationCount(unsigned char lead) {
   if (lead >= 0xE0 && lead <= 0xEF) return 2;
   if (lead >= 0xF0 && lead <= 0xF4) return 3;
   return -1;
+}
+
+bool AllAscii(const char* eight_bytes) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, eight_bytes, 8);
+  return (bytes & 0x8080808080808080u) == 0;
 }
 
 // Whether a sequence of a lead and more continuation bytes may stand for cp: not overlong, no
@@ -84,9 +92,12 @@ bool IsUtf8(std::string_view text) {
 }
 
 void Utf8Check::Feed(std::string_view bytes) {
-  for (const char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (broken_) return;
-    const auto byte = static_cast<unsigned char>(c);
+    // Runs of ASCII, the most of nearly every text, eight bytes at a time.
+    while (more_ == 0 && i + 8 <= bytes.size() && AllAscii(bytes.data() + i)) i += 8;
+    if (i == bytes.size()) return;
+    const auto byte = static_cast<unsigned char>(bytes[i]);
     if (more_ == 0) {
       if (byte < 0x80) continue;
       const int more = ContinuationCount(byte);
