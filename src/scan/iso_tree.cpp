@@ -96,10 +96,9 @@ void ReadCdDescriptions(ByteSource& image,
   std::string block(kBlockBytes, '\0');
   std::size_t left = files.size();
   for (archive_entry* entry; left > 0 && (entry = source.Next()) != nullptr;) {
+    const std::string pathname = LibarchiveSource::PathOf(entry);
     std::string path;
-    for (const std::string_view part : PathParts(LibarchiveSource::PathOf(entry))) {
-      path.append("/").append(part);
-    }
+    for (const std::string_view part : PathParts(pathname)) path.append("/").append(part);
     const auto file = files.find(path);
     if (file == files.end()) continue;
     --left;

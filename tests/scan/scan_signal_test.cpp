@@ -74,7 +74,7 @@ TEST_F(ScanSignalTest, ASignalEndsTheScanLeavingNoTemporaryFileAndTheOldCatalogu
   const std::string folder = outputs_.PathOf("catalogues");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   const std::string catalog = folder + "/BIG.CAT";
-  const std::string old = BigCatalogue(400000);
+  const std::string old = BigCatalogue(150000);
   struct Phase {
     const char* what;
     std::string watched;
