@@ -11,14 +11,6 @@ constexpr std::size_t kCommentLength = 80;
 constexpr std::size_t kHeldBytes = 4 * kCommentLength;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -39,13 +31,21 @@ std::size_t LineEndFrom(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
+std::string DescriptionKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return key;
+}
+
 bool IsDescriptionFile(std::string_view name) {
-  return AsciiUpper(name) == kDescriptionFile;
+  return DescriptionKey(name) == kDescriptionFile;
 }
 
 DescriptionReader::DescriptionReader(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    names_.insert(AsciiUpper(name));
+    names_.insert(DescriptionKey(name));
     longest_name_ = std::max(longest_name_, name.size());
   }
 }
@@ -97,7 +97,7 @@ void DescriptionReader::Feed(std::string_view bytes) {
 
 // Only the description of a name asked for, and not described before, is read.
 void DescriptionReader::EndName(std::string_view rest) {
-  name_ = AsciiUpper(name_.append(rest));
+  name_ = DescriptionKey(name_.append(rest));
   const bool wanted = !name_.empty() && names_.contains(name_) && !found_.contains(name_);
   part_ = wanted ? Part::kGap : Part::kIgnored;
 }
@@ -154,7 +154,7 @@ Descriptions ReadDescriptions(ByteSource& file, const std::vector<std::string>& 
 std::string_view DescriptionOf(const Descriptions& descriptions, std::string_view linux_name,
                                std::string_view dos_name) {
   if (descriptions.empty()) return {};
-  auto it = descriptions.find(AsciiUpper(linux_name));
+  auto it = descriptions.find(DescriptionKey(linux_name));
   if (it == descriptions.end()) it = descriptions.find(std::string(dos_name));
   return it == descriptions.end() ? std::string_view() : std::string_view(it->second);
 }

@@ -20,8 +20,11 @@ inline constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 // Whether a file of this name, in any case, holds its folder's descriptions.
 bool IsDescriptionFile(std::string_view name);
 
-// Descriptions by name in upper case, each in code page 437 and cut to the comment's 80
-// characters.
+// The key a name is described by: the name with its ASCII letters in upper case, as DOS
+// compares names.
+std::string DescriptionKey(std::string_view name);
+
+// Descriptions by key, each in code page 437 and cut to the comment's 80 characters.
 using Descriptions = std::unordered_map<std::string, std::string>;
 
 // Reads a DESCRIPT.ION block by block, so that however large the file is, what is held stays

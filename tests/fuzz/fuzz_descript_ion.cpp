@@ -19,14 +19,6 @@ namespace {
 
 constexpr std::size_t kCommentLength = 80;
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -34,7 +26,7 @@ bool IsBlank(char c) {
 // The descriptions of the names, from the whole text at once.
 Descriptions WholeFileDescriptions(std::string_view text, const std::vector<std::string>& names) {
   std::unordered_set<std::string> wanted;
-  for (const std::string& name : names) wanted.insert(Upper(name));
+  for (const std::string& name : names) wanted.insert(DescriptionKey(name));
   Descriptions descriptions;
   const bool utf8 = IsUtf8(text);
   while (!text.empty()) {
@@ -55,8 +47,8 @@ Descriptions WholeFileDescriptions(std::string_view text, const std::vector<std:
     }
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-    if (name.empty() || line.empty() || !wanted.contains(Upper(name))) continue;
-    descriptions.try_emplace(Upper(name), CommentText(line, utf8, kCommentLength));
+    if (name.empty() || line.empty() || !wanted.contains(DescriptionKey(name))) continue;
+    descriptions.try_emplace(DescriptionKey(name), CommentText(line, utf8, kCommentLength));
   }
   return descriptions;
 }
