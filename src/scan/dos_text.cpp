@@ -109,7 +109,10 @@ void Utf8Check::Feed(std::string_view bytes) {
       cp_ = byte & (0x3F >> more);
       continue;
     }
-    broken_ = (byte & 0xC0) != 0x80;
+    if ((byte & 0xC0) != 0x80) {
+      broken_ = true;
+      return;
+    }
     cp_ = (cp_ << 6) | (byte & 0x3F);
     if (--more_ == 0) broken_ = !IsCodePoint(cp_, length_);
   }

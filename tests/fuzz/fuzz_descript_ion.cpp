@@ -2,7 +2,8 @@
 // NUL, an empty one ending them, then a byte that sets the size of the blocks the file is fed in,
 // then the file. The descriptions must be those a reader that holds the whole file finds (the
 // oracle below), whatever the blocks; each is one asked for, at most 80 characters long, without
-// a line end.
+// a line end. Whether the file is UTF-8 is checked against the standard's table of well-formed
+// sequences.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,38 @@ namespace catprint::scan {
 namespace {
 
 constexpr std::size_t kCommentLength = 80;
+
+// Well-formed UTF-8 by the table of the Unicode standard (its table 3-7): the second byte's range
+// depends on the first, the others are 80..BF.
+bool WellFormedUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead <= 0x7F) {
+      more = 0;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= more; ++k, low = 0x80, high = 0xBF) {
+      if (i + k >= text.size()) return false;
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (byte < low || byte > high) return false;
+    }
+    i += 1 + static_cast<std::size_t>(more);
+  }
+  return true;
+}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -72,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block = 1 + static_cast<unsigned char>(input.front());
   const std::string_view file = input.substr(1);
 
+  FUZZ_CHECK(IsUtf8(file) == WellFormedUtf8(file));
   const Descriptions expected = WholeFileDescriptions(file, names);
   DescriptionReader reader(names);
   for (std::size_t at = 0; at < file.size(); at += block) reader.Feed(file.substr(at, block));

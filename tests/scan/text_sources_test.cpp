@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scan/descript_ion.h"
+#include "scan/dos_text.h"
 #include "scan/volume_name.h"
 #include "support/scratch_dir.h"
 
@@ -125,6 +126,37 @@ TEST(DescriptionsTest, AFileReadInBlocksKeepsWhatWasRead) {
   EXPECT_EQ(DescriptionOf(descriptions, "a.txt", "A.TXT"), "first");
   EXPECT_EQ(descriptions.size(), 1u);
   EXPECT_EQ(problem, "read as far as byte 65536: Input/output error");
+}
+
+TEST(Utf8CheckTest, WholeOrByteByByte) {
+  struct Case {
+    std::string text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Cr\xC3\xA8me \xE2\x88\x9E \xF0\x9F\x98\x80", true},
+      {"ASCII past eight bytes\xC3\xA8", true},
+      {"ASCII past eight bytes\xFF", false},
+      {"\xC3", false},       // cut short at the end
+      {"\xE2\x88 ", false},  // cut short by a blank
+      {"\x80", false},       // a continuation byte without a lead
+      {"\xC0\x80", false},   // overlong forms
+      {"\xE0\x9F\xBF", false},
+      {"\xE0\xA0\x80", true},       // U+0800
+      {"\xED\x9F\xBF", true},       // U+D7FF
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xF4\x90\x80\x80", false},  // past it
+      {"\xF5\x80\x80\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsUtf8(c.text), c.utf8);
+    Utf8Check check;
+    for (const char byte : c.text) check.Feed(std::string_view(&byte, 1));
+    EXPECT_EQ(check.Valid(), c.utf8);
+  }
 }
 
 TEST(VolumeNameTest, FromAnyText) {
