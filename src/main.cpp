@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
     }
   }
   platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
+  targets::RenderSettings rendering(options.paper);
+  rendering.sheet.margin = options.margin;
   std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(
-      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), options.paper);
+      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), rendering);
   platform::InstallPrinterPort(*printer);
 
   if (options.batch) {

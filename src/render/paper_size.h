@@ -1,5 +1,8 @@
-// The size of the sheet each page is drawn on.
+// Where each page lies on its sheet.
 #pragma once
+
+#include <optional>
+#include <string_view>
 
 #include "escp/page.h"
 #include "render/render.h"
@@ -13,9 +16,21 @@ struct SheetSize {
   double height = 0;  // points
 };
 
+// The sheet, and the form on it: its top left and how much it is scaled.
+struct Placement {
+  SheetSize sheet;
+  double left = 0;  // points
+  double top = 0;   // points
+  double scale = 1;
+  SheetSize form;  // the form's size on the sheet, scaled, points
+};
+
 // A form sheet is the page itself, at least one printer unit each way so that a page the
 // stream left without a size still makes a sheet, and at most 200 inches, the largest page
 // PDF readers take.
-SheetSize SheetOf(const escp::Page& page, PaperSize paper);
+Placement PlacementOf(const escp::Page& page, const SheetLayout& layout);
+
+// The margin of a fixed sheet in inches, 0 to kMaxMarginInches ("0.25").
+std::optional<double> ParseMargin(std::string_view text);
 
 }  // namespace catprint::render

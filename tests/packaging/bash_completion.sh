@@ -59,9 +59,9 @@ offers() {
 }
 
 offers "catprint --p" "--page-header --paper --print --printer"
-offers "catprint --" "--memory --printer --paper --defaults --print --volume --page-header --wait
+offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --help --version"
-offers "catprint-render --" "--form --paper --to --help --version"
+offers "catprint-render --" "--form --paper --margin --codepage --max-pages --to --help --version"
 offers "catprint-scan --" "--label --append --help --version"
 offers "catprint --paper " "form a4 letter"
 offers "catprint --paper=l" "letter"
@@ -70,6 +70,7 @@ offers "catprint --print=i" "insert"
 offers "catprint --page-header o" "on off"
 offers "catprint-render --paper a" "a4"
 offers "catprint-render --to=p" "pdf png"
+offers "catprint-render --codepage 8" "850 852 866"
 offers "catprint-scan --label=" ""
 offers "catprint --defaults " "PRNDEF.DEF label.def forms"
 offers "catprint --printer " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN forms cups:"
