@@ -130,7 +130,8 @@ Descriptions ReadDescriptions(ByteSource& file, const std::vector<std::string>& 
                               std::string& problem) {
   problem.clear();
   DescriptionReader reader(names);
-  std::string block(kBlockBytes, '\0');
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, file.Size())),
+                    '\0');
   for (std::uint64_t offset = 0;;) {
     const long got =
         file.ReadAt(offset, reinterpret_cast<unsigned char*>(block.data()), block.size());
