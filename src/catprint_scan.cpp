@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/child_processes.h"
 #include "platform/command_options.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
+#include "scan/folder_path.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -63,15 +65,20 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
            SetFlag(into.append)},
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
-      "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments.\n"};
+      "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments, 128 + the\n"
+      "signal when SIGINT, SIGTERM or SIGHUP ends it (CATALOG is then as it was).\n"};
 }
 
 int BadArguments(const std::string& why) {
   return catprint::platform::ReportUsageError(kProgram, why);
 }
 
-int Failure(const std::string& what) {
+void Report(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+}
+
+int Failure(const std::string& what) {
+  Report(what);
   return 1;
 }
 
@@ -102,14 +109,15 @@ struct Source {
 
 // Opens path as a folder or a disk image; false, with the reason, when it is neither.
 bool OpenSource(const std::string& path, Source& source, std::string& error) {
-  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so a pipe without a writer cannot hold the open up; it is refused below.
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat info {};
   if (source.fd < 0 || ::fstat(source.fd, &info) != 0) {
     error = std::strerror(errno);
     return false;
   }
   if (S_ISDIR(info.st_mode)) return true;
-  if (!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) {
+  if ((!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) || ::fcntl(source.fd, F_SETFL, 0) != 0) {
     error = "neither a folder nor a disk image";
     return false;
   }
@@ -138,6 +146,8 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
 }
 
 int Run(const Arguments& args) {
+  // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
+  catprint::platform::EndOnTerminationSignals();
   std::vector<Source> sources(args.dirs.size());
   std::vector<std::string> names;
   std::string mountinfo, ignored;
@@ -164,21 +174,24 @@ int Run(const Arguments& args) {
 
   std::vector<NewVolume> volumes;
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
+  std::size_t folders_too_deep = 0;
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     std::vector<std::string> problems;
     Source& source = sources[i];
-    const Volume volume = source.image ? source.image->Scan(args.dirs[i], names[i], problems)
-                                       : ScanVolume(source.fd, args.dirs[i], names[i], problems);
+    const std::optional<Volume> volume =
+        source.image ? source.image->Scan(args.dirs[i], names[i], problems, error)
+                     : ScanVolume(source.fd, args.dirs[i], names[i], problems, error);
     source.image.reset();
     ::close(source.fd);
-    for (const std::string& problem : problems) {
-      std::fprintf(stderr, "catprint-scan: %s\n", problem.c_str());
-    }
+    for (const std::string& problem : problems) Report(problem);
+    if (!volume) return Failure(args.dirs[i] + ": " + error);
+    folders_too_deep += volume->folders_too_deep;
     NewVolume added{names[i], {}};
-    AppendVolumeText(volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),
+    AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),
                      added.text);
     volumes.push_back(std::move(added));
   }
+  if (folders_too_deep > 0) Report(PathsTooLong(folders_too_deep));
 
   if (!WriteCatalog(args.catalog, old.volumes, volumes, error)) {
     return Failure(args.catalog + ": " + error);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/temporary_files.h"
+
 namespace catprint::platform {
 namespace {
 
@@ -38,6 +40,7 @@ void Pause(int ms) {
 
 void EndBySignal(int sig) {
   KillAllChildrenFromSignal();
+  RemoveTemporaryFilesFromSignal();
   _exit(128 + sig);
 }
 

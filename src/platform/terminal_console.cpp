@@ -28,6 +28,7 @@
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/temporary_files.h"
 
 namespace catprint::platform {
 namespace {
@@ -91,13 +92,14 @@ void RestoreNormally() {
   endwin();
 }
 
-// Restores the terminal and stops the program's print commands, then lets the signal do what it
-// does by default (end the program, with a core dump for the fatal ones), so the exit status is
-// the signal's.
+// Restores the terminal, stops the program's print commands and removes its temporary files,
+// then lets the signal do what it does by default (end the program, with a core dump for the
+// fatal ones), so the exit status is the signal's.
 void OnSignal(int sig) {
   const int saved_errno = errno;
   EmergencyRestore();
   KillAllChildrenFromSignal();
+  RemoveTemporaryFilesFromSignal();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);

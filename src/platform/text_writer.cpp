@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/child_processes.h"
 #include "platform/io_result.h"
 #include "platform/state_reset.h"
+#include "platform/temporary_files.h"
 
 namespace catprint::platform {
 namespace {
@@ -95,7 +97,13 @@ bool TextWriter::Create(std::string_view name) {
   }
   // Beside the old file, so the rename stays on one file system and is atomic.
   std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  int fd;
+  {
+    // A signal that ends the program removes the file, once it is registered.
+    const TerminationSignalsHeld held;
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) RegisterTemporaryFile(pattern.c_str());
+  }
   if (fd < 0) {
     Fail(errno);
     return false;
@@ -141,14 +149,15 @@ bool TextWriter::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) {
     Fail(errno);
-    ::unlink(temp_.c_str());
+    RemoveTemp();
     return false;
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail(errno);
-    ::unlink(temp_.c_str());
+    RemoveTemp();
     return false;
   }
+  ForgetTemporaryFile(temp_.c_str());
   // Makes the rename itself durable; the file is in place either way.
   const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -164,7 +173,12 @@ void TextWriter::Abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
+  RemoveTemp();
+}
+
+void TextWriter::RemoveTemp() {
   ::unlink(temp_.c_str());
+  ForgetTemporaryFile(temp_.c_str());
   temp_.clear();
 }
 

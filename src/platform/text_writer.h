@@ -1,6 +1,7 @@
 // Text files written so that a failure loses nothing: the new text goes to a temporary file beside
 // the old one, and only Commit, once every byte is on the disk, renames it into place. A failed or
-// interrupted write leaves the old file whole. Failures leave the pending I/O result (DOS codes:
+// interrupted write leaves the old file whole, and a program ended by a termination signal
+// removes the temporary file (temporary_files.h). Failures leave the pending I/O result (DOS codes:
 // 101 for a full disk); after the first one the writer ignores further writes.
 #pragma once
 
@@ -35,6 +36,7 @@ class TextWriter {
  private:
   void Fail(int err);
   void Flush();
+  void RemoveTemp();
 
   int fd_ = -1;
   int error_ = 0;

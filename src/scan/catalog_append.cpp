@@ -106,6 +106,17 @@ std::string WriteFailure(int code) {
   }
 }
 
+std::string WithCrLf(std::string_view lf_text) {
+  std::string text;
+  text.reserve(lf_text.size() +
+               static_cast<std::size_t>(std::count(lf_text.begin(), lf_text.end(), '\n')));
+  for (const char c : lf_text) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::string& error) {
@@ -155,6 +166,9 @@ bool ReadOldCatalog(const std::string& path, OldCatalog& old, std::string& error
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
   if (!platform::ReadWholeFile(path, old.text, error)) return false;
+  // A file without any CR has been through a Unix tool: catprint reads each LF as the CR it stood
+  // for, and its volumes are kept as read, with the CR LF of the rest.
+  if (old.text.find('\r') == std::string::npos) old.text = WithCrLf(old.text);
   return SplitVolumes(old.text, old.volumes, error);
 }
 

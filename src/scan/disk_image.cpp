@@ -34,12 +34,19 @@ std::string DiskImage::Label() const {
   return fat_ ? Cp437ToUtf8(fat_->Label()) : iso_->id;
 }
 
-Volume DiskImage::Scan(const std::string& where, const std::string& name,
-                       std::vector<std::string>& problems) {
+std::optional<Volume> DiskImage::Scan(const std::string& where, const std::string& name,
+                                      std::vector<std::string>& problems, std::string& error) {
   if (fat_) {
-    const ImageTree tree = ReadFatTree(*fat_, where, problems);
+    const ImageTree tree = ReadFatTree(*fat_, where, name, problems);
+    // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
+    // holds of it with nothing.
+    if (!tree.nodes[0].listed) {
+      error = "its root folder cannot be read";
+      return std::nullopt;
+    }
     const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
-    return VolumeOfImage(tree, name, static_cast<std::int64_t>(fat_->FreeBytes()), date);
+    return VolumeOfImage(tree, where, name, static_cast<std::int64_t>(fat_->FreeBytes()), date,
+                         problems);
   }
   // A cut CD still has all its folders where they were written, at its start, but libarchive
   // reads files in the order of their data and stops at the end of the bytes: read to the CD's
@@ -50,7 +57,7 @@ Volume DiskImage::Scan(const std::string& where, const std::string& name,
                        std::to_string(whole.Size()) + " bytes; the rest is read as zeros");
   }
   const ImageTree tree = ReadIsoTree(whole, where, problems);
-  return VolumeOfImage(tree, name, 0, iso_->date != 0 ? iso_->date : file_date_);
+  return VolumeOfImage(tree, where, name, 0, iso_->date != 0 ? iso_->date : file_date_, problems);
 }
 
 }  // namespace catprint::scan

@@ -27,9 +27,10 @@ class DiskImage {
   // The label the image gives its volume, in UTF-8; empty when it gives none.
   std::string Label() const;
 
-  // The volume called name. where names the image in problems.
-  Volume Scan(const std::string& where, const std::string& name,
-              std::vector<std::string>& problems);
+  // The volume called name. where names the image in problems. None, with the reason, when
+  // the image's root folder cannot be read.
+  std::optional<Volume> Scan(const std::string& where, const std::string& name,
+                             std::vector<std::string>& problems, std::string& error);
 
  private:
   DiskImage(int fd, std::uint64_t size, std::time_t file_time);

@@ -1,5 +1,7 @@
 #include "scan/dos_text.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace catprint::scan {
@@ -14,8 +16,20 @@ int ContinuationCount(unsigned char lead) {
   return -1;
 }
 
-// The code point at text[pos], or -1 when no valid UTF-8 sequence starts there (overlong forms,
-// surrogates and values past U+10FFFF included).
+bool AllAscii(const char* eight_bytes) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, eight_bytes, 8);
+  return (bytes & 0x8080808080808080u) == 0;
+}
+
+// Whether a sequence of a lead and more continuation bytes may stand for cp: not overlong, no
+// surrogate, nothing past U+10FFFF.
+bool IsCodePoint(long cp, int more) {
+  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  return cp >= kSmallest[more] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+// The code point at text[pos], or -1 when no valid UTF-8 sequence starts there.
 long DecodeAt(std::string_view text, std::size_t pos, std::size_t& length) {
   length = 1;
   const auto lead = static_cast<unsigned char>(text[pos]);
@@ -28,8 +42,7 @@ long DecodeAt(std::string_view text, std::size_t pos, std::size_t& length) {
     if ((byte & 0xC0) != 0x80) return -1;
     cp = (cp << 6) | (byte & 0x3F);
   }
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  if (!IsCodePoint(cp, more)) return -1;
   length = static_cast<std::size_t>(more) + 1;
   return cp;
 }
@@ -73,10 +86,36 @@ std::uint8_t UpperCp437(std::uint8_t code) {
 }
 
 bool IsUtf8(std::string_view text) {
-  for (std::size_t pos = 0, length = 0; pos < text.size(); pos += length) {
-    if (DecodeAt(text, pos, length) < 0) return false;
+  Utf8Check check;
+  check.Feed(text);
+  return check.Valid();
+}
+
+void Utf8Check::Feed(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (broken_) return;
+    // Runs of ASCII, the most of nearly every text, eight bytes at a time.
+    while (more_ == 0 && i + 8 <= bytes.size() && AllAscii(bytes.data() + i)) i += 8;
+    if (i == bytes.size()) return;
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (more_ == 0) {
+      if (byte < 0x80) continue;
+      const int more = ContinuationCount(byte);
+      if (more < 0) {
+        broken_ = true;
+        return;
+      }
+      length_ = more_ = more;
+      cp_ = byte & (0x3F >> more);
+      continue;
+    }
+    if ((byte & 0xC0) != 0x80) {
+      broken_ = true;
+      return;
+    }
+    cp_ = (cp_ << 6) | (byte & 0x3F);
+    if (--more_ == 0) broken_ = !IsCodePoint(cp_, length_);
   }
-  return true;
 }
 
 std::string CommentText(std::string_view text, bool utf8, std::size_t max) {

@@ -21,6 +21,21 @@ std::uint8_t UpperCp437(std::uint8_t code);
 
 bool IsUtf8(std::string_view text);
 
+// Whether bytes given block by block are UTF-8 as a whole, as IsUtf8 says of them in one piece:
+// a sequence may be split between blocks.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+  // All the bytes so far are UTF-8, and no sequence is left open.
+  bool Valid() const { return !broken_ && more_ == 0; }
+
+ private:
+  bool broken_ = false;
+  int more_ = 0;    // continuation bytes still to come
+  int length_ = 0;  // continuation bytes of the sequence
+  long cp_ = 0;
+};
+
 // A text for a comment: UTF-8 (when the whole text is) or already PC bytes, control characters
 // as blanks, at most max characters.
 std::string CommentText(std::string_view text, bool utf8, std::size_t max);

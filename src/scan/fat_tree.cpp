@@ -2,37 +2,25 @@
 
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
+#include "scan/folder_listing.h"
+#include "scan/folder_path.h"
 
 namespace catprint::scan {
-namespace {
 
-// The whole of a small file; problem says why it is not whole.
-std::string WholeText(ByteSource& bytes, std::string& problem) {
-  std::string text(static_cast<std::size_t>(bytes.Size()), '\0');
-  const long got = bytes.ReadAt(0, reinterpret_cast<unsigned char*>(text.data()), text.size());
-  if (got < 0) {
-    problem = "it cannot be read: " + bytes.Failure();
-  } else if (static_cast<std::size_t>(got) < text.size()) {
-    problem = "the image ends inside it";
-  }
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return text;
-}
-
-}  // namespace
-
-ImageTree ReadFatTree(FatVolume& fat, const std::string& where,
+ImageTree ReadFatTree(FatVolume& fat, const std::string& where, const std::string& name,
                       std::vector<std::string>& problems) {
   ImageTree tree;
   struct Pending {
     std::size_t node;
     FatEntry entry;
-    std::string path;  // in the image, for problems
+    std::string path;         // in the image, for problems
+    std::string folder_path;  // in the catalogue
   };
   std::vector<Pending> pending;
   FatDirectory directory = fat.Root();
   std::size_t node = 0;
   std::string path;
+  std::string folder_path = name;
   for (;;) {
     const std::string folder = where + ":" + (path.empty() ? "/" : path);
     if (!directory.problem.empty()) {
@@ -40,7 +28,8 @@ ImageTree ReadFatTree(FatVolume& fat, const std::string& where,
                          directory.problem);
     }
     tree.nodes[node].listed = directory.read;
-    bool described = false;
+    const FatEntry* description_file = nullptr;
+    std::string description_path;
     std::vector<Pending> inner;
     for (FatEntry& entry : directory.entries) {
       ImageNode child;
@@ -51,25 +40,35 @@ ImageTree ReadFatTree(FatVolume& fat, const std::string& where,
       child.size = entry.size;
       child.stamp = entry.stamp;
       const std::string child_path = path + "/" + child.name;
-      const bool description =
-          !child.directory && !described && IsDescriptionFile(entry.short_name);
+      // What no catalogue could hold is not read: the volume's walk leaves it out and says so.
+      std::string child_folder_path = InnerFolderPath(folder_path, entry.short_name);
+      const bool fits = FolderPathFits(child_folder_path);
+      if (!child.directory && description_file == nullptr && IsDescriptionFile(entry.short_name)) {
+        description_file = &entry;
+        description_path = child_path;
+      }
       child.archive = !child.directory && IsArchiveFile(entry.short_name);
-      if (description || child.archive) {
+      if (child.archive && fits) {
         std::string problem;
         const auto bytes = fat.FileBytes(entry, problem);
         if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
-        if (description) {
-          tree.nodes[node].descriptions = WholeText(*bytes, problem);
-          if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
-          described = true;
-        } else {
-          child.members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
-          if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
-        }
+        child.members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
+        if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
       }
       const bool directory_entry = child.directory;
       const std::size_t added = tree.Add(node, std::move(child));
-      if (directory_entry) inner.push_back({added, std::move(entry), child_path});
+      if (directory_entry && fits) {
+        inner.push_back({added, std::move(entry), child_path, std::move(child_folder_path)});
+      }
+    }
+    if (description_file != nullptr) {
+      const std::string where_file = where + ":" + description_path;
+      std::string problem;
+      const auto bytes = fat.FileBytes(*description_file, problem);
+      if (!problem.empty()) problems.push_back(where_file + ": " + problem);
+      tree.nodes[node].descriptions =
+          ReadDescriptions(*bytes, DescribableNames(EntriesOf(tree, node)), problem);
+      if (!problem.empty()) problems.push_back(where_file + ": " + problem);
     }
     // Taken last in first out: pushed in reverse, the folders are read in their disk's order.
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back(std::move(*it));
@@ -79,6 +78,7 @@ ImageTree ReadFatTree(FatVolume& fat, const std::string& where,
     directory = fat.ReadDirectory(next.entry);
     node = next.node;
     path = std::move(next.path);
+    folder_path = std::move(next.folder_path);
   }
   return tree;
 }

@@ -12,6 +12,8 @@ namespace catprint::scan {
 
 // where names the image in problems (where:/GAMES/CARDS.ZIP), one line for each folder that
 // could not be read whole, each file whose cluster chain ends early and each damaged archive.
-ImageTree ReadFatTree(FatVolume& fat, const std::string& where, std::vector<std::string>& problems);
+// Folders whose paths in the volume called name would pass what a catalogue holds are not read.
+ImageTree ReadFatTree(FatVolume& fat, const std::string& where, const std::string& name,
+                      std::vector<std::string>& problems);
 
 }  // namespace catprint::scan

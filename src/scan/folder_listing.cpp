@@ -7,10 +7,11 @@
 #include "scan/dos_names.h"
 
 namespace catprint::scan {
+namespace {
 
-std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
-                                    const Descriptions& descriptions,
-                                    std::vector<std::size_t>& order) {
+// The DOS names of the entries, in the order given: their short names, else unique 8.3 names made
+// in that order, which decides who keeps a name.
+std::vector<std::string> DosNamesOf(const std::vector<DiskEntry>& entries) {
   std::vector<std::string> dos_names(entries.size());
   std::vector<std::size_t> unnamed;
   std::vector<std::string_view> long_names;
@@ -26,6 +27,22 @@ std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
     std::vector<std::string> made = ShortNames(long_names);
     for (std::size_t k = 0; k < unnamed.size(); ++k) dos_names[unnamed[k]] = std::move(made[k]);
   }
+  return dos_names;
+}
+
+}  // namespace
+
+std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries) {
+  std::vector<std::string> names = DosNamesOf(entries);
+  names.reserve(2 * entries.size());
+  for (const DiskEntry& entry : entries) names.emplace_back(entry.name);
+  return names;
+}
+
+std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
+                                    const Descriptions& descriptions,
+                                    std::vector<std::size_t>& order) {
+  std::vector<std::string> dos_names = DosNamesOf(entries);
 
   order.resize(entries.size());
   std::iota(order.begin(), order.end(), 0);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct DiskEntry {
   std::int64_t size = 0;
   DosStamp stamp;
 };
+
+// The names a DESCRIPT.ION beside the entries may describe them by: their names as the disk shows
+// them and their DOS names.
+std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries);
 
 // The entries in the order of their DOS names. Entries without a short name get unique 8.3
 // names made in the order given, which decides who keeps a name. order[i] is the index in

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "scan/descript_ion.h"
 #include "scan/dos_stamp.h"
+#include "scan/folder_listing.h"
 #include "scan/volume_tree.h"
 
 namespace catprint::scan {
@@ -20,10 +22,10 @@ struct ImageNode {
   std::int64_t size = 0;
   DosStamp stamp;
   // A directory: its entries (places in the tree), whether they could be read at all, and the
-  // text of its DESCRIPT.ION.
+  // descriptions of its DESCRIPT.ION.
   std::vector<std::size_t> children;
   bool listed = false;
-  std::string descriptions;
+  Descriptions descriptions;
   // An archive: its members.
   bool archive = false;
   std::vector<ListedEntry> members;
@@ -41,10 +43,16 @@ struct ImageTree {
   }
 };
 
-// The volume: its top folder first, then each directory and archive as a walk down the
-// listings meets them, each before the folders inside it; a directory that could not be read is
-// in its folder's listing but has no folder of its own.
-Volume VolumeOfImage(const ImageTree& tree, const std::string& name, std::int64_t free_bytes,
-                     std::uint16_t date);
+// The entries of a directory of the tree as a disk holds them; the texts stay the tree's.
+std::vector<DiskEntry> EntriesOf(const ImageTree& tree, std::size_t directory);
+
+// The volume of a tree whose top directory could be read: its top folder first, then each
+// directory and archive as a walk down the listings meets them, each before the folders inside
+// it; a directory that could not be read is in its folder's listing but has no folder of its own.
+// A folder whose path would pass what a catalogue holds is left out with all in it, with a line in
+// problems, where naming the image.
+Volume VolumeOfImage(const ImageTree& tree, const std::string& where, const std::string& name,
+                     std::int64_t free_bytes, std::uint16_t date,
+                     std::vector<std::string>& problems);
 
 }  // namespace catprint::scan

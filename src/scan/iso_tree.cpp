@@ -4,9 +4,11 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
+#include "scan/folder_listing.h"
 #include "scan/libarchive_source.h"
 #include "scan/little_endian.h"
 
@@ -17,6 +19,7 @@ constexpr std::uint64_t kDescriptorOffset = 16 * 2048;
 // An archive in a CD image is read into memory to be listed; larger ones are left out.
 constexpr std::int64_t kLargestArchive = std::int64_t{1} << 30;
 constexpr std::size_t kDescriptorBytes = 2048;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 int Digits(const unsigned char* text, int count) {
   int value = 0;
@@ -74,6 +77,42 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
+bool OpenCd(LibarchiveSource& source) {
+  archive* a = source.get();
+  archive_read_support_format_iso9660(a);
+  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
+  return source.Open();
+}
+
+// The descriptions of the DESCRIPT.ION files (by their paths, each the first of its folder), read
+// in a second pass over the CD once the tree holds every name they may describe: libarchive
+// gives a CD's files in the order of their data, not folder by folder.
+void ReadCdDescriptions(ByteSource& image,
+                        const std::unordered_map<std::string, std::size_t>& files,
+                        const std::string& where, ImageTree& tree,
+                        std::vector<std::string>& problems) {
+  LibarchiveSource source(image);
+  if (files.empty() || !OpenCd(source)) return;
+  std::string block(kBlockBytes, '\0');
+  std::size_t left = files.size();
+  for (archive_entry* entry; left > 0 && (entry = source.Next()) != nullptr;) {
+    const std::string pathname = LibarchiveSource::PathOf(entry);
+    std::string path;
+    for (const std::string_view part : PathParts(pathname)) path.append("/").append(part);
+    const auto file = files.find(path);
+    if (file == files.end()) continue;
+    --left;
+    ImageNode& folder = tree.nodes[file->second];
+    DescriptionReader reader(DescribableNames(EntriesOf(tree, file->second)));
+    la_ssize_t n;
+    while ((n = archive_read_data(source.get(), block.data(), block.size())) > 0) {
+      reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)));
+    }
+    if (n < 0) problems.push_back(where + ":" + path + ": cut short: " + source.Error());
+    folder.descriptions = reader.Finish();
+  }
+}
+
 }  // namespace
 
 std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
@@ -100,15 +139,16 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
   tree.nodes[0].listed = true;
   LibarchiveSource source(image);
   archive* a = source.get();
-  archive_read_support_format_iso9660(a);
-  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
   // Every folder and file by its path in the CD.
   std::unordered_map<std::string, std::size_t> by_path = {{"", 0}};
+  // The first DESCRIPT.ION of each folder, by its path, and the folders that have one.
+  std::unordered_map<std::string, std::size_t> description_files;
+  std::unordered_set<std::size_t> described;
   const auto damaged = [&] {
     problems.push_back(where + ": damaged CD image (" + source.Error() +
                        "), listed as far as it can be read");
   };
-  if (!source.Open()) {
+  if (!OpenCd(source)) {
     damaged();
     return tree;
   }
@@ -155,21 +195,20 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
           node.archive = same.archive;
           node.members = same.members;
         }
-      } else if (IsArchiveFile(node.name) ||
-                 (IsDescriptionFile(node.name) && tree.nodes[parent].descriptions.empty())) {
+      } else if (IsArchiveFile(node.name)) {
         std::string data;
         if (!ReadData(a, node.size, data)) {
           problems.push_back(where + ":" + path + ": left out: " + std::to_string(node.size) +
                              " bytes are more than can be read into memory");
-        } else if (IsArchiveFile(node.name)) {
+        } else {
           MemoryBytes bytes(data);
           std::string problem;
           node.members = ArchiveFolderEntries(node.name, bytes, problem);
           node.archive = true;
           if (!problem.empty()) problems.push_back(where + ":" + path + ": " + problem);
-        } else {
-          tree.nodes[parent].descriptions = std::move(data);
         }
+      } else if (IsDescriptionFile(node.name) && described.insert(parent).second) {
+        description_files.emplace(path, parent);
       }
     }
     const auto [it, made] = by_path.try_emplace(path, 0);
@@ -181,6 +220,7 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
     }
   }
   if (source.Damaged()) damaged();
+  ReadCdDescriptions(image, description_files, where, tree, problems);
   return tree;
 }
 

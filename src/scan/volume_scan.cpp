@@ -20,9 +20,14 @@
 #include "scan/byte_source.h"
 #include "scan/descript_ion.h"
 #include "scan/folder_listing.h"
+#include "scan/folder_path.h"
 
 namespace catprint::scan {
 namespace {
+
+// For the files read: not blocking, so that one made a pipe since it was looked at cannot hold
+// the scan up.
+constexpr int kFileFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Folders are read by a few threads at once, so the disk and the kernel always have the next
 // status requests at hand; more than this gains nothing on a disk's one queue.
@@ -47,10 +52,17 @@ struct FolderNode {
   std::string linux_name;
   std::string linux_path;  // for messages
   bool listed = false;     // false: left out, it could not be read
+  int error = 0;           // why it could not be read
   Folder folder;
   std::vector<std::unique_ptr<FolderNode>> inner;  // its directories and archives, in order
   std::vector<std::string> problems;
+  std::size_t too_deep = 0;  // folders in it left out for their paths
 };
+
+void LeaveOut(FolderNode& node, int err) {
+  node.error = err;
+  node.problems.push_back(Reason(node.linux_path + ": folder left out", err));
+}
 
 // The directories still to be read, taken last in first out, so that a walk goes down before
 // it goes across and few folders are held open at once.
@@ -92,8 +104,7 @@ class WorkStack {
 };
 
 void ListArchive(int parent_fd, const struct stat& info, FolderNode& node) {
-  const int fd =
-      ::openat(parent_fd, node.linux_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::openat(parent_fd, node.linux_name.c_str(), kFileFlags);
   if (fd < 0) {
     node.problems.push_back(Reason(node.linux_path + ": archive left out", errno));
     return;
@@ -108,7 +119,9 @@ void ListArchive(int parent_fd, const struct stat& info, FolderNode& node) {
 
 class Walker {
  public:
-  explicit Walker(WorkStack& work) : work_(work), names_buffer_(1 << 16) {}
+  // top: the path of the volume's top directory.
+  Walker(WorkStack& work, const std::string& top)
+      : work_(work), top_(top), names_buffer_(1 << 16) {}
 
   void Run() {
     while (FolderNode* node = work_.Take()) {
@@ -124,7 +137,7 @@ class Walker {
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     node.parent.reset();
     if (fd < 0) {
-      node.problems.push_back(Reason(node.linux_path + ": folder left out", errno));
+      LeaveOut(node, errno);
       return;
     }
     const auto self = std::make_shared<OpenFolder>(fd);
@@ -144,8 +157,7 @@ class Walker {
     names.resize(kept);
     infos.resize(kept);
     std::vector<DiskEntry> disk_entries(names.size());
-    Descriptions descriptions;
-    bool described = false;
+    std::size_t description_file = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
       const struct stat& info = infos[i];
       DiskEntry& entry = disk_entries[i];
@@ -154,10 +166,15 @@ class Walker {
       entry.attr = entry.directory ? kDirectoryAttr : kFileAttr;
       entry.size = info.st_size;
       entry.stamp = DosStampOf(info.st_mtim.tv_sec);
-      if (!described && S_ISREG(info.st_mode) && IsDescriptionFile(names[i])) {
-        descriptions = ParseDescriptions(ReadSmallFile(fd, names[i]));
-        described = true;
+      if (description_file == names.size() && S_ISREG(info.st_mode) &&
+          IsDescriptionFile(names[i])) {
+        description_file = i;
       }
+    }
+    Descriptions descriptions;
+    if (description_file < names.size()) {
+      descriptions = ReadDescriptionFile(fd, names[description_file], infos[description_file],
+                                         disk_entries, node);
     }
     std::vector<std::size_t> order;
     node.folder.entries = ListFolder(disk_entries, descriptions, order);
@@ -169,10 +186,18 @@ class Walker {
       const bool directory = disk_entries[i].directory;
       const bool archive = S_ISREG(infos[i].st_mode) && IsArchiveFile(names[i]);
       if (!directory && !archive) continue;
+      std::string path = InnerFolderPath(node.folder.path, entry.name);
+      std::string linux_path = node.linux_path + "/" + names[i];
+      if (!FolderPathFits(path)) {
+        node.problems.push_back(
+            PathTooLong(top_, std::string_view(linux_path).substr(top_.size())));
+        ++node.too_deep;
+        continue;
+      }
       auto inner = std::make_unique<FolderNode>();
       inner->linux_name = names[i];
-      inner->linux_path = node.linux_path + "/" + names[i];
-      inner->folder.path = node.folder.path + "\\" + entry.name;
+      inner->linux_path = std::move(linux_path);
+      inner->folder.path = std::move(path);
       inner->folder.date = entry.stamp.date;
       if (archive) {
         ListArchive(fd, infos[i], *inner);
@@ -193,7 +218,7 @@ class Walker {
       const ssize_t got = ::getdents64(fd, names_buffer_.data(), names_buffer_.size());
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
-        node.problems.push_back(Reason(node.linux_path + ": folder left out", errno));
+        LeaveOut(node, errno);
         return false;
       }
       if (got == 0) return true;
@@ -206,37 +231,41 @@ class Walker {
     }
   }
 
-  // The whole of a small file beside the folder's other entries; empty when it cannot be read.
-  static std::string ReadSmallFile(int dir_fd, const std::string& name) {
-    std::string text;
-    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return text;
-    char block[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, block, sizeof block);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      text.append(block, static_cast<std::size_t>(n));
+  // The descriptions of the entries in the folder's DESCRIPT.ION, read a block at a time.
+  static Descriptions ReadDescriptionFile(int dir_fd, const std::string& name,
+                                          const struct stat& info,
+                                          const std::vector<DiskEntry>& entries, FolderNode& node) {
+    const std::string path = node.linux_path + "/" + name;
+    const int fd = ::openat(dir_fd, name.c_str(), kFileFlags);
+    if (fd < 0) {
+      node.problems.push_back(Reason(path + ": not read", errno));
+      return {};
     }
+    FileBytes bytes(fd, static_cast<std::uint64_t>(info.st_size));
+    std::string problem;
+    Descriptions descriptions = ReadDescriptions(bytes, DescribableNames(entries), problem);
     ::close(fd);
-    return text;
+    if (!problem.empty()) node.problems.push_back(path + ": " + problem);
+    return descriptions;
   }
 
   WorkStack& work_;
+  const std::string& top_;
   std::vector<char> names_buffer_;
 };
 
 // The folders in the order of the catalogue: each before the directories and archives in it.
 void Collect(FolderNode& node, Volume& volume, std::vector<std::string>& problems) {
   for (std::string& problem : node.problems) problems.push_back(std::move(problem));
+  volume.folders_too_deep += node.too_deep;
   if (node.listed) volume.folders.push_back(std::move(node.folder));
   for (const auto& inner : node.inner) Collect(*inner, volume, problems);
 }
 
 }  // namespace
 
-Volume ScanVolume(int dir_fd, const std::string& linux_path, const std::string& name,
-                  std::vector<std::string>& problems) {
+std::optional<Volume> ScanVolume(int dir_fd, const std::string& linux_path, const std::string& name,
+                                 std::vector<std::string>& problems, std::string& error) {
   Volume volume;
   volume.name = name;
   struct statvfs space {};
@@ -259,16 +288,22 @@ Volume ScanVolume(int dir_fd, const std::string& linux_path, const std::string& 
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
   std::vector<std::thread> helpers;
   try {
-    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([&work] { Walker(work).Run(); });
+    for (unsigned i = 1; i < threads; ++i) {
+      helpers.emplace_back([&work, &linux_path] { Walker(work, linux_path).Run(); });
+    }
   } catch (const std::system_error&) {
     // Without more threads the walk is only slower.
   }
-  Walker(work).Run();
+  Walker(work, linux_path).Run();
   for (std::thread& helper : helpers) helper.join();
 
+  // A volume whose top directory cannot be read is none: listed empty, it would replace what a
+  // catalogue holds of it with nothing.
+  if (!top.listed) {
+    error = Reason("folder cannot be read", top.error);
+    return std::nullopt;
+  }
   Collect(top, volume, problems);
-  // The volume is still listed when its top directory cannot be read, as an empty one.
-  if (!top.listed) volume.folders.push_back(Folder{name, volume.date, {}});
   return volume;
 }
 

@@ -2,6 +2,7 @@
 // folders (the top directory, each directory and each archive) and the entries listed in each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct Volume {
   // The top directory first, then each directory and archive in turn as a walk down the
   // listings meets them, each before the folders inside it.
   std::vector<Folder> folders;
+  // Folders left out, with all in them, as their paths would pass what a catalogue holds.
+  std::size_t folders_too_deep = 0;
 };
 
 }  // namespace catprint::scan

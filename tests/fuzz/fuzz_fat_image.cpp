@@ -1,7 +1,8 @@
 // The FAT reader on arbitrary disk images: whatever the boot sector, partition table, FATs and
 // folders say, the image is read without a crash or a hang, every folder it holds with the
 // archives and DESCRIPT.ION files in it, and the volume it makes is written as a catalogue the
-// catalogue splitter takes as one whole volume. Names never carry a line end into the catalogue.
+// catalogue splitter takes as one whole volume. Names never carry a line end into the catalogue,
+// and no folder's path passes the 255 characters a catalogue holds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,11 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto fat = FatVolume::Open(image, error);
   if (!fat) return 0;
   std::vector<std::string> problems;
-  const ImageTree tree = ReadFatTree(*fat, "IMAGE", problems);
+  const ImageTree tree = ReadFatTree(*fat, "IMAGE", "FUZZ:", problems);
+  // A volume whose root folder cannot be read is not written.
+  if (!tree.nodes[0].listed) return 0;
   const Volume volume =
-      VolumeOfImage(tree, "FUZZ:", static_cast<std::int64_t>(fat->FreeBytes()), fat->LabelDate());
+      VolumeOfImage(tree, "IMAGE", "FUZZ:", static_cast<std::int64_t>(fat->FreeBytes()),
+                    fat->LabelDate(), problems);
   FUZZ_CHECK(!volume.folders.empty());
   for (const Folder& folder : volume.folders) {
+    FUZZ_CHECK(folder.path.size() <= 255);
     for (const ListedEntry& entry : folder.entries) {
       FUZZ_CHECK(!HasLineEnd(entry.name) && !HasLineEnd(entry.comment));
     }

@@ -94,6 +94,24 @@ TEST_F(CatalogWriteTest, KeepsOldVolumesAndReplacesOneOfTheSameName) {
             "7 24 0 6247           FTFEMPTY:\r\n" + added[0].text + added[1].text);
 }
 
+TEST_F(CatalogWriteTest, ACatalogueWithLfLineEndsIsKeptAsReadWithCrLf) {
+  // As catprint reads a file without any CR: each LF ends a line. A lone LF in a file with CRs
+  // is an ordinary character.
+  std::string lf_only = kTwoVolumes;
+  for (std::size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
+  const std::string path = dir_.PathOf("OLD.CAT");
+  testing::PutFile(path, lf_only);
+  OldCatalog old;
+  std::string error;
+  ASSERT_TRUE(ReadOldCatalog(path, old, error)) << error;
+  ASSERT_EQ(old.volumes.size(), 2u);
+  const std::vector<NewVolume> added = {{"NEW:", "9 24 5 0           FFFNEW:\r\n"}};
+  ASSERT_TRUE(WriteCatalog(path, old.volumes, added, error)) << error;
+  std::string expected = kTwoVolumes;
+  expected.replace(expected.find("FFFEMPTY:"), 3, "FTF");
+  EXPECT_EQ(testing::FileText(path), expected + added[0].text);
+}
+
 TEST_F(CatalogWriteTest, AFullDiskLeavesTheOldCatalogueWhole) {
   const std::string path = dir_.PathOf("OLD.CAT");
   testing::PutFile(path, kTwoVolumes);

@@ -167,6 +167,47 @@ TEST_F(ImageScanTest, FatImagesListWhatTheirFolderDoes) {
   }
 }
 
+// The folder paths of a catalogue file, in order.
+std::vector<std::string> FolderPaths(const std::string& text, const std::string& volume) {
+  std::vector<std::string> paths;
+  for (std::size_t at = 0; (at = text.find("\r\n" + volume, at)) != std::string::npos; at += 2) {
+    paths.push_back(text.substr(at + 2, text.find("\r\n", at + 2) - at - 2));
+  }
+  return paths;
+}
+
+TEST_F(ImageScanTest, AFatImageLeavesOutTheFoldersAFolderWould) {
+  SKIP_WITHOUT("mkfs.fat", "mcopy");
+  // 30 folders deep: at the 27th, DEEP:\ABCDEFGH\... is 248 characters long; ABCDEF makes 255,
+  // ABCDEFG and the 28th ABCDEFGH pass them.
+  MakeDir("disk");
+  std::string chain = "disk";
+  std::string boundary;
+  for (int level = 1; level <= 30; ++level) {
+    MakeDir(chain += "/ABCDEFGH");
+    if (level == 27) boundary = chain;
+  }
+  MakeDir(boundary + "/ABCDEF");
+  MakeFile(boundary + "/ABCDEF/IN.TXT", "in");
+  MakeDir(boundary + "/ABCDEFG");
+  const std::string image = MakeFloppy("deep.img", 1440, "-n DEEP");
+  const std::string from_folder = outputs_.PathOf("FOLDER.CAT");
+  const std::string from_image = outputs_.PathOf("IMAGE.CAT");
+  const ScanRun folder = RunScan({"--label", "DEEP", from_folder, dir_.PathOf("disk")});
+  const ScanRun fat = RunScan({from_image, image});
+  EXPECT_EQ(fat.code, 0);
+  const std::vector<std::string> paths = FolderPaths(FileText(from_image), "DEEP:");
+  EXPECT_EQ(paths, FolderPaths(FileText(from_folder), "DEEP:"));
+  ASSERT_EQ(paths.size(), 1u + 27 + 1);
+  EXPECT_EQ(paths.back().size(), 255u);
+  const std::string why =
+      ": folder left out: its path in the catalogue would pass 255 characters\n";
+  EXPECT_EQ(fat.err, "catprint-scan: " + image + ":/.../ABCDEFGH/ABCDEFG" + why +
+                         "catprint-scan: " + image + ":/.../ABCDEFGH/ABCDEFGH" + why +
+                         "catprint-scan: 2 folders left out: their paths pass 255 characters\n");
+  EXPECT_NE(LoadedTree(from_image).find("] IN.TXT\n"), std::string::npos);
+}
+
 TEST_F(ImageScanTest, FloppiesOfEverySizeAndTheirNames) {
   SKIP_WITHOUT("mkfs.fat", "mcopy", "mdir");
   MakeDir("disk");

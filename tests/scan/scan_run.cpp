@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -52,6 +54,10 @@ ScanTest::ScanTest() {
 }
 
 ScanRun ScanTest::RunScan(const std::vector<std::string>& args, bool as_nobody) {
+  return WaitScan(StartScan(args, as_nobody));
+}
+
+pid_t ScanTest::StartScan(const std::vector<std::string>& args, bool as_nobody) {
   const std::string out_path = outputs_.PathOf("stdout.txt");
   const std::string err_path = outputs_.PathOf("stderr.txt");
   std::fflush(nullptr);
@@ -61,6 +67,10 @@ ScanRun ScanTest::RunScan(const std::vector<std::string>& args, bool as_nobody) 
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (as_nobody &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       ::_exit(kCannotDropRoot);
@@ -83,12 +93,17 @@ ScanRun ScanTest::RunScan(const std::vector<std::string>& args, bool as_nobody) 
     ::execv(CATPRINT_SCAN_PROGRAM, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+ScanRun ScanTest::WaitScan(pid_t pid) {
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   ScanRun run;
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = testing::FileText(out_path);
-  run.err = testing::FileText(err_path);
+  run.out = testing::FileText(outputs_.PathOf("stdout.txt"));
+  run.err = testing::FileText(outputs_.PathOf("stderr.txt"));
   return run;
 }
 

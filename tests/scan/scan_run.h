@@ -35,6 +35,10 @@ class ScanTest : public testing::Session {
   // Runs catprint-scan with args; as_nobody runs it as user nobody, for whom a folder without
   // read permission really cannot be read.
   ScanRun RunScan(const std::vector<std::string>& args, bool as_nobody = false);
+  // The same in two steps: the program started, with the termination signals as a shell leaves
+  // them (not ignored, not held), and its end waited for. code is -1 when a signal ended it.
+  pid_t StartScan(const std::vector<std::string>& args, bool as_nobody = false);
+  ScanRun WaitScan(pid_t pid);
 
   // The catalogue at path as catprint loads it into loaded, one line an entry, indented by level:
   // lead, attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,8 @@ TEST_F(ScanToolTest, ExitCodes) {
   const std::string twin_a = MakeDir("a/twin");
   const std::string twin_b = MakeDir("b/twin");
   const std::string file = MakeFile("file.txt", "");
+  const std::string fifo = dir_.PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string catalog = outputs_.PathOf("X.CAT");
   struct Case {
     const char* what;
@@ -232,6 +235,10 @@ TEST_F(ScanToolTest, ExitCodes) {
        {catalog, file},
        1,
        "catprint-scan: " + file + ": not a disk image (too short for a disk image)"},
+      {"a pipe, which never gives an end",
+       {catalog, fifo},
+       1,
+       "catprint-scan: " + fifo + ": neither a folder nor a disk image"},
       {"two folders of one name",
        {catalog, twin_a, twin_b},
        1,
@@ -275,6 +282,93 @@ TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
   EXPECT_NE(tree.find("] SECRET\n"), std::string::npos) << tree;
   EXPECT_EQ(tree.find("{DISK:\\SECRET}"), std::string::npos) << tree;
   EXPECT_NE(tree.find("] X.TXT\n"), std::string::npos) << tree;
+}
+
+TEST_F(ScanToolTest, FoldersWhosePathsPassWhatACatalogueHoldsAreLeftOutAndCounted) {
+  // A chain of 300 folders of 8-character names, a file in each: DEEP:\ABCDEFGH\... is 248
+  // characters long at the 27th, where folders and archives stand whose paths just fit (255 and
+  // 254 characters) and just do not (256, 257 and 261).
+  std::string chain = "deep";
+  MakeDir(chain);
+  std::string boundary;
+  for (int level = 1; level <= 300; ++level) {
+    MakeDir(chain += "/ABCDEFGH");
+    MakeFile(chain + "/F.TXT", "f");
+    if (level == 27) boundary = chain;
+  }
+  const std::string arc = ArcMemberBytes("A.TXT", 2, 1, 5918, 0, 1) + kArcEnd;
+  MakeDir(boundary + "/ABCDEF");
+  MakeFile(boundary + "/ABCDEF/IN.TXT", "in");
+  MakeDir(boundary + "/ABCDEFG");
+  MakeFile(boundary + "/ABCDEFG/OUT.TXT", "out");
+  MakeFile(boundary + "/X.ARC", arc);
+  MakeFile(boundary + "/LONGNAME.ARC", arc);
+
+  const std::string catalog = outputs_.PathOf("DEEP.CAT");
+  const ScanRun run = RunScan({catalog, dir_.PathOf("deep")});
+  EXPECT_EQ(run.code, 0);
+  const std::string named = dir_.PathOf("deep") + "/.../ABCDEFGH/";
+  const std::string why =
+      ": folder left out: its path in the catalogue would pass 255 characters\n";
+  EXPECT_EQ(run.err, "catprint-scan: " + named + "ABCDEFG" + why + "catprint-scan: " + named +
+                         "ABCDEFGH" + why + "catprint-scan: " + named + "LONGNAME.ARC" + why +
+                         "catprint-scan: 3 folders left out: their paths pass 255 characters\n");
+
+  // The folders that fit are written, their paths whole; nothing of those left out but their
+  // names in the listing of the folder that holds them.
+  const std::string text = FileText(catalog);
+  std::string boundary_path = "DEEP:";
+  for (int level = 1; level <= 27; ++level) boundary_path += "\\ABCDEFGH";
+  ASSERT_EQ(boundary_path.size(), 248u);
+  std::size_t folders = 0, longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    folders += line.starts_with("DEEP:");
+    longest = std::max(longest, line.size());
+    at = end + 2;
+  }
+  EXPECT_EQ(folders, 1u + 27 + 2);
+  EXPECT_EQ(longest, 255u);
+  EXPECT_NE(text.find("\r\n" + boundary_path + "\\ABCDEF\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n" + boundary_path + "\\X.ARC\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("OUT.TXT"), std::string::npos);
+  EXPECT_LT(text.size(), 10000u);
+  const std::string tree = LoadedTree(catalog);
+  for (const char* name : {"] ABCDEFG\n", "] ABCDEFGH\n", "] LONGNAME.ARC\n", "] IN.TXT\n"}) {
+    EXPECT_NE(tree.find(name), std::string::npos) << name;
+  }
+}
+
+TEST_F(ScanToolTest, AVolumeFolderThatCannotBeReadLeavesTheCatalogueAsItWas) {
+  MakeDir("disk");
+  MakeFile("disk/one.txt", "1");
+  MakeDir("other");
+  const std::string catalog = FolderForNobody() + "/DISKS.CAT";
+  ASSERT_EQ(RunScan({catalog, dir_.PathOf("disk"), dir_.PathOf("other")}).code, 0);
+  ASSERT_EQ(::chmod(catalog.c_str(), 0666), 0);
+  const std::string before = FileText(catalog);
+  // Its names can be read but none of its entries reached, nor the folder itself entered.
+  ASSERT_EQ(::chmod(dir_.PathOf("disk").c_str(), 0444), 0);
+  // Root reads any folder: the scan then runs as nobody.
+  const bool as_nobody = ::geteuid() == 0;
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "--append" : "a new catalogue");
+    std::vector<std::string> args = {catalog, dir_.PathOf("disk")};
+    if (append) args.insert(args.begin(), "--append");
+    const ScanRun run = RunScan(args, as_nobody);
+    if (const std::string why = WhyNobodyDidNotRun(run); !why.empty()) {
+      ::chmod(dir_.PathOf("disk").c_str(), 0755);
+      GTEST_SKIP() << why;
+    }
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "catprint-scan: " + dir_.PathOf("disk") +
+                           ": folder cannot be read: Permission denied\n");
+    EXPECT_EQ(FileText(catalog), before);
+    EXPECT_EQ(testing::DirectoryNames(outputs_.PathOf("out")),
+              std::vector<std::string>{"DISKS.CAT"});
+  }
+  ::chmod(dir_.PathOf("disk").c_str(), 0755);
 }
 
 }  // namespace
