@@ -52,6 +52,8 @@ chain chain d 999 || fail "the chain could not be made"
 print CHAIN.CAT chain.prn
 [[ $(files chain.prn) == $(seq -f 'F%04g.TXT' 1 125) ]] ||
   fail "the listing has $(files chain.prn | wc -l) of the 125 files whose folders fit"
+[[ $(files chain.prn) == $(files CHAIN.CAT) ]] ||
+  fail "the listing has $(files chain.prn | wc -l) of the $(files CHAIN.CAT | wc -l) files catalogued"
 
 # A folder of 100,000 files, in the catalogue's own format.
 {
