@@ -9,11 +9,11 @@
 #include <string_view>
 #include <thread>
 
+#include "app/command_messages.h"
+#include "app/load_catalogue.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
-#include "platform/io_result.h"
-#include "platform/text_file.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
 #include "print/print_dialog.h"
@@ -27,11 +27,6 @@ namespace catprint {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void Say(std::string_view message) {
-  message = message.substr(0, message.find_last_not_of(' ') + 1);
-  std::fprintf(stderr, "catprint: %.*s\n", static_cast<int>(message.size()), message.data());
-}
 
 // The questions of the run, answered without anyone to ask: no key is ever typed, a printer
 // that is not ready is tried again for the time allowed, and every message is a line on
@@ -114,25 +109,6 @@ class BatchQuestions : public PrintQuestions {
   bool failed_ = false;
 };
 
-// Loads the catalogue as the Read dialog does with its default name; the reason it failed, or
-// nothing.
-std::optional<std::string> LoadCatalogue() {
-  ReadError = false;
-  OutOfMemory = false;
-  NewCatalog();
-  platform::TextReader file;
-  if (!file.Open(CurrentCatalogName)) {
-    return "cannot read the catalogue " + CurrentCatalogName + ": " +
-           std::string(IOErrorMessage(platform::TakeIoResult()));
-  }
-  ReadCatalog(CatalogRoot, file);
-  file.Close();
-  platform::TakeIoResult();
-  if (OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + CurrentCatalogName;
-  if (ReadError) return "the catalogue " + CurrentCatalogName + " is damaged: it cannot be read";
-  return std::nullopt;
-}
-
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return UpperCase(a) == UpperCase(b);
 }
@@ -164,7 +140,7 @@ int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
   InstallPrintQuestions(questions);
   OpenPrinterDevice();
   LoadStartUpState(catalog);
-  if (const auto failure = LoadCatalogue()) {
+  if (const auto failure = LoadCatalogue(CurrentCatalogName)) {
     Say(*failure);
     return kBatchFailed;
   }

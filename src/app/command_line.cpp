@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/find.h"
 #include "platform/install_paths.h"
 
 namespace catprint {
@@ -37,6 +38,13 @@ std::optional<bool> ParseOnOff(std::string_view text) {
   return std::nullopt;
 }
 
+// A number of bytes as the Find command's free-space prompt reads one, not below 0.
+std::optional<double> ParseFreeBytes(std::string_view text) {
+  double value = 0;
+  if (!ParseFreeSpace(text, value) || value < 0) return std::nullopt;
+  return value;
+}
+
 // What the options fill in while the command line is read.
 struct Parsing {
   CommandLine options;
@@ -44,7 +52,38 @@ struct Parsing {
   std::optional<std::string> volume;
   std::optional<bool> page_header;
   std::optional<int> wait_seconds;
+  std::optional<std::string> find_pattern;
+  std::optional<std::string> comment;
+  std::optional<double> free_bytes;
+  std::optional<ExportFormat> export_format;
+  std::optional<std::string> output;
+  // The mode options in the order given: one at most may be.
+  std::vector<std::string> modes;
 };
+
+// The option's own taking, after it is counted as a mode option.
+platform::TakeOption CountedMode(Parsing& into, std::string name, platform::TakeOption take) {
+  return [&into, name, take](const std::string& value) {
+    into.modes.push_back(name);
+    return take(value);
+  };
+}
+
+// The names of all options, --help and --version included.
+const std::vector<std::string>& OptionNames();
+
+// A pattern is never one of the options: "--find --comment games" has left the pattern out.
+platform::TakeOption TakePattern(Parsing& into) {
+  return [&into](const std::string& value) -> std::string {
+    for (const std::string& name : OptionNames()) {
+      if (value == name || value.starts_with(name + "=")) {
+        return "needs a PATTERN before '" + name + "' ('*' matches every name)";
+      }
+    }
+    into.find_pattern = value;
+    return {};
+  };
+}
 
 platform::CommandSyntax Syntax(Parsing& into) {
   using platform::StoreParsed;
@@ -55,8 +94,10 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "                [CATALOG]",
            "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
            "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-           "                CATALOG"},
-          {{"CATALOG", "catalogue file to load (default TARVO.CAT)"}},
+           "                CATALOG",
+           "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
+           "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+          {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
           {
               {"--memory", "BYTES",
                "memory budget for the catalogue, 0 to 4294967295\n"
@@ -82,19 +123,55 @@ platform::CommandSyntax Syntax(Parsing& into) {
                "print without the screen, then exit; WHAT is listing (every\n"
                "volume, from --volume on), volume, labels (every volume's, from\n"
                "--volume on), label or insert (of --volume)",
-               StoreParsed(into.command, PrintCommandNamed,
-                           "listing, volume, labels, label or insert")},
+               CountedMode(into, "--print",
+                           StoreParsed(into.command, PrintCommandNamed,
+                                       "listing, volume, labels, label or insert"))},
               {"--volume", "NAME", "the volume to print, by its name in any case",
                StoreText(into.volume)},
               {"--page-header", "on|off", "page headers, instead of the saved setting",
                StoreParsed(into.page_header, ParseOnOff, "on or off")},
               {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
                StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
+              {"--find", "PATTERN",
+               "search the catalogues without the screen, then exit: a line for\n"
+               "each volume, folder, file, archive or member whose name matches\n"
+               "(* and ? as in the view screen's Find, letters in any case;\n"
+               "'*' for every name): path, size, date and comment, separated\n"
+               "by tabs, after the catalogue's name when there are several",
+               CountedMode(into, "--find", TakePattern(into))},
+              {"--comment", "TEXT", "with --find: only entries whose comment holds TEXT (any case)",
+               StoreText(into.comment)},
+              {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
+               StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
+              {"--export", "FORMAT",
+               "write the whole catalogue to standard output, then exit: csv,\n"
+               "json, html (a page for a browser) or text (an indented tree)",
+               CountedMode(into, "--export",
+                           StoreParsed(into.export_format, ExportFormatNamed,
+                                       "csv, json, html or text"))},
+              {"--output", "FILE",
+               "with --export: write FILE instead, replaced whole or not at all",
+               StoreText(into.output)},
           },
           "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
           "error, the width check, not enough memory, a catalogue that cannot be read);\n"
           "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-          "3 the printer was not ready.\n"};
+          "3 the printer was not ready.\n"
+          "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
+          "catalogue that cannot be read or output that cannot be written.\n"
+          "Exit status of --export: 0 written; 1 the output could not be written (an\n"
+          "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+}
+
+const std::vector<std::string>& OptionNames() {
+  static const std::vector<std::string> names = [] {
+    Parsing unused;
+    std::vector<std::string> all;
+    for (const platform::Option& option : Syntax(unused).options) all.push_back(option.name);
+    all.insert(all.end(), {"--help", "--version"});
+    return all;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -117,6 +194,28 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (parsed.outcome != platform::ParseOutcome::kRun) return result;
   CommandLine& options = into.options;
   if (!parsed.operands.empty()) options.catalog = parsed.operands.front();
+  if (into.modes.size() > 1) {
+    const std::string& first = into.modes[0];
+    const std::string& second = into.modes[1];
+    parsed.Refuse(first == second ? first + " is given twice"
+                                  : first + " and " + second + " cannot be given together");
+  }
+  if (!into.find_pattern && (into.comment || into.free_bytes)) {
+    parsed.Refuse("--comment and --free go with --find");
+  }
+  if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.find_pattern) {
+    if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
+    options.find = FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
+  }
+  if (into.export_format) {
+    if (parsed.operands.size() != 1) {
+      parsed.Refuse(parsed.operands.empty() ? "--export needs a CATALOG"
+                                            : "--export takes one CATALOG, not " +
+                                                  std::to_string(parsed.operands.size()));
+    }
+    options.export_request = ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+  }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {
       parsed.Refuse("--volume, --page-header and --wait go with --print");

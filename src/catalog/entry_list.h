@@ -40,6 +40,11 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n);
 // Releases the list and gives its memory back; null is ignored.
 void FreeEntryList(EntryList* list);
 
+// Directories open a folder of their own, and so do archives.
+inline bool OpensFolder(const CatalogEntry& entry) {
+  return (entry.Attr & kDirectoryBit) != 0 || MentionsArchive(entry.Name.View());
+}
+
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
 // The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
 // the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder

@@ -48,6 +48,10 @@ bool ParseFreeSpace(std::string_view text, double& value) {
          platform::TextReader::ParseReal(text.substr(start), value);
 }
 
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text) {
+  return entry.HasComment() && FindSubstring(UpperCase(entry.CommentText()), upper_text) >= 0;
+}
+
 std::int16_t FindPrompt(const EntryList& list, std::int16_t selection) {
   WritePrompt(1, 24, "");
   WritePrompt(1, 23, "search Filenames Comments or Size : ");
@@ -97,8 +101,7 @@ std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode) {
     if (mode == 'F') {
       matched = MatchMask(item.Name.View(), SearchString);
     } else if (mode == 'C') {
-      matched =
-          item.HasComment() && FindSubstring(UpperCase(item.CommentText()), SearchString) >= 0;
+      matched = CommentHolds(item, SearchString);
     } else {
       matched = item.Size > FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
     }

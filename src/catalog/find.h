@@ -23,5 +23,8 @@ std::int16_t FindNext(const EntryList& list, std::int16_t start, char mode);
 // Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
 // optional decimal point, an optional exponent. False (value untouched) for anything else.
 bool ParseFreeSpace(std::string_view text, double& value);
+// The comment search's test of one entry: it has a comment that holds text (already in upper
+// case) once the comment is upper-cased too. An empty text is held by no comment.
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text);
 
 }  // namespace catprint
