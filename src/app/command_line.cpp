@@ -89,78 +89,78 @@ platform::CommandSyntax Syntax(Parsing& into) {
   using platform::StoreParsed;
   using platform::StoreText;
   CommandLine& options = into.options;
-  return {"catprint",
-          {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-           "                [CATALOG]",
-           "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
-           "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-           "                CATALOG",
-           "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-           "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
-          {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
-          {
-              {"--memory", "BYTES",
-               "memory budget for the catalogue, 0 to 4294967295\n"
-               "(default: the memory available at start-up)",
-               StoreParsed(options.memory, ParseBytes, "a number from 0 to 4294967295")},
-              {"--printer", "TARGET",
-               "where printed output goes: a file (default LPT1.PRN, appended),\n"
-               "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
-               "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
-               "or cups: (each job rendered and sent to CUPS)",
-               StoreText(options.printer)},
-              {"--paper", "SIZE",
-               "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
-               "the form size of the run), a4 or letter (the form at its top left)",
-               StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
-              {"--defaults", "FILE",
-               "the defaults to start with and to save with W, instead of\n"
-               "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
-               "label-3.5.def, label-5.25.def, insert-5x5.def) in\n" +
-                   platform::FormsFolder(),
-               StoreText(options.defaults)},
-              {"--print", "WHAT",
-               "print without the screen, then exit; WHAT is listing (every\n"
-               "volume, from --volume on), volume, labels (every volume's, from\n"
-               "--volume on), label or insert (of --volume)",
-               CountedMode(into, "--print",
-                           StoreParsed(into.command, PrintCommandNamed,
-                                       "listing, volume, labels, label or insert"))},
-              {"--volume", "NAME", "the volume to print, by its name in any case",
-               StoreText(into.volume)},
-              {"--page-header", "on|off", "page headers, instead of the saved setting",
-               StoreParsed(into.page_header, ParseOnOff, "on or off")},
-              {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
-               StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
-              {"--find", "PATTERN",
-               "search the catalogues without the screen, then exit: a line for\n"
-               "each volume, folder, file, archive or member whose name matches\n"
-               "(* and ? as in the view screen's Find, letters in any case;\n"
-               "'*' for every name): path, size, date and comment, separated\n"
-               "by tabs, after the catalogue's name when there are several",
-               CountedMode(into, "--find", TakePattern(into))},
-              {"--comment", "TEXT", "with --find: only entries whose comment holds TEXT (any case)",
-               StoreText(into.comment)},
-              {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
-               StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
-              {"--export", "FORMAT",
-               "write the whole catalogue to standard output, then exit: csv,\n"
-               "json, html (a page for a browser) or text (an indented tree)",
-               CountedMode(into, "--export",
-                           StoreParsed(into.export_format, ExportFormatNamed,
-                                       "csv, json, html or text"))},
-              {"--output", "FILE",
-               "with --export: write FILE instead, replaced whole or not at all",
-               StoreText(into.output)},
-          },
-          "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-          "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-          "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-          "3 the printer was not ready.\n"
-          "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-          "catalogue that cannot be read or output that cannot be written.\n"
-          "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-          "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+  return {
+      "catprint",
+      {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
+       "                [CATALOG]",
+       "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
+       "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
+       "                CATALOG",
+       "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
+       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+      {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
+      {
+          {"--memory", "BYTES",
+           "memory budget for the catalogue, 0 to 4294967295\n"
+           "(default: the memory available at start-up)",
+           StoreParsed(options.memory, ParseBytes, "a number from 0 to 4294967295")},
+          {"--printer", "TARGET",
+           "where printed output goes: a file (default LPT1.PRN, appended),\n"
+           "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
+           "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
+           "or cups: (each job rendered and sent to CUPS)",
+           StoreText(options.printer)},
+          {"--paper", "SIZE",
+           "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
+           "the form size of the run), a4 or letter (the form at its top left)",
+           StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
+          {"--defaults", "FILE",
+           "the defaults to start with and to save with W, instead of\n"
+           "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
+           "label-3.5.def, label-5.25.def, insert-5x5.def) in\n" +
+               platform::FormsFolder(),
+           StoreText(options.defaults)},
+          {"--print", "WHAT",
+           "print without the screen, then exit; WHAT is listing (every\n"
+           "volume, from --volume on), volume, labels (every volume's, from\n"
+           "--volume on), label or insert (of --volume)",
+           CountedMode(into, "--print",
+                       StoreParsed(into.command, PrintCommandNamed,
+                                   "listing, volume, labels, label or insert"))},
+          {"--volume", "NAME", "the volume to print, by its name in any case",
+           StoreText(into.volume)},
+          {"--page-header", "on|off", "page headers, instead of the saved setting",
+           StoreParsed(into.page_header, ParseOnOff, "on or off")},
+          {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
+           StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
+          {"--find", "PATTERN",
+           "search the catalogues without the screen, then exit: a line for\n"
+           "each volume, folder, file, archive or member whose name matches\n"
+           "(* and ? as in the view screen's Find, letters in any case;\n"
+           "'*' for every name): path, size, date and comment, separated\n"
+           "by tabs, after the catalogue's name when there are several",
+           CountedMode(into, "--find", TakePattern(into))},
+          {"--comment", "TEXT", "with --find: only entries whose comment holds TEXT (any case)",
+           StoreText(into.comment)},
+          {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
+           StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
+          {"--export", "FORMAT",
+           "write the whole catalogue to standard output, then exit: csv,\n"
+           "json, html (a page for a browser) or text (an indented tree)",
+           CountedMode(
+               into, "--export",
+               StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
+          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+           StoreText(into.output)},
+      },
+      "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
+      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
+      "3 the printer was not ready.\n"
+      "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
+      "catalogue that cannot be read or output that cannot be written.\n"
+      "Exit status of --export: 0 written; 1 the output could not be written (an\n"
+      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
 }
 
 const std::vector<std::string>& OptionNames() {
@@ -206,7 +206,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
-    options.find = FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
+    options.find =
+        FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
   }
   if (into.export_format) {
     if (parsed.operands.size() != 1) {
@@ -214,7 +215,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                                             : "--export takes one CATALOG, not " +
                                                   std::to_string(parsed.operands.size()));
     }
-    options.export_request = ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+    options.export_request =
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
   }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {

@@ -31,11 +31,12 @@ bool WriteWithProgress(const ExportRequest& request, Sink& sink, bool to_termina
   // The progress would run into the export itself on the same terminal.
   ProgressLine progress(platform::StandardErrorIsTerminal() && !to_terminal, kProgressAfter);
   int shown_done = 0, shown_volumes = 0;
-  const bool written = WriteExport(
-      request.format, *CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
+  const bool written =
+      WriteExport(request.format, *CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
         shown_done = done;
         shown_volumes = volumes;
-        if (progress.Due()) progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
+        if (progress.Due())
+          progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
       });
   progress.End(ProgressText(shown_done, shown_volumes, sink.Bytes(), progress.Seconds()));
   return written;

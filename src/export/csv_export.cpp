@@ -1,29 +1,15 @@
 // CSV by RFC 4180: a header row, then one row per entry, lines ending in CR LF; a field that
 // holds a comma, a quote or a line break is quoted, its quotes doubled.
-
 #include "export/export_writer.h"
 
 namespace catprint {
 namespace {
 
-const EscapeTable& QuoteEscapes() {
-  static const EscapeTable table = [] {
-    EscapeTable escapes;
-    escapes['"'] = "\"\"";
-    return escapes;
-  }();
-  return table;
-}
-
-void AppendField(std::string& out, std::string_view cp437) {
-  if (cp437.find_first_of(",\"\r\n") == std::string_view::npos) {
-    AppendText(out, cp437, NoEscapes());
-    return;
-  }
-  out += '"';
-  AppendText(out, cp437, QuoteEscapes());
-  out += '"';
-}
+// A field's text with its quotes doubled, and whether it must be quoted.
+struct Field {
+  std::string text;
+  bool quoted = false;
+};
 
 class CsvWriter : public ExportWriter {
  public:
@@ -38,11 +24,30 @@ class CsvWriter : public ExportWriter {
 
   void Item(const OutlineItem& item) override {
     std::string& out = Text();
-    AppendField(out, item.volume.Name.View());
+    // The volume's and the folder's fields are made once for all their entries.
+    if (&item.volume != volume_of_) {
+      volume_of_ = &item.volume;
+      volume_ = FieldOf(item.volume.Name.View());
+    }
+    Append(out, volume_);
     out += ',';
-    AppendField(out, item.Path(path_));
+    name_ = FieldOf(item.entry.Name.View());
+    if (item.kind == EntryKind::kVolume || item.stray) {
+      Append(out, FieldOf(item.Path(path_)));
+    } else {
+      if (item.entry.parent != folder_of_) {
+        folder_of_ = item.entry.parent;
+        folder_ = FieldOf(item.folder_path);
+      }
+      const bool quoted = folder_.quoted || name_.quoted;
+      if (quoted) out += '"';
+      out += folder_.text;
+      out += '\\';
+      out += name_.text;
+      if (quoted) out += '"';
+    }
     out += ',';
-    AppendField(out, item.entry.Name.View());
+    Append(out, name_);
     out += ',';
     out += KindName(item.kind);
     out += ',';
@@ -52,10 +57,39 @@ class CsvWriter : public ExportWriter {
     out += ',';
     AppendAttributes(out, item.entry.Attr);
     out += ',';
-    AppendField(out, item.Comment());
+    const std::size_t comment_at = out.size();
+    if (AppendText(out, item.Comment(), escapes_)) {
+      out.insert(comment_at, 1, '"');
+      out += '"';
+    }
     out += "\r\n";
     out_.Pass();
   }
+
+ private:
+  Field FieldOf(std::string_view cp437) const {
+    Field field;
+    field.quoted = AppendText(field.text, cp437, escapes_);
+    return field;
+  }
+
+  static void Append(std::string& out, const Field& field) {
+    if (field.quoted) out += '"';
+    out += field.text;
+    if (field.quoted) out += '"';
+  }
+
+  // A comma or a line break stays as it is but makes the field quoted.
+  const EscapeTable escapes_ = EscapeTable()
+                                   .Escaping('"', "\"\"")
+                                   .Escaping(',', ",")
+                                   .Escaping('\r', "\r")
+                                   .Escaping('\n', "\n");
+  const CatalogEntry* volume_of_ = nullptr;
+  Field volume_;
+  EntryHandle folder_of_ = 0;
+  Field folder_;
+  Field name_;
 };
 
 }  // namespace

@@ -45,23 +45,6 @@ footer { margin-top: 2em; color: #777; font-size: 0.85em; }
 </style>
 )";
 
-const EscapeTable& HtmlEscapes() {
-  static const EscapeTable table = [] {
-    EscapeTable escapes = ShownControls();
-    escapes['&'] = "&amp;";
-    escapes['<'] = "&lt;";
-    escapes['>'] = "&gt;";
-    escapes['"'] = "&quot;";
-    escapes['\''] = "&#39;";
-    return escapes;
-  }();
-  return table;
-}
-
-void AppendEscaped(std::string& out, std::string_view cp437) {
-  AppendText(out, cp437, HtmlEscapes());
-}
-
 class HtmlWriter : public ExportWriter {
  public:
   using ExportWriter::ExportWriter;
@@ -70,9 +53,9 @@ class HtmlWriter : public ExportWriter {
     std::string& out = Text();
     out += kHead;
     out += "<title>";
-    AppendUtf8Text(out, catalog_name, HtmlEscapes());
+    AppendUtf8Text(out, catalog_name, escapes_);
     out += "</title>\n</head>\n<body>\n<h1>";
-    AppendUtf8Text(out, catalog_name, HtmlEscapes());
+    AppendUtf8Text(out, catalog_name, escapes_);
     out += "</h1>\n";
   }
 
@@ -95,20 +78,21 @@ class HtmlWriter : public ExportWriter {
     }
     ++entries_;
     if (!levels_.back().table) {
-      out += "<table>\n<thead><tr><th>Name</th><th class=\"size\">Size</th><th>Date</th>"
-             "<th>Comment</th></tr></thead>\n<tbody>\n";
+      out +=
+          "<table>\n<thead><tr><th>Name</th><th class=\"size\">Size</th><th>Date</th>"
+          "<th>Comment</th></tr></thead>\n<tbody>\n";
       levels_.back().table = true;
     }
     out += "<tr class=\"";
     out += KindName(item.kind);
     out += "\"><td class=\"name\">";
-    AppendEscaped(out, item.stray ? item.Path(path_) : item.entry.Name.View());
+    AppendText(out, item.stray ? item.Path(path_) : item.entry.Name.View(), escapes_);
     out += "</td><td class=\"size\">";
     AppendSize(out, item.entry.Size);
     out += "</td><td class=\"date\">";
     AppendDate(out, item.entry.Date);
     out += "</td><td class=\"comment\">";
-    AppendEscaped(out, item.Comment());
+    AppendText(out, item.Comment(), escapes_);
     out += "</td></tr>\n";
     out_.Pass();
   }
@@ -120,7 +104,7 @@ class HtmlWriter : public ExportWriter {
     for (const CatalogEntry* e = item.folder->Child(); e != nullptr; e = e->Next()) ++count;
     std::string& out = Text();
     out += "<tr class=\"contents\"><td colspan=\"4\"><details open><summary>";
-    AppendEscaped(out, item.entry.Name.View());
+    AppendText(out, item.entry.Name.View(), escapes_);
     out += ": ";
     out += std::to_string(count);
     out += count == 1 ? " entry" : " entries";
@@ -144,7 +128,7 @@ class HtmlWriter : public ExportWriter {
   void Volume(const OutlineItem& item) {
     std::string& out = Text();
     out += "<section class=\"volume\">\n<h2>";
-    AppendEscaped(out, item.entry.Name.View());
+    AppendText(out, item.entry.Name.View(), escapes_);
     if (HasSize(item.entry.Size)) {
       out += " <span class=\"free\">";
       AppendSize(out, item.entry.Size);
@@ -161,12 +145,18 @@ class HtmlWriter : public ExportWriter {
     }
     if (!comment.empty()) {
       out += "<span class=\"comment\">";
-      AppendEscaped(out, comment);
+      AppendText(out, comment, escapes_);
       out += "</span>";
     }
     out += "</p>\n";
   }
 
+  const EscapeTable escapes_ = EscapeTable(EscapeTable::Controls::kShown)
+                                   .Escaping('&', "&amp;")
+                                   .Escaping('<', "&lt;")
+                                   .Escaping('>', "&gt;")
+                                   .Escaping('"', "&quot;")
+                                   .Escaping('\'', "&#39;");
   struct Level {
     bool table = false;  // its table has begun
   };

@@ -1,6 +1,8 @@
-// One JSON document: {"catalog": NAME, "volumes": [VOLUME, ...]}, each volume with its entries
-// and each entry with the entries of its folder, archive members under their archive. Every
-// object holds all its keys; a size, free space or date that the catalogue does not give is null.
+// One JSON document: {"catalog": NAME, "volumes": [VOLUME, ...]}, each volume {"name", "free",
+// "date", "comment", "entries"} and each entry {"name", "path", "kind", "size", "date",
+// "comment", "entries"}, the entries of a folder or archive under it (archive members under
+// their archive). Every object holds all its keys; "entries" is [] for a file; a size, free
+// space or date that the catalogue does not give is null, a missing comment "".
 #include <vector>
 
 #include "export/export_writer.h"
@@ -8,29 +10,20 @@
 namespace catprint {
 namespace {
 
-const EscapeTable& JsonEscapes() {
-  static const EscapeTable table = [] {
-    EscapeTable escapes;
-    constexpr char kHex[] = "0123456789abcdef";
-    for (int code = 0; code < 0x20; ++code) {
-      escapes[code] = std::string("\\u00") + kHex[code >> 4] + kHex[code & 15];
-    }
-    escapes['\b'] = "\\b";
-    escapes['\f'] = "\\f";
-    escapes['\n'] = "\\n";
-    escapes['\r'] = "\\r";
-    escapes['\t'] = "\\t";
-    escapes['"'] = "\\\"";
-    escapes['\\'] = "\\\\";
-    return escapes;
-  }();
-  return table;
-}
-
-void AppendString(std::string& out, std::string_view cp437) {
-  out += '"';
-  AppendText(out, cp437, JsonEscapes());
-  out += '"';
+EscapeTable JsonEscapes() {
+  EscapeTable escapes;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int code = 0; code < 0x20; ++code) {
+    escapes = escapes.Escaping(static_cast<char>(code),
+                               std::string("\\u00") + kHex[code >> 4] + kHex[code & 15]);
+  }
+  return escapes.Escaping('\b', "\\b")
+      .Escaping('\f', "\\f")
+      .Escaping('\n', "\\n")
+      .Escaping('\r', "\\r")
+      .Escaping('\t', "\\t")
+      .Escaping('"', "\\\"")
+      .Escaping('\\', "\\\\");
 }
 
 class JsonWriter : public ExportWriter {
@@ -40,7 +33,7 @@ class JsonWriter : public ExportWriter {
   void Begin(std::string_view catalog_name) override {
     std::string& out = Text();
     out += "{\"catalog\":\"";
-    AppendUtf8Text(out, catalog_name, JsonEscapes());
+    AppendUtf8Text(out, catalog_name, escapes_);
     out += "\",\"volumes\":[";
     firsts_.assign(1, true);
   }
@@ -55,15 +48,30 @@ class JsonWriter : public ExportWriter {
     std::string& out = Text();
     if (!firsts_.back()) out += ',';
     firsts_.back() = false;
-    out += "\n{\"name\":";
-    AppendString(out, item.entry.Name.View());
+    name_.clear();
+    AppendText(name_, item.entry.Name.View(), escapes_);
+    out += "\n{\"name\":\"";
+    out += name_;
+    out += '"';
     if (item.kind == EntryKind::kVolume) {
       out += ",\"free\":";
       AppendNumber(out, item.entry.Size);
     } else {
-      out += ",\"path\":";
-      AppendString(out, item.Path(path_));
-      out += ",\"kind\":\"";
+      out += ",\"path\":\"";
+      if (item.stray) {
+        AppendText(out, item.Path(path_), escapes_);
+      } else {
+        // The folder's part is made once for all its entries; the name is the one just made.
+        if (item.entry.parent != folder_of_) {
+          folder_of_ = item.entry.parent;
+          folder_.clear();
+          AppendText(folder_, item.folder_path, escapes_);
+        }
+        out += folder_;
+        out += "\\\\";
+        out += name_;
+      }
+      out += "\",\"kind\":\"";
       out += KindName(item.kind);
       out += "\",\"size\":";
       AppendNumber(out, item.entry.Size);
@@ -76,8 +84,6 @@ class JsonWriter : public ExportWriter {
     } else {
       out += "null";
     }
-    out += ",\"attributes\":";
-    AppendAttributes(out, item.entry.Attr);
     out += ",\"comment\":";
     AppendString(out, item.Comment());
     out += ",\"entries\":[";
@@ -97,6 +103,12 @@ class JsonWriter : public ExportWriter {
   }
 
  private:
+  void AppendString(std::string& out, std::string_view cp437) const {
+    out += '"';
+    AppendText(out, cp437, escapes_);
+    out += '"';
+  }
+
   static void AppendNumber(std::string& out, double size) {
     if (HasSize(size)) {
       AppendSize(out, size);
@@ -112,6 +124,10 @@ class JsonWriter : public ExportWriter {
     open_ = false;
   }
 
+  const EscapeTable escapes_ = JsonEscapes();
+  EntryHandle folder_of_ = 0;
+  std::string folder_;
+  std::string name_;
   // For each open list, whether it has no element yet.
   std::vector<bool> firsts_;
   bool open_ = false;

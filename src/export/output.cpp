@@ -30,38 +30,44 @@ bool OutputBuffer::Flush() {
   return !failed_;
 }
 
-const EscapeTable& NoEscapes() {
-  static const EscapeTable table{};
+EscapeTable::EscapeTable(Controls controls) {
+  for (int code = 0x80; code < 0x100; ++code) special_[code] = true;
+  if (controls == Controls::kAsThey) return;
+  for (int code = 0; code < 0x20; ++code) {
+    platform::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
+    special_[code] = true;
+  }
+  platform::AppendCp437Utf8(text_[0x7F], 0x7F);
+  special_[0x7F] = true;
+}
+
+EscapeTable EscapeTable::Escaping(char byte, std::string text) const {
+  EscapeTable table = *this;
+  const auto code = static_cast<std::uint8_t>(byte);
+  table.text_[code] = std::move(text);
+  table.special_[code] = true;
   return table;
 }
 
-const EscapeTable& ShownControls() {
-  static const EscapeTable table = [] {
-    EscapeTable shown;
-    for (int code = 0; code < 0x20; ++code) {
-      platform::AppendCp437Utf8(shown[code], static_cast<std::uint8_t>(code));
-    }
-    platform::AppendCp437Utf8(shown[0x7F], 0x7F);
-    return shown;
-  }();
-  return table;
-}
-
-void AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes) {
-  // Runs of bytes that stay as they are go in one piece.
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const auto code = static_cast<std::uint8_t>(cp437[i]);
-    if (code < 0x80 && escapes[code].empty()) continue;
-    out.append(cp437.data() + run, i - run);
+bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes) {
+  bool escaped = false;
+  const char* const text = cp437.data();
+  const std::size_t n = cp437.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Runs of bytes that stay as they are go in one piece; the scan writes nothing.
+    const std::size_t run = i;
+    while (i < n && !escapes.Special(static_cast<std::uint8_t>(text[i]))) ++i;
+    out.append(text + run, i - run);
+    if (i == n) break;
+    const auto code = static_cast<std::uint8_t>(text[i]);
     if (code < 0x80) {
-      out += escapes[code];
+      out += escapes.EscapeOf(code);
+      escaped = true;
     } else {
       platform::AppendCp437Utf8(out, code);
     }
-    run = i + 1;
   }
-  out.append(cp437.data() + run, cp437.size() - run);
+  return escaped;
 }
 
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes) {
@@ -69,8 +75,8 @@ void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& 
     const long cp = platform::DecodeUtf8(utf8, pos, length);
     if (cp < 0) {
       out += kReplacement;
-    } else if (cp < 0x80 && !escapes[cp].empty()) {
-      out += escapes[cp];
+    } else if (cp < 0x80 && escapes.Special(static_cast<std::uint8_t>(cp))) {
+      out += escapes.EscapeOf(static_cast<std::uint8_t>(cp));
     } else {
       out.append(utf8.substr(pos, length));
     }
@@ -96,7 +102,7 @@ void AppendDate(std::string& out, std::uint16_t dos_date) {
 }
 
 void AppendSize(std::string& out, double size) {
-  if (HasSize(size)) out += WholeNumber(size);
+  if (HasSize(size)) AppendWholeNumber(out, size);
 }
 
 void AppendAttributes(std::string& out, std::uint8_t attr) {

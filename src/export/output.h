@@ -52,15 +52,28 @@ class OutputBuffer {
   bool failed_ = false;
 };
 
-// What each ASCII byte becomes in a format: its escape, or nothing for the byte itself.
-using EscapeTable = std::array<std::string, 128>;
-// Every ASCII byte as it is: control codes stay control codes (for formats that escape them).
-const EscapeTable& NoEscapes();
-// Control codes as the pictures the screen shows for them, so a line of text never breaks.
-const EscapeTable& ShownControls();
+// What each byte of a name or comment becomes in a format: bytes from 0x80 on the UTF-8 of the
+// character they stand for; ASCII as it is, or the format's escape for it.
+class EscapeTable {
+ public:
+  enum class Controls { kAsThey, kShown };
+  // Every ASCII byte as it is; with kShown, control codes as the pictures the screen shows for
+  // them, so a line of text never breaks.
+  explicit EscapeTable(Controls controls = Controls::kAsThey);
+  // The byte becomes text.
+  EscapeTable Escaping(char byte, std::string text) const;
 
-// Code page 437 text as UTF-8, every byte the character it stands for, ASCII by the table.
-void AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes);
+  // Whether the byte is not copied as it is.
+  bool Special(std::uint8_t code) const { return special_[code]; }
+  const std::string& EscapeOf(std::uint8_t code) const { return text_[code]; }
+
+ private:
+  std::array<std::string, 128> text_;
+  std::array<bool, 256> special_{};
+};
+
+// Code page 437 text by the table; true when an ASCII byte took its escape.
+bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes);
 // Text that is UTF-8 already (a file name), ASCII by the table; bytes that are no UTF-8 as
 // U+FFFD, so the output stays valid.
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes);

@@ -24,13 +24,13 @@ class Search : public OutlineVisitor {
     ++matches_;
     std::string& out = out_.Text();
     out += prefix_;
-    AppendText(out, item.Path(path_), ShownControls());
+    AppendText(out, item.Path(path_), shown_);
     out += '\t';
     AppendSize(out, item.entry.Size);
     out += '\t';
     AppendDate(out, item.entry.Date);
     out += '\t';
-    AppendText(out, item.Comment(), ShownControls());
+    AppendText(out, item.Comment(), shown_);
     out += '\n';
     out_.Pass();
   }
@@ -44,6 +44,7 @@ class Search : public OutlineVisitor {
   const FindMatcher& matcher_;
   std::string_view prefix_;
   OutputBuffer out_;
+  const EscapeTable shown_{EscapeTable::Controls::kShown};
   std::string path_;
   std::uint64_t matches_ = 0;
 };
@@ -58,7 +59,12 @@ FindMatcher::FindMatcher(const FindQuery& query)
 }
 
 bool FindMatcher::Matches(const OutlineItem& item) const {
-  if (!pattern_ || !MatchMask(UpperCase(item.entry.Name.View()), *pattern_)) return false;
+  if (!pattern_) return false;
+  // A name holds at most 12 characters: upper-cased here, without making a string.
+  const std::string_view name = item.entry.Name.View();
+  char upper[kNameCapacity];
+  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = UpperLetter(name[i]);
+  if (!MatchMask(std::string_view(upper, name.size()), *pattern_)) return false;
   if (comment_given_ && (!comment_ || item.stray || !CommentHolds(item.entry, *comment_))) {
     return false;
   }

@@ -46,7 +46,7 @@ class TextWriter : public ExportWriter {
       // A folder outside the volume's tree starts a tree of its own, under its path.
       levels_.clear();
       out += '\n';
-      AppendText(out, item.Path(path_), ShownControls());
+      AppendText(out, item.Path(path_), shown_);
       if (item.kind == EntryKind::kFolder) out += '\\';
       out += '\n';
     } else {
@@ -72,7 +72,7 @@ class TextWriter : public ExportWriter {
  private:
   void Volume(const OutlineItem& item) {
     std::string& out = Text();
-    AppendText(out, item.entry.Name.View(), ShownControls());
+    AppendText(out, item.entry.Name.View(), shown_);
     const bool free = HasSize(item.entry.Size), dated = IsDate(item.entry.Date);
     if (free || dated) {
       out += "  (";
@@ -101,7 +101,7 @@ class TextWriter : public ExportWriter {
       out.append(10, ' ');
     }
     out += "]  ";
-    AppendText(out, item.entry.Name.View(), ShownControls());
+    AppendText(out, item.entry.Name.View(), shown_);
     if (item.kind == EntryKind::kFolder) out += '\\';
     AppendComment(item);
   }
@@ -111,11 +111,12 @@ class TextWriter : public ExportWriter {
     const std::string_view comment = item.Comment();
     if (!comment.empty()) {
       out += "  ";
-      AppendText(out, comment, ShownControls());
+      AppendText(out, comment, shown_);
     }
     out += '\n';
   }
 
+  const EscapeTable shown_{EscapeTable::Controls::kShown};
   // For each level entered below the volume, whether its item was the last of its own level
   // (its entries then need no line on the left).
   std::vector<bool> levels_;
