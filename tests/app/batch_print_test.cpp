@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "browse/view_screen.h"
 #include "catalog/catalog.h"
 #include "platform/memory.h"
@@ -17,7 +18,6 @@
 #include "print/channel.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
-#include "app/startup.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
