@@ -22,10 +22,14 @@ h2 { font-size: 1.15em; margin: 1.6em 0 0.2em; padding-bottom: 0.1em; border-bot
 h2 .free { font-weight: normal; font-size: 0.85em; color: #555; margin-left: 1em; }
 p.about { margin: 0.2em 0 0.6em; color: #444; }
 p.about .date { margin-right: 1em; }
-table { border-collapse: collapse; width: 100%; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+th.name { width: 30%; }
+th.size { width: 11%; }
+th.date { width: 12%; }
 th, td { padding: 0.1em 0.6em; text-align: left; vertical-align: top; }
 th { border-bottom: 1px solid #999; font-weight: 600; }
-td.name { font-family: ui-monospace, "DejaVu Sans Mono", monospace; white-space: pre; }
+td.name { font-family: ui-monospace, "DejaVu Sans Mono", monospace; white-space: pre;
+  overflow-wrap: anywhere; }
 td.size, th.size { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 td.date { white-space: nowrap; }
 tr.folder td.name, tr.archive td.name { font-weight: 600; }
@@ -79,8 +83,8 @@ class HtmlWriter : public ExportWriter {
     ++entries_;
     if (!levels_.back().table) {
       out +=
-          "<table>\n<thead><tr><th>Name</th><th class=\"size\">Size</th><th>Date</th>"
-          "<th>Comment</th></tr></thead>\n<tbody>\n";
+          "<table>\n<thead><tr><th class=\"name\">Name</th><th class=\"size\">Size</th>"
+          "<th class=\"date\">Date</th><th>Comment</th></tr></thead>\n<tbody>\n";
       levels_.back().table = true;
     }
     out += "<tr class=\"";
