@@ -44,7 +44,8 @@ struct Arguments {
   std::optional<OutputFormat> format;
 };
 
-// "3.5x1": inches to quarter inches, each side above 0 and at most 100 inches.
+// "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
+// would be the continuous paper) to 100 inches.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
   const auto by = text.find('x');
   if (by == std::string_view::npos) return std::nullopt;
@@ -53,7 +54,7 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
   for (int i = 0; i < 2; ++i) {
     const char* end = parts[i].data() + parts[i].size();
     const auto [stop, error] = std::from_chars(parts[i].data(), end, sides[i]);
-    if (error != std::errc{} || stop != end || !(sides[i] > 0 && sides[i] <= 100)) {
+    if (error != std::errc{} || stop != end || !(sides[i] >= 0.25 && sides[i] <= 100)) {
       return std::nullopt;
     }
   }
@@ -74,7 +75,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
               {"--form", "WxL",
                "the form the stream was printed on, in inches (quarters allowed):\n"
                "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
-               StoreParsed(into.form, ParseForm, "inches, e.g. 3.5x1")},
+               StoreParsed(into.form, ParseForm, "inches from 0.25 to 100, e.g. 3.5x1")},
               {"--paper", "SIZE",
                "form (default: each page the size of the form), a4 or letter\n"
                "(the form at the top left of a fixed sheet)",

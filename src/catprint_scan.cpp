@@ -1,13 +1,16 @@
-// catprint-scan: catalogues folders (mounted floppies, CDs, USB sticks, loop-mounted disk images,
-// any folder) into a catalogue file that catprint reads, one volume per folder.
+// catprint-scan: catalogues folders (mounted floppies, CDs, USB sticks, any folder) and disk
+// images (FAT floppies and hard disks, ISO 9660 CDs, read without mounting) into a catalogue
+// file that catprint reads, one volume each.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "platform/command_options.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
+#include "scan/disk_image.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -39,15 +43,16 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
   using namespace catprint::platform;
   return {
       kProgram,
-      {"[--label NAME] [--append] CATALOG DIR..."},
+      {"[--label NAME] [--append] CATALOG PATH..."},
       {{"CATALOG", "the catalogue file to write (replaced whole, or not at all on failure)"},
-       {"DIR",
-        "a folder to catalogue as one volume: a mounted floppy, CD or USB stick,\n"
-        "a loop-mounted disk image or any folder"}},
+       {"PATH",
+        "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
+        "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
+        "or hard-disk image, an ISO 9660 CD image)"}},
       {
           {"--label", "NAME",
-           "the volume's name (one DIR only); otherwise the file system's label\n"
-           "where Linux shows one, else the folder's name",
+           "the volume's name (one PATH only); otherwise the label of the image or\n"
+           "of the file system Linux shows, else the folder's or image's name",
            [&into](const std::string& name) -> std::string {
              if (into.label) return "is given twice";
              if (VolumeNameOf(name).empty()) return "makes no volume name of '" + name + "'";
@@ -57,8 +62,8 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
           {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
            SetFlag(into.append)},
       },
-      "Exit status: 0 done (problems with single folders or archives are reported on stderr),\n"
-      "1 a DIR or CATALOG cannot be read or written, 2 bad arguments.\n"};
+      "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
+      "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments.\n"};
 }
 
 int BadArguments(const std::string& why) {
@@ -77,10 +82,10 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       std::vector<std::string>(argv + 1, argv + argc), syntax.options);
   if (const auto status = catprint::platform::AnswerArguments(syntax, parsed)) return status;
   const std::vector<std::string>& operands = parsed.operands;
-  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one DIR");
+  if (operands.size() < 2) return BadArguments("needs a CATALOG and at least one PATH");
   args.catalog = operands.front();
   args.dirs.assign(operands.begin() + 1, operands.end());
-  if (args.label && args.dirs.size() > 1) return BadArguments("--label names one DIR only");
+  if (args.label && args.dirs.size() > 1) return BadArguments("--label names one PATH only");
   return std::nullopt;
 }
 
@@ -89,30 +94,63 @@ std::string Canonical(const std::string& path) {
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// The volume name for dir: the label given, else its file system's label, else its own name.
-std::string VolumeNameFor(const Arguments& args, const std::string& dir,
+// One PATH: a folder open at fd, or a disk image in the file open at fd.
+struct Source {
+  int fd = -1;
+  std::unique_ptr<DiskImage> image;
+};
+
+// Opens path as a folder or a disk image; false, with the reason, when it is neither.
+bool OpenSource(const std::string& path, Source& source, std::string& error) {
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (source.fd < 0 || ::fstat(source.fd, &info) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) return true;
+  if (!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) {
+    error = "neither a folder nor a disk image";
+    return false;
+  }
+  // A device (a floppy or CD drive) tells its size only by its end.
+  const off_t end = S_ISBLK(info.st_mode) ? ::lseek(source.fd, 0, SEEK_END) : info.st_size;
+  std::string why;
+  source.image = DiskImage::Open(source.fd, end > 0 ? static_cast<std::uint64_t>(end) : 0,
+                                 info.st_mtim.tv_sec, why);
+  if (!source.image) error = "not a disk image (" + why + ")";
+  return source.image != nullptr;
+}
+
+// The volume name for path: the label given, else the label of the image or of the file system
+// mounted there, else the folder's name or the image's without its extension.
+std::string VolumeNameFor(const Arguments& args, const std::string& path, const Source& source,
                           const std::string& mountinfo) {
   if (args.label) return VolumeNameOf(*args.label);
-  const std::string canonical = Canonical(dir);
-  const std::string label = VolumeNameOf(FileSystemLabel(canonical, mountinfo, kByLabel));
+  const std::string canonical = Canonical(path);
+  const std::string label = VolumeNameOf(
+      source.image ? source.image->Label() : FileSystemLabel(canonical, mountinfo, kByLabel));
   if (!label.empty()) return label;
-  return VolumeNameOf(canonical.substr(canonical.rfind('/') + 1));
+  std::string name = canonical.substr(canonical.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (source.image && dot != std::string::npos && dot > 0) name.resize(dot);
+  return VolumeNameOf(name);
 }
 
 int Run(const Arguments& args) {
-  std::vector<int> fds;
+  std::vector<Source> sources(args.dirs.size());
   std::vector<std::string> names;
   std::string mountinfo, ignored;
   catprint::platform::ReadWholeFile("/proc/self/mountinfo", mountinfo, ignored);
-  for (const std::string& dir : args.dirs) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Failure(dir + ": " + std::strerror(errno));
-    fds.push_back(fd);
-    names.push_back(VolumeNameFor(args, dir, mountinfo));
-    if (names.back().empty()) return BadArguments(dir + ": no volume name; give one with --label");
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-      if (names[i] == names.back()) {
-        return Failure(args.dirs[i] + " and " + dir + " both make the volume " + names.back() +
+  for (std::size_t i = 0; i < args.dirs.size(); ++i) {
+    const std::string& path = args.dirs[i];
+    std::string error;
+    if (!OpenSource(path, sources[i], error)) return Failure(path + ": " + error);
+    names.push_back(VolumeNameFor(args, path, sources[i], mountinfo));
+    if (names.back().empty()) return BadArguments(path + ": no volume name; give one with --label");
+    for (std::size_t k = 0; k < i; ++k) {
+      if (names[k] == names.back()) {
+        return Failure(args.dirs[k] + " and " + path + " both make the volume " + names.back() +
                        "; catalogue one of them with --label and --append");
       }
     }
@@ -128,8 +166,11 @@ int Run(const Arguments& args) {
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     std::vector<std::string> problems;
-    const Volume volume = ScanVolume(fds[i], args.dirs[i], names[i], problems);
-    ::close(fds[i]);
+    Source& source = sources[i];
+    const Volume volume = source.image ? source.image->Scan(args.dirs[i], names[i], problems)
+                                       : ScanVolume(source.fd, args.dirs[i], names[i], problems);
+    source.image.reset();
+    ::close(source.fd);
     for (const std::string& problem : problems) {
       std::fprintf(stderr, "catprint-scan: %s\n", problem.c_str());
     }

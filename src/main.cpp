@@ -12,6 +12,7 @@
 #include "app/output_sinks.h"
 #include "app/startup.h"
 #include "platform/batch_console.h"
+#include "platform/child_processes.h"
 #include "platform/command_options.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
   platform::InstallPrinterPort(*printer);
 
   if (options.batch) {
-    // No terminal is touched: nothing is drawn and no key is read.
+    // No terminal is touched: nothing is drawn and no key is read. A signal that ends the
+    // program takes the print command with it.
+    platform::EndOnTerminationSignals();
     platform::BatchConsole console;
     platform::InstallConsole(console);
     return RunBatchPrint(*options.catalog, *options.batch);

@@ -17,10 +17,14 @@ jobs=${2:-4}
 shift $(($# < 2 ? $# : 2))
 build=$root/build-fuzz
 crashes=$root/tests/fuzz/crashes
-all_targets=(catalog export defaults code_notation masks escp command_line program)
+all_targets=(catalog export defaults code_notation masks escp command_line program fat_image)
 targets=()
 for target in "${@:-${all_targets[@]}}"; do targets+=("${target#fuzz_}"); done
 
+command -v clang++ >/dev/null || {
+  echo "fuzz.sh: clang++ is not installed (Debian packages clang and libclang-rt-14-dev)" >&2
+  exit 1
+}
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCATPRINT_FUZZ=ON -DCATPRINT_TESTS=OFF -DCATPRINT_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$((jobs < 6 ? jobs : 6))" --target "${targets[@]/#/fuzz_}"

@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
+#include "platform/printer_port.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
 #include "print/print_dialog.h"
@@ -69,6 +70,8 @@ class BatchQuestions : public PrintQuestions {
   void PrinterFailed(int code) override {
     failed_ = true;
     EndProgress();
+    const std::string reason = platform::ThePrinterPort().FailureReason();
+    if (!reason.empty()) Say(reason);
     Say(UpperCase(PrinterIOErrorMessage(code)));
   }
 

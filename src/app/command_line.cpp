@@ -45,9 +45,32 @@ std::optional<double> ParseFreeBytes(std::string_view text) {
   return value;
 }
 
+// A printer target: a |COMMAND needs a command.
+platform::TakeOption StorePrinterTarget(std::optional<std::string>& target) {
+  return [&target](const std::string& value) -> std::string {
+    if (value.starts_with('|') && value.find_first_not_of(" \t", 1) == std::string::npos) {
+      return "needs a command after '|'";
+    }
+    target = value;
+    return {};
+  };
+}
+
+// The options that each make the program do one thing instead of showing the screen: at most
+// one of them, once. mode is the one given first.
+platform::TakeOption OneMode(std::optional<std::string>& mode, std::string name,
+                             platform::TakeOption take) {
+  return [&mode, name, take](const std::string& value) -> std::string {
+    if (mode) return *mode == name ? "may be given only once" : "cannot go with '" + *mode + "'";
+    mode = name;
+    return take(value);
+  };
+}
+
 // What the options fill in while the command line is read.
 struct Parsing {
   CommandLine options;
+  std::optional<std::string> mode;
   std::optional<PrintCommand> command;
   std::optional<std::string> volume;
   std::optional<bool> page_header;
@@ -57,17 +80,7 @@ struct Parsing {
   std::optional<double> free_bytes;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
-  // The mode options in the order given: one at most may be.
-  std::vector<std::string> modes;
 };
-
-// The option's own taking, after it is counted as a mode option.
-platform::TakeOption CountedMode(Parsing& into, std::string name, platform::TakeOption take) {
-  return [&into, name, take](const std::string& value) {
-    into.modes.push_back(name);
-    return take(value);
-  };
-}
 
 // The names of all options, --help and --version included.
 const std::vector<std::string>& OptionNames();
@@ -109,7 +122,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
            "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
            "or cups: (each job rendered and sent to CUPS)",
-           StoreText(options.printer)},
+           StorePrinterTarget(options.printer)},
           {"--paper", "SIZE",
            "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
            "the form size of the run), a4 or letter (the form at its top left)",
@@ -124,9 +137,9 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "print without the screen, then exit; WHAT is listing (every\n"
            "volume, from --volume on), volume, labels (every volume's, from\n"
            "--volume on), label or insert (of --volume)",
-           CountedMode(into, "--print",
-                       StoreParsed(into.command, PrintCommandNamed,
-                                   "listing, volume, labels, label or insert"))},
+           OneMode(into.mode, "--print",
+                   StoreParsed(into.command, PrintCommandNamed,
+                               "listing, volume, labels, label or insert"))},
           {"--volume", "NAME", "the volume to print, by its name in any case",
            StoreText(into.volume)},
           {"--page-header", "on|off", "page headers, instead of the saved setting",
@@ -139,7 +152,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "(* and ? as in the view screen's Find, letters in any case;\n"
            "'*' for every name): path, size, date and comment, separated\n"
            "by tabs, after the catalogue's name when there are several",
-           CountedMode(into, "--find", TakePattern(into))},
+           OneMode(into.mode, "--find", TakePattern(into))},
           {"--comment", "TEXT", "with --find: only entries whose comment holds TEXT (any case)",
            StoreText(into.comment)},
           {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
@@ -147,16 +160,16 @@ platform::CommandSyntax Syntax(Parsing& into) {
           {"--export", "FORMAT",
            "write the whole catalogue to standard output, then exit: csv,\n"
            "json, html (a page for a browser) or text (an indented tree)",
-           CountedMode(
-               into, "--export",
-               StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
+           OneMode(into.mode, "--export",
+                   StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
           {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
            StoreText(into.output)},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read);\n"
       "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-      "3 the printer was not ready.\n"
+      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
+      "the print command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
       "catalogue that cannot be read or output that cannot be written.\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
@@ -194,12 +207,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (parsed.outcome != platform::ParseOutcome::kRun) return result;
   CommandLine& options = into.options;
   if (!parsed.operands.empty()) options.catalog = parsed.operands.front();
-  if (into.modes.size() > 1) {
-    const std::string& first = into.modes[0];
-    const std::string& second = into.modes[1];
-    parsed.Refuse(first == second ? first + " is given twice"
-                                  : first + " and " + second + " cannot be given together");
-  }
   if (!into.find_pattern && (into.comment || into.free_bytes)) {
     parsed.Refuse("--comment and --free go with --find");
   }

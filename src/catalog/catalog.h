@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,22 @@ inline constexpr std::size_t kNameCapacity = 12;
 inline constexpr std::size_t kExtraTextCapacity = 10;
 inline constexpr std::size_t kCommentCapacity = 80;
 
-// The catalogue names archives, and the paths of their folders, with ".ARC".
+// Whether a name is an archive's, or a folder's path is an archive's folder: the name (the
+// path's last part) holds ".ARC", as the cataloguing program writes ARC archives, or ends in the
+// extension of one of the archivers that followed ARC.
 inline bool MentionsArchive(std::string_view text) {
-  return text.find(".ARC") != std::string_view::npos;
+  if (text.find(".ARC") != std::string_view::npos) return true;
+  const std::size_t name = text.rfind('\\');
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || (name != std::string_view::npos && dot < name)) {
+    return false;
+  }
+  const std::string_view extension = text.substr(dot + 1);
+  for (const std::string_view archiver :
+       {"ZIP", "LZH", "LHA", "ARJ", "ZOO", "PAK", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
+    if (extension == archiver) return true;
+  }
+  return false;
 }
 
 struct CatalogEntry;

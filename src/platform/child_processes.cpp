@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -17,16 +18,12 @@ std::atomic<pid_t> children[kMaxChildren];
 
 [[maybe_unused]] const bool registered_at_exit = std::atexit(StopAllChildren) == 0;
 
-// True when the child has ended; it is left a zombie, so its process group id stays ours until
-// Collect.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The screen's console also stops the children on SIGQUIT.
+constexpr int kHeldSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
 bool Ended(pid_t pid) {
-  siginfo_t info{};
-  for (;;) {
-    const int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-    if (result == 0) return info.si_pid == pid;
-    if (errno == EINTR) continue;
-    return true;  // not our child (any more)
-  }
+  return ChildEnded(pid).has_value();
 }
 
 void Collect(pid_t pid) {
@@ -39,7 +36,25 @@ void Pause(int ms) {
   nanosleep(&pause, nullptr);
 }
 
+void EndBySignal(int sig) {
+  KillAllChildrenFromSignal();
+  _exit(128 + sig);
+}
+
 }  // namespace
+
+std::optional<ChildEnd> ChildEnded(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    const int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (result == 0) {
+      if (info.si_pid != pid) return std::nullopt;
+      return ChildEnd{info.si_code == CLD_EXITED, info.si_status};
+    }
+    if (errno == EINTR) continue;
+    return ChildEnd{};  // not our child (any more)
+  }
+}
 
 bool RegisterChild(pid_t pid) {
   for (auto& slot : children) {
@@ -78,6 +93,28 @@ void KillAllChildrenFromSignal() {
     const pid_t pid = slot.load();
     if (pid != 0) kill(-pid, SIGKILL);
   }
+}
+
+void EndOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  sigfillset(&action.sa_mask);
+  for (int sig : kTerminationSignals) {
+    struct sigaction before {};
+    sigaction(sig, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(sig, &action, nullptr);
+  }
+}
+
+TerminationSignalsHeld::TerminationSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kHeldSignals) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() {
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace catprint::platform

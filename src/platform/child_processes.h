@@ -3,7 +3,10 @@
 // and from a signal handler, every registered group is stopped.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
+
+#include <optional>
 
 namespace catprint::platform {
 
@@ -13,6 +16,15 @@ bool RegisterChild(pid_t pid);
 // The child has been collected.
 void ForgetChild(pid_t pid);
 
+// How a child ended: its exit status, or the signal that ended it.
+struct ChildEnd {
+  bool exited = false;
+  int status = 0;  // the exit status when exited, else the signal's number
+};
+// How the child ended, once it has. It is not collected, so its process group stays its own
+// until StopChild.
+std::optional<ChildEnd> ChildEnded(pid_t pid);
+
 // Stops a child's process group: SIGTERM, then SIGKILL when it has not ended after the grace
 // period, and collects it. Forgets it.
 void StopChild(pid_t pid, int grace_ms = 200);
@@ -20,5 +32,24 @@ void StopChild(pid_t pid, int grace_ms = 200);
 void StopAllChildren();
 // From a signal handler: sends SIGKILL to every registered group. Async-signal-safe.
 void KillAllChildrenFromSignal();
+
+// For a program without a screen (catprint --print): SIGTERM, SIGINT and SIGHUP kill every
+// registered group and end the program with the status 128 + the signal. A signal the program
+// was started with ignored (nohup, a background job of a script) stays ignored.
+void EndOnTerminationSignals();
+
+// While it lives SIGTERM, SIGINT, SIGHUP and SIGQUIT wait, so a child started meanwhile is
+// registered before a handler can miss it; the child should start with the signal mask of before.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld();
+  ~TerminationSignalsHeld();
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+  const sigset_t& Before() const { return before_; }
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace catprint::platform

@@ -48,6 +48,9 @@ class PrinterPort {
   // Why the last status read found the printer not ready, in plain words ("cannot create
   // /x/y.pdf: No such file or directory"); empty when the status says all there is to say.
   virtual std::string NotReadyReason() const { return {}; }
+  // Why the last write or job end that failed did, in plain words ("the print command 'lp'
+  // ended before it read the whole job"); empty when the status says all there is to say.
+  virtual std::string FailureReason() const { return {}; }
   // A job (a print run, or one code sent from the printer codes screen) has ended. Returns 0, or
   // a status with bit 0x10 clear when the job failed at its end (a print command that exits
   // with a failure).

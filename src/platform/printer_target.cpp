@@ -7,13 +7,14 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,11 @@ std::uint8_t WriteErrorStatus(int err, bool disk) {
 }
 
 // Writes every byte to a non-blocking descriptor; a wait of timeout_ms without progress is a
-// time-out. Some drivers (the parallel port's) offer no poll, so a ready answer that still
-// cannot be written is waited out in short sleeps instead of a busy loop.
+// time-out, and a wait after reader_gone has said so a write fault. Some drivers (the parallel
+// port's) offer no poll, so a ready answer that still cannot be written is waited out in short
+// sleeps instead of a busy loop.
 std::uint8_t WriteAll(int fd, const std::uint8_t* bytes, std::size_t count, std::size_t& accepted,
-                      int timeout_ms, bool disk) {
+                      int timeout_ms, bool disk, const std::function<bool()>& reader_gone = {}) {
   accepted = 0;
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   bool said_ready = false;
@@ -55,6 +57,7 @@ std::uint8_t WriteAll(int fd, const std::uint8_t* bytes, std::size_t count, std:
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return WriteErrorStatus(errno, disk);
+    if (reader_gone && reader_gone()) return kStatusWriteFault;
     if (said_ready) SleepMs(5);  // ready by poll, yet nothing taken: a driver without poll
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -224,78 +227,62 @@ class PathPort : public BlockPort {
   std::int64_t first_pending_ms_ = 0;
 };
 
+// "10 s", "200 ms": how long the time-out is, for a message.
+std::string DurationText(int ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 // |COMMAND: one run of the user's command per job, fed through a pipe. The command runs in a
-// process group of its own: a job that fails or times out stops it at once, and none outlives
-// the program.
+// process group of its own, stopped with all it started at the end of every job. The port keeps
+// the pipe's read end as well, so what the command leaves unread is still there to be counted
+// when it ends: a command that ends before it has read the whole job has not printed it.
 class CommandPort : public BlockPort {
  public:
   CommandPort(std::string command, int timeout_ms)
       : command_(std::move(command)), timeout_ms_(timeout_ms) {}
-  ~CommandPort() override {
-    EndJob();
-    for (pid_t pid : stray_) StopChild(pid);
-  }
+  ~CommandPort() override { EndJob(); }
 
   // The command starts at the first byte, so until then there is nothing to be unready.
   std::uint8_t ReadStatus() override { return kStatusReady; }
+
+  std::string FailureReason() const override { return failure_; }
 
   std::uint8_t PrintBytes(const std::uint8_t* bytes, std::size_t count,
                           std::size_t& accepted) override {
     accepted = 0;
     if (count == 0) return 0;
     if (failed_) return kStatusWriteFault;
-    if (fd_ < 0 && !Start()) {
+    if (pid_ < 0 && !Start()) {
       failed_ = true;
       return kStatusWriteFault;
     }
-    const std::uint8_t status = WriteAll(fd_, bytes, count, accepted, timeout_ms_, true);
+    // The pipe never reports a command that has gone, since the port holds a read end itself.
+    const std::uint8_t status = WriteAll(write_end_, bytes, count, accepted, timeout_ms_, true,
+                                         [this] { return ChildEnded(pid_).has_value(); });
     if (accepted < count) {
       // Reported by this write: the command has no use for the rest of the job.
+      failure_ = status == kStatusTimeout ? ReadNothingFor() : EndedEarly();
       failed_ = true;
-      close(fd_);
-      fd_ = -1;
-      StopChild(pid_);
-      pid_ = -1;
+      Finish();
     }
     return status;
   }
 
   std::uint8_t EndJob() override {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    const bool reported = failed_;
     failed_ = false;
-    if (pid_ < 0) return 0;
-    const pid_t pid = pid_;
-    pid_ = -1;
-    int wait_status = 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms_);
-    for (;;) {
-      const pid_t done = waitpid(pid, &wait_status, WNOHANG);
-      if (done == pid) break;
-      if (done < 0 && errno != EINTR) {
-        ForgetChild(pid);
-        return 0;
-      }
-      if (Clock::now() >= deadline) {
-        // Still busy with what it was given: collect it later (or stop it when the program
-        // ends), rather than hang the program.
-        stray_.push_back(pid);
-        return 0;
-      }
-      SleepMs(5);
-    }
-    ForgetChild(pid);
-    if (reported) return 0;
-    const bool ok = WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
-    return ok ? 0 : kStatusWriteFault;
+    if (pid_ < 0) return 0;  // no command ran, or its failure was reported by a write
+    close(write_end_);       // the end of the command's input
+    write_end_ = -1;
+    const std::uint8_t status = AwaitEnd();
+    Finish();
+    return status;
   }
 
  private:
   bool Start() {
-    ReapStrays();
+    failure_.clear();
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    if (pipe2(ends, O_CLOEXEC) != 0) return CannotStart(std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
@@ -310,7 +297,11 @@ class CommandPort : public BlockPort {
     posix_spawnattr_setsigdefault(&attr, &defaults);
     // A group of its own, so the shell and all it starts can be stopped together.
     posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    // A signal that ends the program waits until the command is registered to be stopped too.
+    const TerminationSignalsHeld held;
+    posix_spawnattr_setsigmask(&attr, &held.Before());
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     // Only the user's own configured command reaches the shell; no catalogue text ever does.
     std::string shell = "/bin/sh";
     std::string dash_c = "-c";
@@ -319,40 +310,98 @@ class CommandPort : public BlockPort {
     const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    close(ends[0]);
-    if (spawned != 0) {
+    if (spawned != 0 || !RegisterChild(pid)) {
+      close(ends[0]);
       close(ends[1]);
-      return false;
-    }
-    if (!RegisterChild(pid)) {
-      close(ends[1]);
+      if (spawned != 0) return CannotStart(std::strerror(spawned));
       StopChild(pid);
-      return false;
+      return CannotStart("too many commands running");
     }
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-    fd_ = ends[1];
+    read_end_ = ends[0];
+    write_end_ = ends[1];
     pid_ = pid;
     return true;
   }
 
-  void ReapStrays() {
-    std::vector<pid_t> running;
-    for (pid_t pid : stray_) {
-      if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        running.push_back(pid);
-      } else {
-        ForgetChild(pid);
+  bool CannotStart(const std::string& why) {
+    failure_ = "cannot start the print command '" + command_ + "': " + why;
+    return false;
+  }
+
+  // The status of the job once its input has ended: the command has as long as it keeps
+  // reading, and the time-out after the last byte it read, to end.
+  std::uint8_t AwaitEnd() {
+    std::size_t unread = Unread();
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms_);
+    std::optional<ChildEnd> end;
+    while (!(end = ChildEnded(pid_))) {
+      if (Clock::now() >= deadline) {
+        failure_ = unread > 0 ? ReadNothingFor()
+                              : Named() + " read the whole job but had not ended " +
+                                    DurationText(timeout_ms_) + " later: it was stopped";
+        return kStatusTimeout;
       }
+      SleepMs(5);
+      const std::size_t left = Unread();
+      if (left < unread) deadline = Clock::now() + std::chrono::milliseconds(timeout_ms_);
+      unread = left;
     }
-    stray_ = std::move(running);
+    const bool whole_job_read = Unread() == 0;
+    if (whole_job_read && end->exited && end->status == 0) return 0;
+    failure_ = EndedEarly(*end, whole_job_read);
+    return kStatusWriteFault;
+  }
+
+  std::string Named() const { return "the print command '" + command_ + "'"; }
+
+  std::string ReadNothingFor() const {
+    return Named() + " read nothing for " + DurationText(timeout_ms_) +
+           ": it was stopped before it read the whole job";
+  }
+
+  std::string EndedEarly() const {
+    const std::optional<ChildEnd> end = ChildEnded(pid_);
+    return EndedEarly(end.value_or(ChildEnd{true, 0}), false);
+  }
+
+  std::string EndedEarly(const ChildEnd& end, bool whole_job_read) const {
+    std::string text = Named();
+    if (!end.exited) {
+      text +=
+          " was ended by signal " + std::to_string(end.status) + " (" + strsignal(end.status) + ")";
+    } else if (end.status != 0) {
+      text += " failed with exit status " + std::to_string(end.status);
+    } else {
+      text += " ended";
+    }
+    if (!whole_job_read) text += " before it read the whole job";
+    return text;
+  }
+
+  // Bytes of the job still in the pipe.
+  std::size_t Unread() const {
+    int count = 0;
+    return ioctl(read_end_, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count)
+                                                                : 0;
+  }
+
+  // The job is over: the command's group is stopped (with whatever it left running) and the
+  // pipe closed.
+  void Finish() {
+    StopChild(pid_);
+    if (write_end_ >= 0) close(write_end_);
+    close(read_end_);
+    write_end_ = read_end_ = pid_ = -1;
   }
 
   std::string command_;
   int timeout_ms_;
-  int fd_ = -1;
+  int read_end_ = -1;
+  int write_end_ = -1;
   pid_t pid_ = -1;
   bool failed_ = false;
-  std::vector<pid_t> stray_;
+  std::string failure_;  // why the last job failed
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 //   a character device         bytes are written to it, its status read where the driver has it;
 //   a FIFO                     bytes go to whatever reads it;
 //   |COMMAND                   bytes are piped to the user's command (run by /bin/sh), started at
-//                              the first byte of a job and closed at its end.
+//                              the first byte of a job and closed at its end; the job has failed
+//                              unless the command reads all of it and exits 0.
 // A target that cannot be opened yet answers the I/O-error status (the user sees "PRINTER NOT
 // READY"); it is opened again on every status read. A failed write answers a status with bit
 // 0x10 clear. A device that takes no byte for the time-out answers the time-out status 0x01.

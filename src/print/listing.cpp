@@ -46,13 +46,14 @@ std::string Field(std::string_view text, int width) {
   return field;
 }
 
+// "MM-DD-YY" of a DOS date word: month and day blank-filled, the year of the century with its
+// zero, so a file of 2026 reads 26 and one of 2000 reads 00 (the word counts years from 1980).
 std::string DateText(std::uint16_t packed) {
-  const auto d = static_cast<std::int16_t>(packed);
-  const int month = (d % 512) / 32;
-  const int day = d % 32;
-  const int year = d / 512 + 80;
+  const unsigned month = (packed >> 5) & 0x0F;
+  const unsigned day = packed & 0x1F;
+  const unsigned year = (1980 + (packed >> 9)) % 100;
   return PadLeft(std::to_string(month), 2) + "-" + PadLeft(std::to_string(day), 2) + "-" +
-         PadLeft(std::to_string(year), 2);
+         static_cast<char>('0' + year / 10) + static_cast<char>('0' + year % 10);
 }
 
 // Ends the run gently: the message waits for a key, and Esc in LastKey stops every listing at

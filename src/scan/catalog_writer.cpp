@@ -70,7 +70,7 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
     for (std::size_t e = 0; e < folder.entries.size(); ++e) {
       const ListedEntry& entry = folder.entries[e];
       const std::string time =
-          entry.attr == kDirectoryAttr ? std::string(kNoTime) : TimeText(entry.stamp.time);
+          (entry.attr & kDirectoryAttr) != 0 ? std::string(kNoTime) : TimeText(entry.stamp.time);
       AppendLine(lead,
                  {entry.attr, entry.size, entry.stamp.date, time, entry.comment,
                   !entry.comment.empty(), e + 1 < folder.entries.size(), false, entry.name},

@@ -21,6 +21,10 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+bool IsDescriptionFile(std::string_view name) {
+  return AsciiUpper(name) == kDescriptionFile;
+}
+
 Descriptions ParseDescriptions(std::string_view text) {
   Descriptions descriptions;
   const bool utf8 = IsUtf8(text);

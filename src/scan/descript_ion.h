@@ -11,6 +11,9 @@ namespace catprint::scan {
 
 inline constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 
+// Whether a file of this name, in any case, holds its folder's descriptions.
+bool IsDescriptionFile(std::string_view name);
+
 // Descriptions by name in upper case, each in code page 437 and cut to the comment's 80
 // characters. The file is taken as UTF-8 when it is valid UTF-8, else as PC bytes.
 using Descriptions = std::unordered_map<std::string, std::string>;

@@ -60,4 +60,22 @@ std::string CommentText(std::string_view text, bool utf8, std::size_t max) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return;
+  }
+  const int more = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+  constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLead[more] | (cp >> (6 * more)));
+  for (int k = more - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
+}
+
+std::string Cp437ToUtf8(std::string_view pc_text) {
+  std::string out;
+  for (const char c : pc_text) platform::AppendCp437Utf8(out, static_cast<std::uint8_t>(c));
+  return out;
+}
+
 }  // namespace catprint::scan

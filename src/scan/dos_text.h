@@ -25,4 +25,10 @@ bool IsUtf8(std::string_view text);
 // as blanks, at most max characters.
 std::string CommentText(std::string_view text, bool utf8, std::size_t max);
 
+// A character appended to out as UTF-8; a lone surrogate as U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// PC bytes as the UTF-8 text of their glyphs, for names read from DOS disks.
+std::string Cp437ToUtf8(std::string_view pc_text);
+
 }  // namespace catprint::scan

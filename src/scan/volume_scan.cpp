@@ -12,14 +12,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
-#include "scan/arc_reader.h"
+#include "scan/archive_folder.h"
+#include "scan/byte_source.h"
 #include "scan/descript_ion.h"
-#include "scan/dos_names.h"
+#include "scan/folder_listing.h"
 
 namespace catprint::scan {
 namespace {
@@ -27,22 +27,6 @@ namespace {
 // Folders are read by a few threads at once, so the disk and the kernel always have the next
 // status requests at hand; more than this gains nothing on a disk's one queue.
 constexpr unsigned kMaxThreads = 6;
-
-bool IsArcName(std::string_view name) {
-  if (name.size() < 5 || name[name.size() - 4] != '.') return false;
-  const std::string_view ext = name.substr(name.size() - 3);
-  return (ext[0] | 0x20) == 'a' && (ext[1] | 0x20) == 'r' && (ext[2] | 0x20) == 'c';
-}
-
-bool IsDescriptionFile(std::string_view name) {
-  if (name.size() != kDescriptionFile.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kDescriptionFile[i]) return false;
-  }
-  return true;
-}
 
 std::string Reason(const std::string& what, int err) {
   return what + ": " + std::strerror(err);
@@ -114,21 +98,11 @@ void ListArchive(int parent_fd, const struct stat& info, FolderNode& node) {
     node.problems.push_back(Reason(node.linux_path + ": archive left out", errno));
     return;
   }
-  ArcListing listing = ReadArcMembers(fd, static_cast<std::uint64_t>(info.st_size));
+  FileBytes bytes(fd, static_cast<std::uint64_t>(info.st_size));
+  std::string problem;
+  node.folder.entries = ArchiveFolderEntries(node.linux_name, bytes, problem);
   ::close(fd);
-  if (!listing.damage.empty()) {
-    node.problems.push_back(node.linux_path + ": damaged archive (" + listing.damage +
-                            "), listed as far as it can be read");
-  }
-  std::stable_sort(listing.members.begin(), listing.members.end(),
-                   [](const ArcMember& a, const ArcMember& b) { return a.name < b.name; });
-  for (ArcMember& member : listing.members) {
-    ListedEntry entry;
-    entry.name = std::move(member.name);
-    entry.size = member.size;
-    entry.stamp = member.stamp;
-    node.folder.entries.push_back(std::move(entry));
-  }
+  if (!problem.empty()) node.problems.push_back(node.linux_path + ": " + problem);
   node.listed = true;
 }
 
@@ -169,48 +143,44 @@ class Walker {
     }
     names.resize(kept);
     infos.resize(kept);
-    const std::vector<std::string_view> linux_names(names.begin(), names.end());
-    std::vector<std::string> dos_names = ShortNames(linux_names);
-
+    std::vector<DiskEntry> disk_entries(names.size());
     Descriptions descriptions;
+    bool described = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (S_ISREG(infos[i].st_mode) && IsDescriptionFile(names[i])) {
+      const struct stat& info = infos[i];
+      DiskEntry& entry = disk_entries[i];
+      entry.name = names[i];
+      entry.directory = S_ISDIR(info.st_mode);
+      entry.attr = entry.directory ? kDirectoryAttr : kFileAttr;
+      entry.size = info.st_size;
+      entry.stamp = DosStampOf(info.st_mtim.tv_sec);
+      if (!described && S_ISREG(info.st_mode) && IsDescriptionFile(names[i])) {
         descriptions = ParseDescriptions(ReadSmallFile(fd, names[i]));
-        break;
+        described = true;
       }
     }
+    std::vector<std::size_t> order;
+    node.folder.entries = ListFolder(disk_entries, descriptions, order);
 
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return dos_names[a] < dos_names[b]; });
     std::vector<FolderNode*> directories;
-    node.folder.entries.reserve(names.size());
-    for (const std::size_t i : order) {
-      const struct stat& info = infos[i];
-      ListedEntry entry;
-      entry.stamp = DosStampOf(info.st_mtim.tv_sec);
-      entry.comment = DescriptionOf(descriptions, names[i], dos_names[i]);
-      entry.name = std::move(dos_names[i]);
-      const bool directory = S_ISDIR(info.st_mode);
-      const bool archive = S_ISREG(info.st_mode) && IsArcName(names[i]);
-      entry.attr = directory ? kDirectoryAttr : kFileAttr;
-      entry.size = directory ? -1 : info.st_size;
-      if (directory || archive) {
-        auto inner = std::make_unique<FolderNode>();
-        inner->linux_name = names[i];
-        inner->linux_path = node.linux_path + "/" + names[i];
-        inner->folder.path = node.folder.path + "\\" + entry.name;
-        inner->folder.date = entry.stamp.date;
-        if (archive) {
-          ListArchive(fd, info, *inner);
-        } else {
-          inner->parent = self;
-          directories.push_back(inner.get());
-        }
-        node.inner.push_back(std::move(inner));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::size_t i = order[k];
+      const ListedEntry& entry = node.folder.entries[k];
+      const bool directory = disk_entries[i].directory;
+      const bool archive = S_ISREG(infos[i].st_mode) && IsArchiveFile(names[i]);
+      if (!directory && !archive) continue;
+      auto inner = std::make_unique<FolderNode>();
+      inner->linux_name = names[i];
+      inner->linux_path = node.linux_path + "/" + names[i];
+      inner->folder.path = node.folder.path + "\\" + entry.name;
+      inner->folder.date = entry.stamp.date;
+      if (archive) {
+        ListArchive(fd, infos[i], *inner);
+      } else {
+        inner->parent = self;
+        directories.push_back(inner.get());
       }
-      node.folder.entries.push_back(std::move(entry));
+      node.inner.push_back(std::move(inner));
     }
     node.listed = true;
     // The last pushed is read first: pushed in reverse, the walk goes down in listing order.

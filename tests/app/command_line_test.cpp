@@ -38,6 +38,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--memory="},
                                                                 {"--printer"},
                                                                 {"--printer="},
+                                                                {"--printer", "|"},
+                                                                {"--printer", "| \t "},
                                                                 {"--paper"},
                                                                 {"--paper", "a3"},
                                                                 {"--defaults"}}) {
@@ -47,6 +49,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
   }
   EXPECT_EQ(ParseCommandLine({"--paper", "a3"}).parsed.error,
             "option '--paper' takes form, a4 or letter, not 'a3'");
+  EXPECT_EQ(ParseCommandLine({"--printer=|"}).parsed.error,
+            "option '--printer' needs a command after '|'");
 }
 
 TEST(CommandLine, BatchPrintingTakesWhatToPrintAndItsOptions) {
@@ -80,12 +84,16 @@ TEST(CommandLine, BatchPrintingRefusesWhatCannotRun) {
            {"--print", "listing", "--page-header", "yes", "my.cat"},
            {"--print", "listing", "--wait", "-1", "my.cat"},
            {"--print", "listing", "--wait", "soon", "my.cat"},
+           {"--print", "listing", "--print", "labels", "my.cat"},
+           {"--print", "listing", "--print", "listing", "my.cat"},
            {"--volume", "GAMES:", "my.cat"},  // without --print
            {"--wait", "5", "my.cat"}}) {
     const auto result = ParseCommandLine(args);
     EXPECT_NE(result.parsed.error, "") << ::testing::PrintToString(args);
     EXPECT_FALSE(result.options.batch) << ::testing::PrintToString(args);
   }
+  EXPECT_EQ(ParseCommandLine({"--print=listing", "--print=labels", "my.cat"}).parsed.error,
+            "option '--print' may be given only once");
 }
 
 TEST(CommandLine, FindTakesAPatternItsNarrowingsAndCatalogues) {
@@ -145,14 +153,12 @@ TEST(CommandLine, FindAndExportRefuseWhatCannotRun) {
       {{"--find", "*", "--volume", "GAMES", "a.cat"},
        "--volume, --page-header and --wait go with --print"},
       // One of --print, --export and --find, once.
-      {{"--find", "*", "--find", "*.zip", "a.cat"}, "--find is given twice"},
-      {{"--export", "csv", "--export=json", "a.cat"}, "--export is given twice"},
-      {{"--print", "listing", "--print", "labels", "a.cat"}, "--print is given twice"},
-      {{"--print", "listing", "--find", "*", "a.cat"},
-       "--print and --find cannot be given together"},
+      {{"--find", "*", "--find", "*.zip", "a.cat"}, "option '--find' may be given only once"},
+      {{"--export", "csv", "--export=json", "a.cat"}, "option '--export' may be given only once"},
+      {{"--print", "listing", "--find", "*", "a.cat"}, "option '--find' cannot go with '--print'"},
       {{"--export", "csv", "--print", "listing", "a.cat"},
-       "--export and --print cannot be given together"},
-      {{"--find", "*", "--export", "csv", "a.cat"}, "--find and --export cannot be given together"},
+       "option '--print' cannot go with '--export'"},
+      {{"--find", "*", "--export", "csv", "a.cat"}, "option '--export' cannot go with '--find'"},
   };
   for (const auto& c : cases) {
     const auto result = ParseCommandLine(c.args);

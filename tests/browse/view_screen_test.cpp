@@ -10,9 +10,9 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/messages.h"
 #include "support/catalog_builder.h"
 #include "support/session.h"
+#include "ui/messages.h"
 
 namespace catprint {
 namespace {
@@ -164,6 +164,25 @@ TEST_F(View, DisplayDirOpensVolumesDirectoriesAndArchivesInNestedWindows) {
   EXPECT_EQ(arc.Row(1, 1, 19), "     Entries: 2    ");
   EXPECT_EQ(arc.Row(5, 4, 23), Line(1, "A.COM"));
   EXPECT_EQ(arc.Row(6, 4, 23), Line(2, "B.COM"));
+}
+
+TEST_F(View, DisplayDirOpensTheArchivesOfToday) {
+  LoadCatalog(
+      {Volume("NEW:", 0,
+              {Folder("NEW:", {File("DOCS.ZIP", 300), File("SRC.7Z", 200), File("WEB.TGZ", 100)}),
+               Folder("NEW:\\DOCS.ZIP", {File("A.TXT", 1), File("B.TXT", 2)}),
+               Folder("NEW:\\SRC.7Z", {File("MAIN.C", 3)}),
+               Folder("NEW:\\WEB.TGZ",
+                      {File("INDEX.HTM", 4), File("LOGO.PNG", 5), File("STYLE.CSS", 6)})})});
+  CatalogRoot->Child()->Attr = 0x18;
+  // D on NEW:; D on each archive in turn and Esc back.
+  Open({'D', 'D', kEsc, 0, key::kDown, 'D', kEsc, 0, key::kDown, 'D', kEsc, kEsc, kEsc});
+  EXPECT_EQ(At(2).Row(1, 1, 19), "     Entries: 2    ");
+  EXPECT_EQ(At(2).Row(5, 4, 23), Line(1, "A.TXT"));
+  EXPECT_EQ(At(5).Row(1, 1, 19), "     Entries: 1    ");
+  EXPECT_EQ(At(5).Row(5, 4, 23), Line(1, "MAIN.C"));
+  EXPECT_EQ(At(8).Row(1, 1, 19), "     Entries: 3    ");
+  EXPECT_EQ(At(8).Row(7, 4, 23), Line(3, "STYLE.CSS"));
 }
 
 TEST_F(View, FolderWithoutAnEntryInTheCatalogueSaysSo) {

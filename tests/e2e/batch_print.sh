@@ -31,8 +31,11 @@ batch 0 --defaults "$forms/listing-letter.def" --print listing --printer out.prn
 grep -q "GAMES:          Bytes Free :" out.prn || fail "the listing lacks GAMES:"
 
 batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer label.pdf SAMPLE.CAT
+unchecked=""
 if command -v pdfinfo >/dev/null; then
   pdfinfo label.pdf | grep -q "^Page size: *198 x 198 pts" || fail "the label is not 2 3/4 inches square"
+else
+  unchecked="the label's size: pdfinfo is not installed (Debian package poppler-utils)"
 fi
 
 batch 2 --defaults "$forms/label-3.5.def" --print label --volume nosuch SAMPLE.CAT
@@ -47,4 +50,5 @@ batch 1 --print listing --printer out2.prn SAMPLE.CAT
 grep -q "^catprint: Too many Characters per line requested" stderr || fail "no word of the width"
 batch 2 --print insert SAMPLE.CAT
 grep -q "^catprint: --print insert needs --volume NAME" stderr || fail "no word of the volume"
+[[ -z $unchecked ]] || { echo "SKIP: all else passed; unchecked: $unchecked"; exit 77; }
 echo PASS

@@ -72,6 +72,11 @@ case $case_name in
     usage_error catprint "option '--printer' needs a value"
     run 2 "$render" in.prn out.pdf --form
     usage_error catprint-render "option '--form' needs a value"
+    # A form of no quarter inch would be the continuous paper.
+    for form in 0.1x0.1 3.5x0.2; do
+      run 2 "$render" --form "$form" in.prn out.pdf
+      usage_error catprint-render "option '--form' takes inches from 0.25 to 100, e.g. 3.5x1, not '$form'"
+    done
     run 2 "$scan" --append=yes x.cat .
     usage_error catprint-scan "option '--append' takes no value"
     run 2 "$render" --to png - -

@@ -80,9 +80,9 @@ EMPTY:${tab}1457664${tab}1992-07-01${tab}A formatted, empty disk"
       [[ ! -s $out ]] || fail "a usage error wrote to stdout"
     }
     usage_error --find '*' --find '*.zip' SAMPLE.CAT
-    grep -qx "catprint: --find is given twice" "$err" || fail "two --find"
+    grep -qxF "catprint: option '--find' may be given only once" "$err" || fail "two --find"
     usage_error --export csv --find '*' SAMPLE.CAT
-    grep -qx "catprint: --export and --find cannot be given together" "$err" || fail "--export --find"
+    grep -qxF "catprint: option '--find' cannot go with '--export'" "$err" || fail "--export --find"
     usage_error --print listing --export csv SAMPLE.CAT
     usage_error --find --comment games SAMPLE.CAT
     grep -qxF "catprint: option '--find' needs a PATTERN before '--comment' ('*' matches every name)" "$err" ||

@@ -9,6 +9,14 @@
 
 set -u
 
+# skip REASON: the scenario cannot run here; ctest shows it as skipped.
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+command -v tmux >/dev/null || skip "tmux is not installed (Debian package tmux)"
+command -v perl >/dev/null || skip "perl is not installed (Debian package perl-base)"
+
 CATPRINT=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 SAMPLE_CAT=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -5,10 +5,9 @@
 # settings), and pdftotext gives the printed lines back.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null || {
-  echo "SKIP: pdfinfo and pdftotext (poppler-utils) are not installed"
-  exit 0
-}
+for tool in pdfinfo pdftotext; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (Debian package poppler-utils)"
+done
 start_catprint 80 25 --memory 600000 --printer out.pdf SAMPLE.CAT
 open_sample
 

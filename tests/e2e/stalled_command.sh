@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# A print command that never reads: the run fills the pipe, waits the printer's 10 s time-out
-# and says so; after the key the program is usable at once and the command is gone, with all
-# it started. Another such job is cut short by SIGTERM: the command goes with the program.
+# A print command that ends without reading: the run says so at once. One that never reads:
+# the run fills the pipe, waits the printer's 10 s time-out and says so; after the key the
+# program is usable at once and the command is gone, with all it started. Another such job is
+# cut short by SIGTERM: the command goes with the program.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 "$(dirname "$CATPRINT")/tools/make_catalog" --entries 20000 BIG.CAT 2>/dev/null ||
   fail "make_catalog failed"
 cp "$(dirname "$SAMPLE_CAT")/../share/catprint/forms/listing-letter.def" PRNDEF.DEF
 marker="sleep 987.$$"
-start_catprint 80 25 --printer "|$marker" BIG.CAT
+# The first job's command ends at once; every later one never reads.
+start_catprint 80 25 --printer "|test -e once || { touch once; exit 0; }; exec $marker" BIG.CAT
 running() { pgrep -f "^$marker" >/dev/null; }
 wait_for "Press any key to continue"
 keys x
@@ -17,6 +19,14 @@ keys Enter
 wait_for "View   Read   Masks"
 keys v
 wait_for "Entries:"
+keys p
+wait_for "Print Catalog"
+keys y
+TIMEOUT=5 wait_for "DEVICE WRITE FAULT"
+keys x
+wait_gone "DEVICE WRITE FAULT"
+wait_for "Entries:"
+
 keys p
 wait_for "Print Catalog"
 keys y

@@ -134,6 +134,7 @@ TEST_F(CupsClient, ChecksTheQueueOnTheServerTheEnvironmentNamesNow) {
 }
 
 TEST_F(CupsClient, SubmittedPdfReachesTheQueue) {
+  if (std::string why = testing::PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string pdf = PdfSaying("HELLO CUPS");
   ASSERT_EQ(SubmitCupsDocument(cups_->QueueName(), "CATPRINT listing", pdf), "");
   const std::string job = cups_->WaitForCapturedJob();

@@ -204,14 +204,70 @@ TEST_F(PrinterTarget, CommandGetsOneRunPerJob) {
   EXPECT_EQ(FileText(out), "job one\r\n2");
 }
 
-// True once no process of the group is left; what the shell started is collected by init a
-// moment after it is killed, so this waits a little for that.
+// True once no process of the group runs. A killed grandchild stays a zombie until init
+// collects it, which may take a while, so zombies do not count; the wait is for the signals
+// to land.
 bool GroupGone(pid_t group) {
+  const auto runs = [group] {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string pid = entry.path().filename().string();
+      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::string stat = FileText(entry.path().string() + "/stat");
+      const std::size_t name_end = stat.rfind(')');
+      if (name_end == std::string::npos) continue;
+      char state = 0;
+      int parent = 0, process_group = 0;
+      if (std::sscanf(stat.c_str() + name_end + 1, " %c %d %d", &state, &parent, &process_group) ==
+              3 &&
+          process_group == group && state != 'Z') {
+        return true;
+      }
+    }
+    return false;
+  };
   for (int tries = 0; tries < 200; ++tries) {
-    if (kill(-group, 0) == -1 && errno == ESRCH) return true;
+    if (!runs()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+// The command of each case is run with its process group id written first to a file.
+struct CommandCase {
+  std::string command;
+  std::uint8_t status;  // of the end of a small job
+  std::string reason;   // after "the print command '...'"
+};
+
+TEST_F(PrinterTarget, AJobIsPrintedOnlyWhenTheCommandReadsItAllAndEndsWell) {
+  const std::string group_file = PathOf("group");
+  const std::string group = "echo $$ > '" + group_file + "'; ";
+  for (const CommandCase& c : std::vector<CommandCase>{
+           {"cat > /dev/null", 0, ""},
+           // What it leaves running in the background is stopped after a job that succeeded.
+           {"sleep 100 & cat > /dev/null", 0, ""},
+           {"head -c 2 > /dev/null", kStatusWriteFault, " ended before it read the whole job"},
+           {"exit 0", kStatusWriteFault, " ended before it read the whole job"},
+           {"nosuchcommand", kStatusWriteFault,
+            " failed with exit status 127 before it read the whole job"},
+           {"kill -9 $$", kStatusWriteFault,
+            " was ended by signal 9 (Killed) before it read the whole job"},
+           {"cat > /dev/null; exit 3", kStatusWriteFault, " failed with exit status 3"},
+           {"sleep 100", kStatusTimeout,
+            " read nothing for 200 ms: it was stopped before it read the whole job"},
+           {"cat > /dev/null; sleep 100", kStatusTimeout,
+            " read the whole job but had not ended 200 ms later: it was stopped"},
+       }) {
+    const std::string command = group + c.command;
+    auto port = OpenPrinterTarget("|" + command, 200);
+    EXPECT_TRUE(StatusAccepted(Send(*port, "a small job\r\n"))) << c.command;
+    EXPECT_EQ(port->EndJob(), c.status) << c.command;
+    EXPECT_EQ(port->FailureReason(),
+              c.reason.empty() ? "" : "the print command '" + command + "'" + c.reason)
+        << c.command;
+    EXPECT_TRUE(GroupGone(std::stoi(FileText(group_file)))) << c.command << " runs on";
+    fs::remove(group_file);
+  }
 }
 
 TEST_F(PrinterTarget, ACommandThatStopsReadingIsStoppedWithAllItStarted) {
@@ -224,32 +280,28 @@ TEST_F(PrinterTarget, ACommandThatStopsReadingIsStoppedWithAllItStarted) {
   EXPECT_TRUE(StatusAccepted(port->PrintByte('x'))) << "the next job starts afresh";
 }
 
+TEST_F(PrinterTarget, ACommandThatEndsBeforeTheJobDoesFailsTheWriteAtOnce) {
+  // The port's own read end keeps the pipe open, so this is no broken pipe; the write does not
+  // wait out the ten-second time-out for a reader that is gone.
+  auto port = OpenPrinterTarget("|head -c 10 > /dev/null");
+  std::size_t taken = 0;
+  EXPECT_EQ(Send(*port, std::string(1 << 20, 'x'), &taken), kStatusWriteFault);
+  EXPECT_LT(taken, std::size_t{1} << 20);
+  EXPECT_EQ(port->FailureReason(),
+            "the print command 'head -c 10 > /dev/null' ended before it read the whole job");
+  EXPECT_EQ(port->EndJob(), 0) << "the failure was reported by the write";
+  EXPECT_TRUE(StatusAccepted(Send(*port, "x"))) << "the next job starts afresh";
+}
+
 TEST_F(PrinterTarget, NoCommandOutlivesItsPort) {
   const std::string group_file = PathOf("group");
   {
-    // Takes its bytes, then lingers long after its input has ended.
+    // The job is still open when the port goes.
     auto port =
         OpenPrinterTarget("|echo $$ > '" + group_file + "'; cat > /dev/null; sleep 100", 200);
     EXPECT_TRUE(StatusAccepted(Send(*port, "data")));
-    EXPECT_EQ(port->EndJob(), 0);
   }
   EXPECT_TRUE(GroupGone(std::stoi(FileText(group_file))));
-}
-
-TEST_F(PrinterTarget, CommandThatFailsIsADeviceError) {
-  auto port = OpenPrinterTarget("|cat > /dev/null; exit 1");
-  EXPECT_TRUE(StatusAccepted(Send(*port, "data")));
-  const std::uint8_t status = port->EndJob();
-  EXPECT_FALSE(StatusAccepted(status));
-  EXPECT_EQ(status, kStatusWriteFault);
-
-  // A command that exits without reading: the write or the end of the job fails.
-  auto quitter = OpenPrinterTarget("|exit 1");
-  const bool write_ok = StatusAccepted(Send(*quitter, std::string(300000, 'q')));
-  const bool end_ok = StatusAccepted(quitter->EndJob());
-  EXPECT_FALSE(write_ok && end_ok);
-  // The next job starts the command afresh.
-  EXPECT_EQ(quitter->ReadStatus(), kStatusReady);
 }
 
 }  // namespace

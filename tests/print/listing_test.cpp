@@ -10,9 +10,9 @@
 #include "print/channel.h"
 #include "print/pages.h"
 #include "settings/settings.h"
-#include "ui/keyboard.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
+#include "ui/keyboard.h"
 
 namespace catprint {
 namespace {
@@ -94,6 +94,22 @@ TEST_F(Listing, DirectoryAndArchiveAreListedInPlaceWithCommentLines) {
                    "    CHESS.EXE   30000  3- 7-90" + Blanks(12)}));
   EXPECT_EQ(LineCount, 11);
   EXPECT_EQ(PageNumber, 1);
+}
+
+TEST_F(Listing, TheArchivesOfTodayAreListedInPlaceWithoutAHeading) {
+  SelectNameAndSize();
+  ArcPrint = true;
+  EXPECT_TRUE(
+      PrintListing(LoadFlat({File("DOCS.ZIP", 300), File("SRC.7Z", 200), File("WEB.TGZ", 100)},
+                            {Folder("WORK:\\DOCS.ZIP", {File("A.TXT", 1), File("B.TXT", 2)}),
+                             Folder("WORK:\\SRC.7Z", {File("MAIN.C", 3)}),
+                             Folder("WORK:\\WEB.TGZ", {File("LOGO.PNG", 4)})})));
+  // Members are indented for the archive and for the folder entry above them.
+  EXPECT_EQ(printer.output,
+            Lines({"", kWorkHeading + Copies(22, '_'), "DOCS.ZIP" + Blanks(10) + "300 ",
+                   "    A.TXT" + Blanks(11) + "1 ", "    B.TXT" + Blanks(11) + "2 ",
+                   "SRC.7Z" + Blanks(12) + "200 ", "    MAIN.C" + Blanks(10) + "3 ",
+                   "WEB.TGZ" + Blanks(11) + "100 ", "    LOGO.PNG" + Blanks(8) + "4 "}));
 }
 
 TEST_F(Listing, ArchivesAreNotOpenedWithoutArcPrint) {
@@ -377,21 +393,53 @@ TEST_F(Listing, EntryCellFields) {
   SelectNameAndSize();
   Settings.Selected[3] = '*';
   LoadFlat({File("BIG.DAT", 123456789, std::nullopt, DosDate(2005, 1, 2)),
-            Dir("SUB", DosDate(1980, 12, 31)),
-            File("NEG.DAT", 1, std::nullopt, DosDate(2044, 3, 7))});
+            Dir("SUB", DosDate(1980, 12, 31))});
   const CatalogEntry* folder = CatalogRoot->Child()->Child();
   bool placed = true;
-  // A size wider than its field keeps its first digits; a year from 2000 on has three digits.
-  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-10 ");
+  // A size wider than its field keeps its first digits.
+  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-05 ");
   EXPECT_FALSE(placed);
   EXPECT_EQ(EntryCell(*folder->Child()->Next(), "WORK:", 31, placed),
             "SUB" + Blanks(19) + "12-31-80 ");
-  // From 2044 on the date word is negative as a signed number: month -12, day -25, year 17.
-  EXPECT_EQ(EntryCell(*folder->Child()->Next()->Next(), "WORK:", 31, placed).substr(22, 8),
-            "-12--25-");
   // Archive members are indented, pushing the end of the name out of its field.
   ArcPrint = true;
   EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
+  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ZIP", 14, placed), "  BIG.DAT     ");
+  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ZIP\\SUB", 14, placed), "BIG.DAT       ");
+}
+
+TEST_F(Listing, DateFieldGivesTheYearOfTheCentury) {
+  Settings.Selected = {' ', ' ', ' ', '*', ' ', '*', '*', '*'};
+  struct Case {
+    std::uint16_t date;
+    int width;
+    std::string field;
+  };
+  const Case cases[] = {
+      {DosDate(1990, 3, 7), 8, " 3- 7-90"},
+      {DosDate(1980, 1, 1), 8, " 1- 1-80"},
+      {DosDate(1999, 12, 31), 8, "12-31-99"},
+      {DosDate(2000, 1, 1), 8, " 1- 1-00"},
+      {DosDate(2026, 12, 25), 8, "12-25-26"},
+      {DosDate(2099, 12, 31), 8, "12-31-99"},
+      // The word is unsigned: from 2044 (year field 64) to 2107 (127) its top bit is set.
+      {DosDate(2044, 3, 7), 8, " 3- 7-44"},
+      {DosDate(2107, 12, 31), 8, "12-31-07"},
+      {0xFFFF, 8, "15-31-07"},
+      {0, 8, " 0- 0-80"},
+      // A wider field right-aligns the eight characters; a narrower one keeps the first.
+      {DosDate(2026, 12, 25), 10, "  12-25-26"},
+      {DosDate(2026, 12, 25), 5, "12-25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Settings.StartCol[kOptDate] = 1;
+    Settings.Width[kOptDate] = static_cast<std::int16_t>(c.width);
+    LoadFlat({File("A.TXT", 1, std::nullopt, c.date)});
+    bool placed = false;
+    EXPECT_EQ(EntryCell(*CatalogRoot->Child()->Child()->Child(), "WORK:", c.width, placed),
+              c.field);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace catprint::render {
 namespace {
 
 using catprint::testing::PdfText;
+using catprint::testing::PdfToolsMissing;
 using catprint::testing::PutFile;
 using catprint::testing::ReadPdfInfo;
 using catprint::testing::ScratchDir;
@@ -91,6 +92,7 @@ TEST(ParsePaperSize, NamesInAnyCase) {
 }
 
 TEST(PdfDocument, EachPageHasTheSizeOfItsSheet) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   escp::Page letter_form{kLetterWidth, kLetterLength, {}};
   PutText(letter_form, 0, 0, "page");
   const escp::Page label{420, 216, {}};  // 3.5 x 1 inch
@@ -143,6 +145,7 @@ escp::Page PageOf(const std::vector<Line>& lines, int spacing, std::string& seen
 }
 
 TEST(PdfDocument, TheTextReadsBackLineByLine) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   using escp::Style;
   std::string seen;
   const escp::Page listing = PageOf(
@@ -175,6 +178,7 @@ TEST(PdfDocument, TheTextReadsBackLineByLine) {
 
 // Every code, 32 to a line, reads back as its PC glyph; blanks are gaps between words.
 TEST(PdfDocument, EveryCodeReadsBackAsItsGlyph) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   escp::Page page{kLetterWidth, kLetterLength, {}};
   std::string seen;
   for (int line = 0; line < 8; ++line) {
@@ -190,6 +194,7 @@ TEST(PdfDocument, EveryCodeReadsBackAsItsGlyph) {
 }
 
 TEST(PdfDocument, DegeneratePagesStillMakeAFile) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const escp::Page every_style = testing::EveryCodeInEveryStyle();
   const escp::Page nothing = testing::NothingOnThePaper();
   escp::Page zero{0, 0, {}};

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -8,26 +6,19 @@
 
 #include "arc_bytes.h"
 #include "scan/arc_reader.h"
-#include "support/scratch_dir.h"
 
 namespace catprint::scan {
 namespace {
 
-ArcListing ListOf(const std::string& bytes) {
-  testing::ScratchDir dir("catprint-arc");
-  const std::string path = dir.PathOf("TEST.ARC");
-  testing::PutFile(path, bytes);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0);
-  ArcListing listing = ReadArcMembers(fd, bytes.size());
-  ::close(fd);
-  return listing;
+ArchiveListing ListOf(const std::string& bytes) {
+  MemoryBytes source(bytes);
+  return ReadArcMembers(source);
 }
 
-std::string Names(const ArcListing& listing) {
+std::string Names(const ArchiveListing& listing) {
   std::string names;
-  for (const ArcMember& member : listing.members) {
-    names += member.name + "/" + std::to_string(member.size) + " ";
+  for (const ArchiveMember& member : listing.members) {
+    names += member.path + "/" + std::to_string(member.size) + " ";
   }
   return names;
 }
@@ -64,14 +55,14 @@ TEST(ArcReaderTest, HeaderChain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ArcListing listing = ListOf(c.bytes);
+    const ArchiveListing listing = ListOf(c.bytes);
     EXPECT_EQ(Names(listing), c.members);
     EXPECT_EQ(listing.damage, c.damage);
   }
 }
 
 TEST(ArcReaderTest, DateAndTimeOfAMember) {
-  const ArcListing listing = ListOf(ArcMemberBytes("A.TXT", 2, 1, 0x1765, 0x6412, 1) + kArcEnd);
+  const ArchiveListing listing = ListOf(ArcMemberBytes("A.TXT", 2, 1, 0x1765, 0x6412, 1) + kArcEnd);
   ASSERT_EQ(listing.members.size(), 1u);
   EXPECT_EQ(listing.members[0].stamp.date, 0x1765);
   EXPECT_EQ(listing.members[0].stamp.time, 0x6412);

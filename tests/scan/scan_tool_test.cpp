@@ -1,141 +1,23 @@
 // catprint-scan as users run it: the program on a folder tree made by the test, its catalogue
 // loaded by catprint's own reader.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "arc_bytes.h"
 #include "catalog/catalog.h"
-#include "platform/text_file.h"
-#include "support/scratch_dir.h"
-#include "support/session.h"
+#include "scan_run.h"
 
-namespace catprint {
+namespace catprint::scan {
 namespace {
 
 using testing::FileText;
-using testing::PutFile;
 
-struct ScanRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-// The exit code a child gives when it cannot shed root's rights.
-constexpr int kCannotDropRoot = 77;
-constexpr uid_t kNobody = 65534;
-
-// Runs catprint-scan with args in a process of its own; as_nobody runs it as user nobody, for
-// whom a folder without read permission really cannot be read.
-ScanRun RunScan(const std::vector<std::string>& args, const testing::ScratchDir& outputs,
-                bool as_nobody = false) {
-  const std::string out_path = outputs.PathOf("stdout.txt");
-  const std::string err_path = outputs.PathOf("stderr.txt");
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (as_nobody &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(kCannotDropRoot);
-    }
-    std::vector<char*> argv = {const_cast<char*>(CATPRINT_SCAN_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(CATPRINT_SCAN_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ScanRun run;
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = FileText(out_path);
-  run.err = FileText(err_path);
-  return run;
-}
-
-// The walk over the loaded tree, kept in one place: one line per entry, indented by level:
-// lead, attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.
-void DumpLevel(const CatalogEntry* entry, int depth, std::string& out) {
-  for (; entry != nullptr; entry = entry->Next()) {
-    char numbers[80];
-    if (depth == 0) {
-      std::snprintf(numbers, sizeof numbers, "%d %u free %u", entry->LeadNumber,
-                    unsigned{entry->Attr}, unsigned{entry->Date});
-    } else {
-      std::snprintf(numbers, sizeof numbers, "%d %u %.0f %u", entry->LeadNumber,
-                    unsigned{entry->Attr}, entry->Size, unsigned{entry->Date});
-    }
-    const std::string line = numbers;
-    out += std::string(2 * depth, ' ') + line + " [" + std::string(entry->ExtraText.View()) + "] " +
-           std::string(entry->Name.View());
-    if (entry->HasComment()) out += " {" + std::string(entry->CommentText()) + "}";
-    out += "\n";
-    DumpLevel(entry->Child(), depth + 1, out);
-  }
-}
-
-class ScanToolTest : public testing::Session {
- protected:
-  ScanToolTest() { ::umask(022); }
-
-  // The catalogue at path as catprint loads it.
-  std::string LoadedTree(const std::string& path) {
-    NewCatalog();
-    ReadError = false;
-    platform::TextReader file;
-    EXPECT_TRUE(file.Open(path)) << path;
-    ReadCatalog(CatalogRoot, file);
-    EXPECT_FALSE(ReadError);
-    std::string out;
-    DumpLevel(CatalogRoot->Child(), 0, out);
-    return out;
-  }
-
-  std::string MakeDir(const std::string& name) {
-    const std::string path = dir_.PathOf(name);
-    EXPECT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
-    return path;
-  }
-
-  std::string MakeFile(const std::string& name, const std::string& content) {
-    const std::string path = dir_.PathOf(name);
-    PutFile(path, content);
-    return path;
-  }
-
-  // Sets the local modification time (of a symbolic link itself, not its target).
-  void SetTime(const std::string& name, int year, int month = 5, int day = 6, int hour = 12,
-               int minute = 34, int second = 56) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir_.PathOf(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
-        << name;
-  }
-
-  testing::ScratchDir dir_{"catprint-scan"};
-  testing::ScratchDir outputs_{"catprint-scan-out"};
-};
+class ScanToolTest : public ScanTest {};
 
 // 1994-05-06, the date of most of the tree.
 constexpr unsigned kDate = (14 << 9) | (5 << 5) | 6;
@@ -159,11 +41,10 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
            "e " +
                std::string(90, '!') + "\r\n");
   MakeDir("floppy one/games");
-  MakeFile("floppy one/games/CARDS.ARC",
-           scan::ArcMemberBytes("SOLITR.EXE", 8, 30, 5918, 0x6000, 52340) +
-               scan::ArcMemberBytes("POKER.EXE", 2, 10, 5918, 0x6000, 10) + scan::kArcEnd);
-  MakeFile("floppy one/games/broken.arc",
-           scan::ArcMemberBytes("A.TXT", 2, 10, 5918, 0, 10) + "junk");
+  MakeFile("floppy one/games/CARDS.ARC", ArcMemberBytes("SOLITR.EXE", 8, 30, 5918, 0x6000, 52340) +
+                                             ArcMemberBytes("POKER.EXE", 2, 10, 5918, 0x6000, 10) +
+                                             kArcEnd);
+  MakeFile("floppy one/games/broken.arc", ArcMemberBytes("A.TXT", 2, 10, 5918, 0, 10) + "junk");
   ASSERT_EQ(::symlink("..", dir_.PathOf("floppy one/games/loop").c_str()), 0);
   std::string deep = "floppy one/deep";
   MakeDir(deep);
@@ -186,7 +67,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
   SetTime("floppy one", 1993, 2, 1, 8, 0, 0);
 
   const std::string catalog = outputs_.PathOf("DISKS.CAT");
-  const ScanRun run = RunScan({catalog, dir_.PathOf("floppy one")}, outputs_);
+  const ScanRun run = RunScan({catalog, dir_.PathOf("floppy one")});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "catprint-scan: " + dir_.PathOf("floppy one/games/broken.arc") +
                          ": damaged archive (no member header at byte 39), listed as far as it "
@@ -269,9 +150,8 @@ TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {
   MakeFile("other/two.txt", "22");
   for (const char* name : {"disk/one.txt", "disk", "other/two.txt", "other"}) SetTime(name, 1994);
   const std::string catalog = outputs_.PathOf("DISKS.CAT");
-  ASSERT_EQ(RunScan({catalog, dir_.PathOf("disk")}, outputs_).code, 0);
-  ASSERT_EQ(
-      RunScan({"--append", "--label", "second", catalog, dir_.PathOf("other")}, outputs_).code, 0);
+  ASSERT_EQ(RunScan({catalog, dir_.PathOf("disk")}).code, 0);
+  ASSERT_EQ(RunScan({"--append", "--label", "second", catalog, dir_.PathOf("other")}).code, 0);
   const std::string before = FileText(catalog);
   EXPECT_EQ(LoadedTree(catalog),
             "1 24 free 7334 [          ] DISK:\n"
@@ -283,7 +163,7 @@ TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {
 
   MakeFile("disk/three.txt", "333");
   for (const char* name : {"disk/three.txt", "disk"}) SetTime(name, 1994);
-  ASSERT_EQ(RunScan({catalog, "--append", dir_.PathOf("disk")}, outputs_).code, 0);
+  ASSERT_EQ(RunScan({catalog, "--append", dir_.PathOf("disk")}).code, 0);
   EXPECT_EQ(LoadedTree(catalog),
             "2 24 free 7334 [          ] SECOND:\n"
             "  2 16 -1 7334 [          ] SECOND: {SECOND:}\n"
@@ -301,7 +181,7 @@ TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {
 TEST_F(ScanToolTest, AppendToAFileThatIsNoCatalogueChangesNothing) {
   MakeDir("disk");
   const std::string catalog = MakeFile("NOTES.TXT", "Dear Sir,\r\n");
-  const ScanRun run = RunScan({"--append", catalog, dir_.PathOf("disk")}, outputs_);
+  const ScanRun run = RunScan({"--append", catalog, dir_.PathOf("disk")});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "catprint-scan: " + catalog +
                          ": not a catalogue (line 1: a number of an entry line is not a number)\n");
@@ -323,8 +203,8 @@ TEST_F(ScanToolTest, ExitCodes) {
     std::string message;  // the first line of the standard error
   };
   const Case cases[] = {
-      {"no arguments", {}, 2, "catprint-scan: needs a CATALOG and at least one DIR"},
-      {"no DIR", {catalog}, 2, "catprint-scan: needs a CATALOG and at least one DIR"},
+      {"no arguments", {}, 2, "catprint-scan: needs a CATALOG and at least one PATH"},
+      {"no PATH", {catalog}, 2, "catprint-scan: needs a CATALOG and at least one PATH"},
       {"an unknown option",
        {"--bogus", catalog, disk},
        2,
@@ -340,16 +220,19 @@ TEST_F(ScanToolTest, ExitCodes) {
       {"--label for two folders",
        {"--label", "X", catalog, disk, disk},
        2,
-       "catprint-scan: --label names one DIR only"},
+       "catprint-scan: --label names one PATH only"},
       {"a label that leaves no name",
        {"--label", " ", catalog, disk},
        2,
        "catprint-scan: option '--label' makes no volume name of ' '"},
-      {"a DIR that does not exist",
+      {"a PATH that does not exist",
        {catalog, disk, dir_.PathOf("missing")},
        1,
        "catprint-scan: " + dir_.PathOf("missing") + ": No such file or directory"},
-      {"a DIR that is a file", {catalog, file}, 1, "catprint-scan: " + file + ": Not a directory"},
+      {"a PATH that is neither a folder nor a disk image",
+       {catalog, file},
+       1,
+       "catprint-scan: " + file + ": not a disk image (too short for a disk image)"},
       {"two folders of one name",
        {catalog, twin_a, twin_b},
        1,
@@ -362,15 +245,15 @@ TEST_F(ScanToolTest, ExitCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ScanRun run = RunScan(c.args, outputs_);
+    const ScanRun run = RunScan(c.args);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     EXPECT_EQ(FileText(catalog), "") << "nothing is written on failure";
   }
-  const ScanRun help = RunScan({"--help"}, outputs_);
+  const ScanRun help = RunScan({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(
-      help.out.starts_with("usage: catprint-scan [--label NAME] [--append] CATALOG DIR..."));
+      help.out.starts_with("usage: catprint-scan [--label NAME] [--append] CATALOG PATH..."));
 }
 
 TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
@@ -383,15 +266,10 @@ TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
   // Root reads any folder: the scan then runs as nobody, who needs the way in and somewhere to
   // write.
   const bool as_nobody = ::geteuid() == 0;
-  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
-  const std::string out_dir = outputs_.PathOf("out");
-  ASSERT_EQ(::mkdir(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(out_dir.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(outputs_.Path().c_str(), 0755), 0);
-  const std::string catalog = out_dir + "/DISKS.CAT";
-  const ScanRun run = RunScan({catalog, dir_.PathOf("disk")}, outputs_, as_nobody);
+  const std::string catalog = FolderForNobody() + "/DISKS.CAT";
+  const ScanRun run = RunScan({catalog, dir_.PathOf("disk")}, as_nobody);
   ::chmod(secret.c_str(), 0755);
-  if (run.code == kCannotDropRoot) GTEST_SKIP() << "running as root and cannot become nobody";
+  if (const std::string why = WhyNobodyDidNotRun(run); !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "catprint-scan: " + secret + ": folder left out: Permission denied\n");
   const std::string tree = LoadedTree(catalog);
@@ -401,4 +279,4 @@ TEST_F(ScanToolTest, AFolderThatCannotBeReadIsLeftOut) {
 }
 
 }  // namespace
-}  // namespace catprint
+}  // namespace catprint::scan

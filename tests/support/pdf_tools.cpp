@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/programs.h"
+
 namespace catprint::testing {
 namespace {
 
@@ -38,6 +40,10 @@ PdfInfo ParseInfo(const std::string& text) {
 }
 
 }  // namespace
+
+std::string PdfToolsMissing() {
+  return MissingProgram({"pdfinfo", "pdftotext"}, "poppler-utils");
+}
 
 PdfInfo ReadPdfInfo(const std::string& path) {
   return ParseInfo(Output("pdfinfo " + Quoted(path)));

@@ -13,6 +13,11 @@ struct PdfInfo {
   double height_pt = 0;
 };
 
+// Why the PDF can't be read here ("pdfinfo is not installed (Debian package poppler-utils)");
+// empty when it can. A test that reads PDFs skips on this:
+//   if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
+std::string PdfToolsMissing();
+
 // Pages 0 when pdfinfo cannot read the file.
 PdfInfo ReadPdfInfo(const std::string& path);
 // The text of every page (pages end in a form feed); empty when pdftotext fails.

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/programs.h"
+
 namespace catprint::testing {
 namespace {
 
@@ -41,19 +43,6 @@ name=$(printf 'job-%06d' "$1")
 if [ $# -ge 6 ]; then cat -- "$6"; else cat; fi > "$folder/.$name" || exit 1
 mv "$folder/.$name" "$folder/$name"
 )";
-
-std::string FindProgram(const std::string& name) {
-  std::string path = getenv("PATH") ? getenv("PATH") : "";
-  path += ":/usr/sbin:/sbin";  // where cupsd and lpadmin live, often not in a user's PATH
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find(':', start), path.size());
-    const std::string candidate = path.substr(start, end - start) + "/" + name;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
 
 // Starts a program with its standard output and errors going to output_path; -1 when it cannot.
 // It gets SIGTERM should the test die first, so no server outlives its test.
@@ -104,10 +93,11 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 std::string PrivateCups::Unsupported() {
-  if (FindProgram("cupsd").empty()) return "cupsd is not installed (Debian package cups)";
-  if (FindProgram("lpadmin").empty()) return "lpadmin is not installed (Debian package cups)";
+  if (std::string missing = MissingProgram({"cupsd", "lpadmin"}, "cups"); !missing.empty()) {
+    return missing;
+  }
   if (!fs::is_directory(std::string(kSystemServerBin) + "/filter")) {
-    return std::string("no CUPS helper programs in ") + kSystemServerBin;
+    return std::string("no CUPS filters in ") + kSystemServerBin + "/filter (Debian package cups)";
   }
   // Run as root, cupsd runs its backends as lp; run as anyone else, as that user.
   if (geteuid() == 0 && (getpwnam("lp") == nullptr || getgrnam("lp") == nullptr)) {

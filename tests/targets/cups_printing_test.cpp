@@ -64,6 +64,7 @@ class CupsPrinting : public testing::Session {
 
 TEST_F(CupsPrinting, AListingArrivesAtTheQueueAsAPdf) {
   if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  if (std::string why = testing::PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
   PrintAllTo("cups:" + cups.QueueName());

@@ -18,6 +18,7 @@ namespace catprint::targets {
 namespace {
 
 using testing::FileText;
+using testing::PdfToolsMissing;
 using testing::ReadPdfInfo;
 using testing::ScratchDir;
 
@@ -103,6 +104,7 @@ class FileTargets : public ::testing::Test {
 };
 
 TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("out.pdf");
   auto port = OpenPrinter(path, render::PaperSize::kForm);
   EXPECT_EQ(Job(*port, "FIRST\r\n\fSECOND\r\n\f"), 0);
@@ -120,6 +122,7 @@ TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
 }
 
 TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
+  if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("a4.PDF");
   auto port = OpenPrinter(path, render::PaperSize::kA4);
   EXPECT_EQ(Job(*port, "LABEL\r\n"), 0);

@@ -1,0 +1,126 @@
+#include "scan/archive_folder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+#include "scan/arc_reader.h"
+#include "scan/archive_reader.h"
+#include "scan/dos_names.h"
+#include "scan/dos_text.h"
+
+namespace catprint::scan {
+namespace {
+
+constexpr std::size_t kCommentLength = 80;
+
+std::string_view ExtensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
+}
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// A member's path split into its folders (joined by '\') and its name; archives made on DOS
+// write '\' between folders, the others '/', and TAR writers often start with "./".
+struct MemberPath {
+  std::string folders;
+  std::string_view name;
+  std::size_t depth = 0;
+};
+
+MemberPath SplitPath(std::string_view path) {
+  MemberPath split;
+  while (!path.empty()) {
+    const std::size_t cut = path.find_first_of("/\\");
+    const std::string_view part = path.substr(0, cut);
+    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    if (part.empty() || part == ".") continue;
+    if (!split.name.empty()) {
+      if (!split.folders.empty()) split.folders += '\\';
+      split.folders += split.name;
+      ++split.depth;
+    }
+    split.name = part;
+  }
+  return split;
+}
+
+std::vector<ListedEntry> FlattenedMembers(const std::vector<ArchiveMember>& members) {
+  std::vector<MemberPath> paths;
+  paths.reserve(members.size());
+  for (const ArchiveMember& member : members) paths.push_back(SplitPath(member.path));
+  std::vector<std::size_t> order(members.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (paths[a].depth != paths[b].depth) return paths[a].depth < paths[b].depth;
+    return members[a].path < members[b].path;
+  });
+  std::vector<std::string_view> names;
+  names.reserve(order.size());
+  for (const std::size_t i : order) names.push_back(paths[i].name);
+  std::vector<std::string> dos_names = ShortNames(names);
+
+  std::vector<ListedEntry> entries;
+  entries.reserve(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t i = order[k];
+    ListedEntry& entry = entries.emplace_back();
+    entry.name = std::move(dos_names[k]);
+    entry.size = members[i].size;
+    entry.stamp = members[i].stamp;
+    if (paths[i].depth > 0) {
+      const std::string path = paths[i].folders + '\\' + std::string(paths[i].name);
+      entry.comment = CommentText(path, IsUtf8(path), kCommentLength);
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+bool IsArchiveFile(std::string_view name) {
+  const std::string_view extension = ExtensionOf(name);
+  for (const std::string_view format :
+       {"ARC", "ZIP", "LZH", "LHA", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
+    if (SameLetters(extension, format)) return true;
+  }
+  return false;
+}
+
+std::vector<ListedEntry> ArchiveFolderEntries(std::string_view name, ByteSource& bytes,
+                                              std::string& problem) {
+  const bool arc = SameLetters(ExtensionOf(name), "ARC");
+  const ArchiveListing listing = arc ? ReadArcMembers(bytes) : ReadArchiveMembers(bytes);
+  std::vector<ListedEntry> entries;
+  if (arc) {
+    for (const ArchiveMember& member : listing.members) {
+      ListedEntry& entry = entries.emplace_back();
+      entry.name = member.path;
+      entry.size = member.size;
+      entry.stamp = member.stamp;
+    }
+  } else {
+    entries = FlattenedMembers(listing.members);
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+
+  problem.clear();
+  if (listing.encrypted || !listing.damage.empty()) {
+    problem = listing.encrypted ? "encrypted archive" : "damaged archive";
+    if (!listing.damage.empty()) problem += " (" + listing.damage + ")";
+    problem += ", listed as far as it can be read";
+  }
+  return entries;
+}
+
+}  // namespace catprint::scan

@@ -1,0 +1,56 @@
+#include "scan/disk_image.h"
+
+#include <algorithm>
+
+#include "scan/dos_text.h"
+#include "scan/fat_tree.h"
+#include "scan/image_tree.h"
+
+namespace catprint::scan {
+
+DiskImage::DiskImage(int fd, std::uint64_t size, std::time_t file_time)
+    : bytes_(fd, size), file_date_(DosStampOf(file_time).date) {}
+
+std::unique_ptr<DiskImage> DiskImage::Open(int fd, std::uint64_t size, std::time_t file_time,
+                                           std::string& error) {
+  std::unique_ptr<DiskImage> image(new DiskImage(fd, size, file_time));
+  // A CD image may start with a partition table (to boot from a USB stick) whose partitions hold
+  // FAT file systems of their own; a FAT boot sector at the start is the whole image's.
+  if (!FatVolume::StartsWithBootSector(image->bytes_)) image->iso_ = ReadIsoVolume(image->bytes_);
+  if (!image->iso_) {
+    image->fat_ = FatVolume::Open(image->bytes_, error);
+    if (!image->fat_) {
+      if (error.empty()) {
+        error = size < 512 ? "too short for a disk image"
+                           : "no FAT boot sector, FAT partition or ISO 9660 volume";
+      }
+      return nullptr;
+    }
+  }
+  return image;
+}
+
+std::string DiskImage::Label() const {
+  return fat_ ? Cp437ToUtf8(fat_->Label()) : iso_->id;
+}
+
+Volume DiskImage::Scan(const std::string& where, const std::string& name,
+                       std::vector<std::string>& problems) {
+  if (fat_) {
+    const ImageTree tree = ReadFatTree(*fat_, where, problems);
+    const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
+    return VolumeOfImage(tree, name, static_cast<std::int64_t>(fat_->FreeBytes()), date);
+  }
+  // A cut CD still has all its folders where they were written, at its start, but libarchive
+  // reads files in the order of their data and stops at the end of the bytes: read to the CD's
+  // own size, the files past the cut are listed, and read as zeros.
+  PaddedBytes whole(bytes_, std::max(bytes_.Size(), iso_->bytes));
+  if (whole.Size() > bytes_.Size()) {
+    problems.push_back(where + ": cut short: " + std::to_string(bytes_.Size()) + " of its " +
+                       std::to_string(whole.Size()) + " bytes; the rest is read as zeros");
+  }
+  const ImageTree tree = ReadIsoTree(whole, where, problems);
+  return VolumeOfImage(tree, name, 0, iso_->date != 0 ? iso_->date : file_date_);
+}
+
+}  // namespace catprint::scan

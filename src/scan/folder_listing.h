@@ -1,0 +1,34 @@
+// One folder's listing in the catalogue from its entries as a disk holds them: DOS names, the
+// comments of its DESCRIPT.ION, name order. Folders of the Linux file system and of disk images
+// are listed alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "scan/descript_ion.h"
+#include "scan/dos_stamp.h"
+#include "scan/volume_tree.h"
+
+namespace catprint::scan {
+
+// An entry of a directory; the texts stay the caller's.
+struct DiskEntry {
+  std::string_view name;        // as the disk shows it: a Linux name or a long name, UTF-8
+  std::string_view short_name;  // the 8.3 name a FAT disk holds beside it; empty: one is made
+  std::uint8_t attr = kFileAttr;
+  bool directory = false;
+  std::int64_t size = 0;
+  DosStamp stamp;
+};
+
+// The entries in the order of their DOS names. Entries without a short name get unique 8.3
+// names made in the order given, which decides who keeps a name. order[i] is the index in
+// entries of the listing's entry i.
+std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
+                                    const Descriptions& descriptions,
+                                    std::vector<std::size_t>& order);
+
+}  // namespace catprint::scan

@@ -1,0 +1,187 @@
+#include "scan/iso_tree.h"
+
+#include <ctime>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+#include "scan/archive_folder.h"
+#include "scan/descript_ion.h"
+#include "scan/libarchive_source.h"
+#include "scan/little_endian.h"
+
+namespace catprint::scan {
+namespace {
+
+constexpr std::uint64_t kDescriptorOffset = 16 * 2048;
+// An archive in a CD image is read into memory to be listed; larger ones are left out.
+constexpr std::int64_t kLargestArchive = std::int64_t{1} << 30;
+constexpr std::size_t kDescriptorBytes = 2048;
+
+int Digits(const unsigned char* text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// "YYYYMMDDHHMMSScc" and the offset from GMT in quarter hours.
+std::uint16_t DescriptorDate(const unsigned char* field) {
+  std::tm utc{};
+  utc.tm_year = Digits(field, 4) - 1900;
+  utc.tm_mon = Digits(field + 4, 2) - 1;
+  utc.tm_mday = Digits(field + 6, 2);
+  utc.tm_hour = Digits(field + 8, 2);
+  utc.tm_min = Digits(field + 10, 2);
+  utc.tm_sec = Digits(field + 12, 2);
+  if (utc.tm_year < 0 || utc.tm_mon < 0 || utc.tm_mday < 1 || utc.tm_hour < 0 || utc.tm_min < 0 ||
+      utc.tm_sec < 0) {
+    return 0;
+  }
+  const auto quarters = static_cast<signed char>(field[16]);
+  return DosStampOf(::timegm(&utc) - quarters * 15 * 60).date;
+}
+
+// The whole data of the entry just read; false when it cannot be held in memory.
+bool ReadData(archive* a, std::int64_t size, std::string& data) {
+  if (size > kLargestArchive) return false;
+  try {
+    data.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::size_t filled = 0;
+  while (filled < data.size()) {
+    const la_ssize_t n = archive_read_data(a, data.data() + filled, data.size() - filled);
+    if (n <= 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  data.resize(filled);
+  return true;
+}
+
+// The parts of a path between its slashes, "." and empty ones left out.
+std::vector<std::string_view> PathParts(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
+  unsigned char descriptor[kDescriptorBytes];
+  if (image.ReadAt(kDescriptorOffset, descriptor, kDescriptorBytes) !=
+          static_cast<long>(kDescriptorBytes) ||
+      descriptor[0] != 1 ||
+      std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001") {
+    return std::nullopt;
+  }
+  IsoVolume volume;
+  volume.id.assign(reinterpret_cast<char*>(descriptor + 40), 32);
+  while (!volume.id.empty() && (volume.id.back() == ' ' || volume.id.back() == '\0')) {
+    volume.id.pop_back();
+  }
+  volume.date = DescriptorDate(descriptor + 813);
+  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * Little(descriptor + 128, 2);
+  return volume;
+}
+
+ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
+                      std::vector<std::string>& problems) {
+  ImageTree tree;
+  tree.nodes[0].listed = true;
+  LibarchiveSource source(image);
+  archive* a = source.get();
+  archive_read_support_format_iso9660(a);
+  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
+  // Every folder and file by its path in the CD.
+  std::unordered_map<std::string, std::size_t> by_path = {{"", 0}};
+  const auto damaged = [&] {
+    problems.push_back(where + ": damaged CD image (" + source.Error() +
+                       "), listed as far as it can be read");
+  };
+  if (!source.Open()) {
+    damaged();
+    return tree;
+  }
+  while (archive_entry* entry = source.Next()) {
+    const std::string pathname = LibarchiveSource::PathOf(entry);
+    const std::vector<std::string_view> parts = PathParts(pathname);
+    if (parts.empty()) continue;  // the top folder
+    // The folders on the way, made when the CD lists a file before its folder.
+    std::size_t parent = 0;
+    std::string path;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      path += "/";
+      path += parts[i];
+      const auto [it, made] = by_path.try_emplace(path, 0);
+      if (made) {
+        ImageNode folder;
+        folder.name = std::string(parts[i]);
+        folder.directory = true;
+        folder.attr = kDirectoryAttr;
+        folder.listed = true;
+        it->second = tree.Add(parent, std::move(folder));
+      }
+      parent = it->second;
+    }
+    path += "/";
+    path += parts.back();
+
+    const bool directory = archive_entry_filetype(entry) == AE_IFDIR;
+    ImageNode node;
+    node.name = std::string(parts.back());
+    node.directory = directory;
+    node.attr = directory ? kDirectoryAttr : kFileAttr;
+    node.listed = directory;
+    node.stamp = DosStampOf(archive_entry_mtime(entry));
+    if (!directory) {
+      node.size = archive_entry_size(entry);
+      // A file that shares its data with one listed before it is given as a link to that one.
+      const char* link = archive_entry_hardlink(entry);
+      if (!archive_entry_size_is_set(entry) && link != nullptr) {
+        const auto target = by_path.find("/" + std::string(link));
+        if (target != by_path.end()) {
+          const ImageNode& same = tree.nodes[target->second];
+          node.size = same.size;
+          node.archive = same.archive;
+          node.members = same.members;
+        }
+      } else if (IsArchiveFile(node.name) ||
+                 (IsDescriptionFile(node.name) && tree.nodes[parent].descriptions.empty())) {
+        std::string data;
+        if (!ReadData(a, node.size, data)) {
+          problems.push_back(where + ":" + path + ": left out: " + std::to_string(node.size) +
+                             " bytes are more than can be read into memory");
+        } else if (IsArchiveFile(node.name)) {
+          MemoryBytes bytes(data);
+          std::string problem;
+          node.members = ArchiveFolderEntries(node.name, bytes, problem);
+          node.archive = true;
+          if (!problem.empty()) problems.push_back(where + ":" + path + ": " + problem);
+        } else {
+          tree.nodes[parent].descriptions = std::move(data);
+        }
+      }
+    }
+    const auto [it, made] = by_path.try_emplace(path, 0);
+    if (made) {
+      it->second = tree.Add(parent, std::move(node));
+    } else if (directory) {
+      // A folder made on the way gets its date now.
+      tree.nodes[it->second].stamp = node.stamp;
+    }
+  }
+  if (source.Damaged()) damaged();
+  return tree;
+}
+
+}  // namespace catprint::scan

@@ -1,0 +1,84 @@
+#include "media_tools.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace catprint::scan {
+
+std::string MissingTool(std::initializer_list<std::string_view> tools) {
+  const char* path = ::getenv("PATH");
+  const std::string folders = std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin";
+  for (const std::string_view tool : tools) {
+    bool found = tool.starts_with('/') && ::access(std::string(tool).c_str(), X_OK) == 0;
+    for (std::size_t start = 0; !found && start <= folders.size();) {
+      const std::size_t end = std::min(folders.find(':', start), folders.size());
+      const std::string candidate = folders.substr(start, end - start) + "/" + std::string(tool);
+      found = end > start && ::access(candidate.c_str(), X_OK) == 0;
+      start = end + 1;
+    }
+    if (!found) return std::string(tool);
+  }
+  return {};
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+namespace {
+
+// The command's output and whether it succeeded.
+bool Run(const std::string& dir, const std::string& command, std::string& output) {
+  const std::string line =
+      "cd " + Quoted(dir) + " && PATH=\"$PATH:/usr/sbin:/sbin\" && (" + command + ") 2>&1";
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return false;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, n);
+  return ::pclose(pipe) == 0;
+}
+
+}  // namespace
+
+std::string RunIn(const std::string& dir, const std::string& command) {
+  std::string output;
+  return Run(dir, command, output) ? std::string() : command + " failed:\n" + output;
+}
+
+std::string OutputOf(const std::string& dir, const std::string& command) {
+  std::string output;
+  Run(dir, command, output);
+  return output;
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+bool SetFileTime(const std::string& path, std::time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace catprint::scan
