@@ -61,7 +61,8 @@ done
 
 rss() {
   # shellcheck disable=SC2046
-  /usr/bin/time -f '%M' "$catprint" $(command_of "$1") BENCH.CAT 2>&1 >/dev/null </dev/null | tail -1
+  { /usr/bin/time -f '%M' "$catprint" $(command_of "$1") BENCH.CAT 2>&1 >/dev/null </dev/null || true; } |
+    tail -1
 }
 rss_line=""
 for name in load csv json text html; do rss_line+="$(rss "$name") "; done

@@ -38,13 +38,19 @@ inline constexpr std::size_t kCommentCapacity = 80;
 // path's last part) holds ".ARC", as the cataloguing program writes ARC archives, or ends in the
 // extension of one of the archivers that followed ARC.
 inline bool MentionsArchive(std::string_view text) {
-  if (text.find(".ARC") != std::string_view::npos) return true;
-  const std::size_t name = text.rfind('\\');
-  const std::size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos || (name != std::string_view::npos && dot < name)) {
-    return false;
+  // One pass, as every entry of a walk asks: ".ARC" anywhere, and the last dot of the last part.
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      dot = std::string_view::npos;
+    } else if (text[i] == '.') {
+      if (text.substr(i + 1, 3) == "ARC") return true;
+      dot = i;
+    }
   }
+  if (dot == std::string_view::npos) return false;
   const std::string_view extension = text.substr(dot + 1);
+  if (extension.size() != 2 && extension.size() != 3) return false;
   for (const std::string_view archiver :
        {"ZIP", "LZH", "LHA", "ARJ", "ZOO", "PAK", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
     if (extension == archiver) return true;

@@ -40,9 +40,13 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n);
 // Releases the list and gives its memory back; null is ignored.
 void FreeEntryList(EntryList* list);
 
-// Directories open a folder of their own, and so do archives.
+// Directories open a folder of their own, and so do archives; archive_name is MentionsArchive
+// of the entry's name, for a caller that has it already.
+inline bool OpensFolder(const CatalogEntry& entry, bool archive_name) {
+  return (entry.Attr & kDirectoryBit) != 0 || archive_name;
+}
 inline bool OpensFolder(const CatalogEntry& entry) {
-  return (entry.Attr & kDirectoryBit) != 0 || MentionsArchive(entry.Name.View());
+  return OpensFolder(entry, MentionsArchive(entry.Name.View()));
 }
 
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);

@@ -151,10 +151,11 @@ class Walk {
     for (const CatalogEntry* e = folder.Child(); e != nullptr; e = e->Next()) {
       // A folder's entries lie one after another in the pool: asking for those a little ahead
       // keeps the walk from waiting on memory at each of them.
-      __builtin_prefetch(reinterpret_cast<const char*>(e) + 16 * sizeof(CatalogEntry));
-      OutlineItem item{*e, volume, KindOf(*e, MentionsArchive(e->Name.View()), members), depth,
-                       path};
-      if (OpensFolder(*e)) {
+      __builtin_prefetch(reinterpret_cast<const char*>(e) + 64 * sizeof(CatalogEntry));
+      // A directory's name needs no test: it opens, and it is a folder.
+      const bool archive_name = (e->Attr & kDirectoryBit) == 0 && MentionsArchive(e->Name.View());
+      OutlineItem item{*e, volume, KindOf(*e, archive_name, members), depth, path};
+      if (OpensFolder(*e, archive_name)) {
         child_path.assign(path).append(1, '\\').append(e->Name.View());
         item.folder = folders_->Open(child_path);
       }

@@ -56,12 +56,18 @@ FindMatcher::FindMatcher(const FindQuery& query)
       comment_given_(query.comment.has_value()),
       free_bytes_(query.free_bytes) {
   if (query.comment) comment_ = UpperCaseCp437(*query.comment);
+  if (pattern_ && !pattern_->empty() && (*pattern_)[0] != '*' && (*pattern_)[0] != '?') {
+    first_ = (*pattern_)[0];
+  }
 }
 
 bool FindMatcher::Matches(const OutlineItem& item) const {
   if (!pattern_) return false;
-  // A name holds at most 12 characters: upper-cased here, without making a string.
   const std::string_view name = item.entry.Name.View();
+  // A pattern that starts with a letter or digit matches only names that start with it: most
+  // names fail here, before the matcher.
+  if (first_ != 0 && (name.empty() || UpperLetter(name[0]) != first_)) return false;
+  // A name holds at most 12 characters: upper-cased here, without making a string.
   char upper[kNameCapacity];
   for (std::size_t i = 0; i < name.size(); ++i) upper[i] = UpperLetter(name[i]);
   if (!MatchMask(std::string_view(upper, name.size()), *pattern_)) return false;

@@ -36,6 +36,7 @@ class FindMatcher {
   std::optional<std::string> comment_;
   bool comment_given_ = false;
   std::optional<double> free_bytes_;
+  char first_ = 0;  // the pattern's first character when it is no wildcard
 };
 
 struct FindResult {
