@@ -20,11 +20,7 @@ runs=${3:-11}
 # shellcheck source=bench/bench_lib.sh
 source "$root/bench/bench_lib.sh"
 build_if_missing catprint tools/make_catalog
-build=$(cd "$build" && pwd)  # the runs below happen in a directory of their own
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-"$build/tools/make_catalog" --entries "$entries" BENCH.CAT 2>/dev/null
+enter_bench_catalog "$entries"
 cat BENCH.CAT >/dev/null  # into the page cache
 catprint=$build/catprint
 
@@ -40,10 +36,10 @@ command_of() {
 }
 # One timed run in microseconds; the output goes to /dev/null unless the command names a file.
 time_us() {
-  local start end
-  # shellcheck disable=SC2046  # the options split into words on purpose
+  local start end args
+  read -ra args <<<"$(command_of "$1")"
   start=$(date +%s%N)
-  "$catprint" $(command_of "$1") BENCH.CAT >/dev/null 2>&1 </dev/null || true
+  "$catprint" "${args[@]}" BENCH.CAT >/dev/null 2>&1 </dev/null || true
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
@@ -60,8 +56,9 @@ for ((run = 0; run < runs; run++)); do
 done
 
 rss() {
-  # shellcheck disable=SC2046
-  { /usr/bin/time -f '%M' "$catprint" $(command_of "$1") BENCH.CAT 2>&1 >/dev/null </dev/null || true; } |
+  local args
+  read -ra args <<<"$(command_of "$1")"
+  { /usr/bin/time -f '%M' "$catprint" "${args[@]}" BENCH.CAT 2>&1 >/dev/null </dev/null || true; } |
     tail -1
 }
 rss_line=""

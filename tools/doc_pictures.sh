@@ -34,7 +34,7 @@ fi
 "$build/catprint" --export html --output SAMPLE.html SAMPLE.CAT </dev/null
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking
   --disable-component-update --disable-sync --user-data-dir="$work/chromium"
-  --hide-scrollbars --window-size=1000,1400 --screenshot="$root/docs/export.png")
+  --hide-scrollbars "--window-size=1000,1400" --screenshot="$root/docs/export.png")
 # Chromium's sandbox does not run as root.
 if [[ $(id -u) == 0 ]]; then flags+=(--no-sandbox); fi
 "$chromium" "${flags[@]}" "file://$work/SAMPLE.html" 2>/dev/null

@@ -7,29 +7,14 @@
 # Run as: find_export.sh CATPRINT SAMPLE_CAT MAKE_CATALOG CASE
 set -u
 catprint=$1 sample=$2 make_catalog=$3 case_name=$4
+# shellcheck source=tests/e2e/cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-find.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 cp "$sample" SAMPLE.CAT
 out=$work/stdout err=$work/stderr
 tab=$'\t'
-
-fail() {
-  echo "FAIL: $*"
-  echo "---- stdout ----"; head -c 3000 "$out"
-  echo "---- stderr ----"; cat "$err"
-  exit 1
-}
-
-# run STATUS COMMAND...: runs it without a terminal, with stdout and stderr kept; it must exit
-# STATUS.
-run() {
-  local want=$1 status
-  shift
-  "$@" >"$out" 2>"$err" </dev/null
-  status=$?
-  ((status == want)) || fail "$* exited with status $status, not $want"
-}
 
 expect_stdout() {
   [[ $(cat "$out") == "$1" ]] || fail "unexpected output; wanted:"$'\n'"$1"
@@ -106,7 +91,7 @@ EMPTY:${tab}1457664${tab}1992-07-01${tab}A formatted, empty disk"
       [[ ! -s $out && ! -s $err ]] || fail "--export $format --output wrote to stdout or stderr"
       cmp -s "stdout.$format" "out.$format" || fail "--output out.$format differs from stdout"
     done
-    [[ -z $(ls -A | grep '^\.') ]] || fail "temporary files left behind: $(ls -A)"
+    [[ -z $(find . -maxdepth 1 -name '.*' ! -name .) ]] || fail "temporary files left behind: $(ls -A)"
     run 2 "$catprint" --export csv NOSUCH.CAT
     [[ $(cat "$err") == "catprint: cannot read the catalogue NOSUCH.CAT: File not found" ]] ||
       fail "no word of the missing catalogue"
