@@ -16,7 +16,8 @@
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
+#include "screens/find.h"
+#include "settings/program_settings.h"
 
 namespace {
 
@@ -29,8 +30,13 @@ constexpr int kBigFolders[] = {15000, 30000};
 int built_volumes = -1;
 std::int64_t built_entries = 0;
 
+Catalog& Catalogue() {
+  static Catalog catalog;
+  return catalog;
+}
+
 CatalogEntry* AddVolume(CatalogEntry* previous, const std::string& name, int files) {
-  CatalogEntry* volume = AppendEntry(CatalogRoot, previous);
+  CatalogEntry* volume = AppendEntry(Catalogue().CatalogRoot, previous);
   volume->Name.Assign(name);
   volume->Attr = kVolumeBit | kDirectoryBit;
   volume->Size = 1000.0 * files;
@@ -56,7 +62,8 @@ void BuildCatalogue(int ordinary_volumes) {
   Keyboard();
   if (built_volumes == ordinary_volumes) return;
   platform::SetMemoryBudget(std::numeric_limits<std::uint32_t>::max());
-  NewCatalog();
+  CatalogReports silent;
+  NewCatalog(Catalogue(), silent);
   built_entries = 1;
   CatalogEntry* previous = nullptr;
   for (int v = 0; v < ordinary_volumes; ++v) {
@@ -70,15 +77,15 @@ void BuildCatalogue(int ordinary_volumes) {
 }
 
 const CatalogEntry* VolumeNamed(const std::string& name) {
-  return FindChildByName(CatalogRoot, name);
+  return FindChildByName(Catalogue().CatalogRoot, name);
 }
 
 void BM_BuildVolumeList(benchmark::State& state) {
   BuildCatalogue(static_cast<int>(state.range(0)));
   std::int16_t count = 0;
   for (auto _ : state) {
-    count = CountVisibleChildren(CatalogRoot);
-    EntryList* list = BuildEntryList(CatalogRoot, count);
+    count = CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings);
+    EntryList* list = BuildEntryList(Catalogue().CatalogRoot, count, MaskSettings);
     benchmark::DoNotOptimize(list->items.data());
     FreeEntryList(list);
   }
@@ -98,10 +105,10 @@ BENCHMARK(BM_BuildVolumeList)
 // What Display-dir does before it draws: the path, the folder lookup, the count, the memory test,
 // the list; then the list is freed as the window closes.
 void OpenFolder(const CatalogEntry& entry) {
-  const CatalogEntry* folder = FindFolder(FolderPathOf(entry));
-  const std::int16_t n = CountVisibleChildren(folder);
+  const CatalogEntry* folder = FindFolder(Catalogue(), FolderPathOf(entry));
+  const std::int16_t n = CountVisibleChildren(folder, MaskSettings);
   if (!ListFitsInMemory(n)) return;
-  EntryList* list = BuildEntryList(folder, n);
+  EntryList* list = BuildEntryList(folder, n, MaskSettings);
   benchmark::DoNotOptimize(list->items.data());
   FreeEntryList(list);
 }
@@ -138,11 +145,12 @@ BENCHMARK(BM_OpenFolderIncludeMasks)
 void BM_OpenLargestFolderEndToEnd(benchmark::State& state) {
   BuildCatalogue(2000);
   auto& keys = Keyboard();
-  const std::int16_t n = CountVisibleChildren(CatalogRoot);
-  EntryList* volumes = BuildEntryList(CatalogRoot, n);
+  const std::int16_t n = CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings);
+  EntryList* volumes = BuildEntryList(Catalogue().CatalogRoot, n, MaskSettings);
+  FindState find;
   for (auto _ : state) {
     keys.Keys({0, key::kEnd, 'D', key::kEsc, key::kEsc});
-    ViewScreen(*volumes, 1);
+    ViewScreen(Catalogue(), find, *volumes, 1);
   }
   FreeEntryList(volumes);
 }
@@ -150,8 +158,8 @@ BENCHMARK(BM_OpenLargestFolderEndToEnd)->Unit(benchmark::kMicrosecond);
 
 EntryList* LargestList() {
   BuildCatalogue(2000);
-  const CatalogEntry* folder = FindFolder("BIG30000:");
-  return BuildEntryList(folder, CountVisibleChildren(folder));
+  const CatalogEntry* folder = FindFolder(Catalogue(), "BIG30000:");
+  return BuildEntryList(folder, CountVisibleChildren(folder, MaskSettings), MaskSettings);
 }
 
 // Down and Up within one page: each key should cost two line writes, the old line without the

@@ -597,7 +597,7 @@ struct CaseFigures {
 void WritePrintFormat(const fs::path& dir) {
   using namespace catprint;
   bench::UseListingFormat();
-  WriteDefaults((dir / "PRNDEF.DEF").string());
+  WriteDefaults((dir / "PRNDEF.DEF").string(), Settings);
 }
 
 CaseFigures Measure(const Case& c, int runs, const fs::path& build, const fs::path& dir) {

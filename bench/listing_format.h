@@ -3,7 +3,7 @@
 // every volume.
 #pragma once
 
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 
 namespace catprint::bench {
 
@@ -13,16 +13,11 @@ inline void UseListingFormat() {
   Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
   Settings.Width = {0, 13, 7, 8, 40, 80, 1, 66};
   Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
-  Settings.InsertPrint = false;
   Settings.PageHeader = true;
   Settings.FormWidthInches = 8;
   Settings.FormWidthQuarters = 2;
   Settings.FormLengthInches = 11;
   Settings.FormLengthQuarters = 0;
-  SingleVolume = false;
-  LabelPrint = false;
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
 }
 
 }  // namespace catprint::bench

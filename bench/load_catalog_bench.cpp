@@ -22,6 +22,7 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
+#include "screens/read_dialog.h"
 
 namespace {
 
@@ -29,10 +30,17 @@ using namespace catprint;
 
 std::string catalog_path;
 
+// The catalogue the program would hold.
+Catalog& Loaded() {
+  static Catalog catalog;
+  return catalog;
+}
+
 long CountEntries() {
   long n = 0;
   // Pre-order walk over Child, Next and Parent.
-  const CatalogEntry* e = CatalogRoot->Child();
+  const CatalogEntry* root = Loaded().CatalogRoot;
+  const CatalogEntry* e = root->Child();
   while (e != nullptr) {
     ++n;
     if (e->Child() != nullptr) {
@@ -40,21 +48,21 @@ long CountEntries() {
       continue;
     }
     while (e != nullptr && e->Next() == nullptr) {
-      e = e->Parent() == CatalogRoot ? nullptr : e->Parent();
+      e = e->Parent() == root ? nullptr : e->Parent();
     }
     if (e != nullptr) e = e->Next();
   }
   return n;
 }
 
-// The load as the Read dialog does it, without the dialog.
+// The load as the Read dialog does it, with its reports on the (headless) screen.
 bool LoadCatalog(const std::string& path) {
-  NewCatalog();
-  ReadError = false;
+  CatalogReports& reports = ScreenCatalogReports();
+  NewCatalog(Loaded(), reports);
   platform::TextReader file;
   if (!file.Open(path)) return false;
-  ReadCatalog(CatalogRoot, file);
-  return !ReadError && !OutOfMemory;
+  const ReadOutcome outcome = ReadCatalog(Loaded().CatalogRoot, file, reports);
+  return !outcome.ReadError && !outcome.OutOfMemory;
 }
 
 void BM_LoadCatalog(benchmark::State& state) {
@@ -72,7 +80,7 @@ void BM_LoadCatalog(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.SetItemsProcessed(entries * state.iterations());
   state.counters["entries"] = static_cast<double>(entries);
-  NewCatalog();
+  NewCatalog(Loaded(), ScreenCatalogReports());
 }
 BENCHMARK(BM_LoadCatalog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

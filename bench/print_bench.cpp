@@ -21,8 +21,8 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "print/channel.h"
-#include "print/print_dialog.h"
-#include "settings/settings.h"
+#include "screens/print_dialog.h"
+#include "settings/program_settings.h"
 
 namespace {
 
@@ -36,6 +36,11 @@ constexpr int kDirFiles = 24;
 
 std::int64_t entries = 0;
 std::int64_t rows = 0;
+
+Catalog& Catalogue() {
+  static Catalog catalog;
+  return catalog;
+}
 
 CatalogEntry* AddFolder(CatalogEntry* volume, CatalogEntry* previous, const std::string& path,
                         int files, bool with_dirs) {
@@ -70,13 +75,14 @@ void BuildCatalogue() {
   built = true;
   Keyboard();
   platform::SetMemoryBudget(std::numeric_limits<std::uint32_t>::max());
-  NewCatalog();
+  CatalogReports silent;
+  NewCatalog(Catalogue(), silent);
   entries = 1;
   CatalogEntry* previous = nullptr;
   for (int v = 0; v < kVolumes; ++v) {
     std::string name = std::to_string(v);
     name = std::string(1, 'V').append(4 - name.size(), '0').append(name).append(":");
-    CatalogEntry* volume = AppendEntry(CatalogRoot, previous);
+    CatalogEntry* volume = AppendEntry(Catalogue().CatalogRoot, previous);
     volume->Name.Assign(name);
     volume->Attr = kVolumeBit;
     volume->Size = 123456789;
@@ -96,7 +102,7 @@ void PrintEverything(benchmark::State& state, const EntryList& volumes,
   for (auto _ : state) {
     Keyboard().Keys("Y");
     const std::int64_t before = sent();
-    PrintDialog(volumes, 40, 15, 1);
+    PrintDialog(Catalogue(), volumes, 40, 15, 1, PrintFlags{});
     bytes += sent() - before;
   }
   state.SetBytesProcessed(bytes);
@@ -120,7 +126,9 @@ void BM_PrintAllVolumesToFile(benchmark::State& state) {
   platform::InstallPrinterPort(*port);
   OpenPrinterDevice();
   std::unique_ptr<EntryList, void (*)(EntryList*)> volumes(
-      BuildEntryList(CatalogRoot, CountVisibleChildren(CatalogRoot)), FreeEntryList);
+      BuildEntryList(Catalogue().CatalogRoot,
+                     CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings), MaskSettings),
+      FreeEntryList);
   PrintEverything(state, *volumes,
                   [&] { return static_cast<std::int64_t>(lseek(fd, 0, SEEK_END)); });
   close(fd);
@@ -135,7 +143,9 @@ void BM_PrintAllVolumesToMemory(benchmark::State& state) {
   platform::InstallPrinterPort(printer);
   OpenPrinterDevice();
   std::unique_ptr<EntryList, void (*)(EntryList*)> volumes(
-      BuildEntryList(CatalogRoot, CountVisibleChildren(CatalogRoot)), FreeEntryList);
+      BuildEntryList(Catalogue().CatalogRoot,
+                     CountVisibleChildren(Catalogue().CatalogRoot, MaskSettings), MaskSettings),
+      FreeEntryList);
   PrintEverything(state, *volumes, [&] {
     const auto size = static_cast<std::int64_t>(printer.output.size());
     return size;

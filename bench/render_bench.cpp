@@ -1,15 +1,14 @@
 // Rendering the printed listing of a synthetic catalogue (every volume, page headers on), on one
-// core: the ESC/P interpreter alone, the PDF of its pages, and the whole catprint-render process
-// on the captured stream. Each beside an anchor timed in the same run: a plain copy of the same
-// bytes in memory, and a plain copy of the capture file by a process (cp).
+// core: the ESC/P interpreter alone, the PDF and the PNG images of its pages, and the whole
+// catprint-render process on the captured stream, to PDF and to PNG. Each beside an anchor timed
+// in the same run: a plain copy of the same bytes in memory, and a plain copy of the capture
+// file by a process (cp).
 //
 //   render_bench [--catalog=FILE] [benchmark options]
 //
 // Without --catalog it makes a 1,000,000-entry catalogue with this build's make_catalog. The
 // listing is printed headless through the print dialog into memory before any timing starts.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,20 +21,20 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_files.h"
 #include "bench_keyboard.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
 #include "escp/interpreter.h"
 #include "listing_format.h"
+#include "page_rendering.h"
 #include "platform/memory.h"
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "print/channel.h"
-#include "print/print_dialog.h"
 #include "render/render.h"
-#include "settings/settings.h"
-
-extern char** environ;
+#include "screens/print_dialog.h"
+#include "settings/program_settings.h"
 
 namespace {
 
@@ -51,23 +50,24 @@ constexpr escp::Paper kForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
 void PrintListingOnce() {
   bench::Keyboard();
   platform::SetMemoryBudget(0xFFFFFFFFu);
-  NewCatalog();
-  ReadError = false;
+  Catalog catalog;
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
   platform::TextReader file;
   if (!file.Open(catalog_path)) return;
-  ReadCatalog(CatalogRoot, file);
+  ReadCatalog(catalog.CatalogRoot, file, silent);
   file.Close();
   bench::UseListingFormat();
   platform::HeadlessPrinter printer;
   platform::InstallPrinterPort(printer);
   OpenPrinterDevice();
   std::unique_ptr<EntryList, void (*)(EntryList*)> volumes(
-      BuildEntryList(CatalogRoot, CountVisibleChildren(CatalogRoot)), FreeEntryList);
+      BuildEntryList(catalog.CatalogRoot, CountVisibleChildren(catalog.CatalogRoot, MaskSettings),
+                     MaskSettings),
+      FreeEntryList);
   bench::Keyboard().Keys("Y");
-  PrintDialog(*volumes, 40, 15, 1);
-  EndPrinterJob();
+  PrintDialog(catalog, *volumes, 40, 15, 1, PrintFlags{});
   listing = std::move(printer.output);
-  NewCatalog();
 }
 
 std::span<const std::uint8_t> ListingBytes() {
@@ -100,54 +100,36 @@ void BM_Interpret(benchmark::State& state) {
 }
 BENCHMARK(BM_Interpret)->Unit(benchmark::kMillisecond);
 
-// The first pages of the listing, laid out once, drawn into a PDF each iteration.
-void BM_RenderPdf(benchmark::State& state) {
+// The first pages of the listing, laid out.
+std::vector<escp::Page> FirstPages(std::size_t wanted) {
   std::vector<escp::Page> pages;
-  const auto wanted = static_cast<std::size_t>(state.range(0));
   escp::Interpreter printer([&](escp::Page&& page) {
     if (pages.size() < wanted) pages.push_back(std::move(page));
   });
   printer.StartJob(kForm);
   printer.Feed(ListingBytes());
   printer.EndJob();
-  std::size_t pdf_bytes = 0;
-  for (auto _ : state) {
-    render::PdfDocument document;
-    for (const escp::Page& page : pages) document.AddPage(page);
-    pdf_bytes = document.Finish().size();
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(pages.size()) * state.iterations());
-  state.counters["pages_per_s"] = benchmark::Counter(
-      static_cast<double>(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["pdf_MB"] = static_cast<double>(pdf_bytes) / 1e6;
+  return pages;
+}
+
+// The first pages of the listing, laid out once, drawn into a PDF each iteration.
+void BM_RenderPdf(benchmark::State& state) {
+  bench::TimePdf(state, FirstPages(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_RenderPdf)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-int RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The first pages of the listing, laid out once, each drawn as a PNG at 144 dots an inch.
+void BM_RenderPng(benchmark::State& state) {
+  bench::TimePng(state, FirstPages(static_cast<std::size_t>(state.range(0))));
 }
+BENCHMARK(BM_RenderPng)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // What a user runs: the whole listing from a capture file to a PDF, process and all.
 void BM_CatprintRenderProcess(benchmark::State& state) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("catprint-render-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string capture = (dir / "LPT1.PRN").string();
-  {
-    std::FILE* out = std::fopen(capture.c_str(), "wb");
-    std::fwrite(listing.data(), 1, listing.size(), out);
-    std::fclose(out);
-  }
+  const bench::RunDirectory dir("catprint-render-bench");
+  const std::string capture = dir.Put("LPT1.PRN", listing);
   const std::string tool = (build_dir / "catprint-render").string();
-  const std::string pdf = (dir / "listing.pdf").string();
-  escp::Interpreter counter([&](escp::Page&&) {});
+  const std::string pdf = dir.Path("listing.pdf");
   std::int64_t pages = 0;
   {
     escp::Interpreter count_pages([&](escp::Page&&) { ++pages; });
@@ -155,34 +137,34 @@ void BM_CatprintRenderProcess(benchmark::State& state) {
     count_pages.Feed(ListingBytes());
     count_pages.EndJob();
   }
-  for (auto _ : state) {
-    if (RunProcess({tool, capture, pdf}) != 0) {
-      state.SkipWithError("catprint-render failed");
-      break;
-    }
-  }
-  state.counters["pages_per_s"] = benchmark::Counter(
-      static_cast<double>(pages) * state.iterations(), benchmark::Counter::kIsRate);
+  bench::TimeRuns(state, {tool, capture, pdf}, pages);
   state.counters["pdf_MB"] = static_cast<double>(fs::file_size(pdf)) / 1e6;
   state.SetBytesProcessed(static_cast<std::int64_t>(listing.size()) * state.iterations());
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_CatprintRenderProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// What a user runs for images: the first 200 pages of the listing (the stream up to its 200th
+// form feed) to OUT-1.png … OUT-200.png, process, files and all.
+void BM_CatprintRenderPngProcess(benchmark::State& state) {
+  constexpr int kPages = 200;
+  std::size_t end = 0;
+  for (int page = 0; page < kPages && end != std::string::npos; ++page) {
+    end = listing.find('\f', end == 0 ? 0 : end + 1);
+  }
+  const bench::RunDirectory dir("catprint-render-png-bench");
+  const std::string capture = dir.Put(
+      "LPT1.PRN", std::string_view(listing).substr(0, end == std::string::npos ? end : end + 1));
+  const std::string tool = (build_dir / "catprint-render").string();
+  bench::TimeRuns(state, {tool, capture, dir.Path("page.png")}, kPages);
+}
+BENCHMARK(BM_CatprintRenderPngProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 // The anchor of the process figure: cp of the same capture file.
 void BM_CopyFileProcess(benchmark::State& state) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("catprint-cp-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string capture = (dir / "LPT1.PRN").string();
-  {
-    std::FILE* out = std::fopen(capture.c_str(), "wb");
-    std::fwrite(listing.data(), 1, listing.size(), out);
-    std::fclose(out);
-  }
-  for (auto _ : state) RunProcess({"/bin/cp", capture, (dir / "copy.prn").string()});
+  const bench::RunDirectory dir("catprint-cp-bench");
+  const std::string capture = dir.Put("LPT1.PRN", listing);
+  for (auto _ : state) bench::RunProcess({"/bin/cp", capture, dir.Path("copy.prn")});
   state.SetBytesProcessed(static_cast<std::int64_t>(listing.size()) * state.iterations());
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_CopyFileProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -1,21 +1,26 @@
 // catprint-render: turns a captured printer stream (the bytes of an LPT1.PRN target) into the
 // pages an Epson printer would have printed: OUT.pdf, OUT.png (OUT-1.png, OUT-2.png, …) or
-// OUT.txt (the text dump of the placed glyphs). The printer starts from its power-on state on
-// continuous 8 1/2 × 11 inch paper, or the form given with --form, unless the stream sets a
-// form length.
+// OUT.txt (the text dump of the placed glyphs and bit images). The printer starts from its
+// power-on state on continuous 8 1/2 × 11 inch paper, or the form given with --form, unless the
+// stream sets a form length. The stream is read a block at a time and each page is written as
+// it leaves the printer; a file takes the place of an older one only when the whole stream has
+// rendered.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "escp/character_tables.h"
 #include "escp/dump.h"
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
 #include "platform/printer_port.h"
+#include "platform/stop_signals.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
 #include "targets/open_printer.h"
@@ -39,7 +44,7 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view text) {
 
 // What the options set.
 struct Arguments {
-  render::PaperSize paper = render::PaperSize::kForm;
+  targets::RenderSettings settings;
   platform::FormSize form{};  // the printer's continuous paper
   std::optional<OutputFormat> format;
 };
@@ -62,62 +67,93 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
+std::optional<double> ParseMargin(std::string_view text) {
+  double inches = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, inches);
+  if (error != std::errc{} || stop != end || !(inches >= 0 && inches <= render::kMaxMarginInches)) {
+    return std::nullopt;
+  }
+  return inches;
+}
+
+std::optional<int> ParsePageLimit(std::string_view text) {
+  int pages = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, pages);
+  if (error != std::errc{} || stop != end || pages < 1) return std::nullopt;
+  return pages;
+}
+
 platform::CommandSyntax Syntax(Arguments& into) {
   using platform::StoreParsed;
-  return {kProgram,
-          {"[--form WxL] [--paper SIZE] [--to FORMAT] IN OUT"},
-          {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
-           {"OUT",
-            "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
-            "OUT.txt (a text dump: page, line, column, style and text of each run);\n"
-            "- writes the PDF (or with --to txt the text dump) to standard output"}},
-          {
-              {"--form", "WxL",
-               "the form the stream was printed on, in inches (quarters allowed):\n"
-               "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
-               StoreParsed(into.form, ParseForm, "inches from 0.25 to 100, e.g. 3.5x1")},
-              {"--paper", "SIZE",
-               "form (default: each page the size of the form), a4 or letter\n"
-               "(the form at the top left of a fixed sheet)",
-               StoreParsed(into.paper, render::ParsePaperSize, "form, a4 or letter")},
-              {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
-               StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
-          },
-          "Exit status: 0 done, 1 IN cannot be read, prints nothing or OUT cannot be written,\n"
-          "2 bad arguments.\n"};
+  return {
+      kProgram,
+      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N] "
+       "[--to FORMAT] IN OUT"},
+      {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
+       {"OUT",
+        "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
+        "OUT.txt (a text dump: page, line, column, style and text of each run,\n"
+        "and the place, size and dots of each bit image);\n"
+        "- writes the PDF (or with --to txt the text dump) to standard output"}},
+      {
+          {"--form", "WxL",
+           "the form the stream was printed on, in inches (quarters allowed):\n"
+           "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
+           StoreParsed(into.form, ParseForm, "inches from 0.25 to 100, e.g. 3.5x1")},
+          {"--paper", "SIZE",
+           "form (default: each page the size of the form), a4 or letter\n"
+           "(the form inside a margin of a fixed sheet, shrunk to fit)",
+           StoreParsed(into.settings.sheet.paper, render::ParsePaperSize, "form, a4 or letter")},
+          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           StoreParsed(into.settings.sheet.margin, ParseMargin, "inches from 0 to 2")},
+          {"--codepage", "CP",
+           "the characters of bytes 128-255: 437 (default), 850, 852, 866\n"
+           "or kamenicky",
+           StoreParsed(into.settings.code_page, escp::ParseCodePage,
+                       "437, 850, 852, 866 or kamenicky")},
+          {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
+           StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
+          {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
+           StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
+      },
+      "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
+      "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
 }
 
-// Writes a whole rendering to OUT: the file, or standard output for "-".
-std::uint8_t WriteOut(const std::string& out, std::string_view bytes) {
-  if (out == kStandardStream) {
-    return platform::WriteStandardOutput(bytes) ? 0 : platform::kStatusIoError;
-  }
-  return platform::ReplaceFile(out, bytes) == 0 ? 0 : platform::kStatusIoError;
-}
-
+// A PDF on standard output, written as it is made: what a failure leaves there is cut short,
+// and the exit status says so.
 class StandardOutputPdf : public targets::PdfJobOutput {
  public:
   using PdfJobOutput::PdfJobOutput;
   bool Ready() override { return true; }
 
  private:
-  std::uint8_t Deliver(const std::string& pdf) override {
-    return WriteOut(std::string(kStandardStream), pdf);
+  std::uint8_t Open() override { return 0; }
+  void Write(std::string_view bytes) override {
+    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) status_ = platform::kStatusIoError;
   }
+  std::uint8_t Status() const override { return status_; }
+  std::uint8_t Deliver() override { return status_; }
+  void Discard() override {}
+
+  std::uint8_t status_ = 0;
 };
 
-// The text dump of every page, in one file.
-class DumpOutput : public targets::PageOutput {
+// The text dump on standard output, a page at a time.
+class StandardOutputDump : public targets::PageOutput {
  public:
-  explicit DumpOutput(std::string out) : out_(std::move(out)) {}
   bool Ready() override { return true; }
-  void StartJob() override {}
-  void AddPage(const escp::Page& page) override { text_ += escp::DumpPage(page, ++pages_); }
-  std::uint8_t FinishJob() override { return pages_ == 0 ? 0 : WriteOut(out_, text_); }
+  void StartJob() override { pages_ = 0; }
+  std::uint8_t AddPage(const escp::Page& page) override {
+    return platform::WriteStandardOutput(escp::DumpPage(page, ++pages_)) ? 0
+                                                                         : platform::kStatusIoError;
+  }
+  std::uint8_t FinishJob() override { return 0; }
+  void AbandonJob() override {}
 
  private:
-  std::string out_;
-  std::string text_;
   int pages_ = 0;
 };
 
@@ -125,6 +161,7 @@ class DumpOutput : public targets::PageOutput {
 // with the reason, when they do not go together.
 std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arguments& args,
                                                std::string& refusal) {
+  const render::SheetLayout& sheet = args.settings.sheet;
   std::optional<OutputFormat> format = args.format;
   if (!format && out == kStandardStream) format = OutputFormat::kPdf;
   if (!format && targets::HasExtension(out, ".pdf")) format = OutputFormat::kPdf;
@@ -136,29 +173,31 @@ std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arg
   }
   switch (*format) {
     case OutputFormat::kPdf:
-      if (out != kStandardStream) return targets::MakePdfFileOutput(out, args.paper);
+      if (out != kStandardStream) return targets::MakePdfFileOutput(out, sheet);
       // Binary bytes would garble the terminal.
       if (platform::StandardOutputIsTerminal()) {
         refusal = "a PDF is not written to a terminal: redirect the standard output";
         return nullptr;
       }
-      return std::make_unique<StandardOutputPdf>(args.paper);
+      return std::make_unique<StandardOutputPdf>(sheet);
     case OutputFormat::kPng:
       // The images are named after OUT, one a page.
       if (!targets::HasExtension(out, ".png")) {
         refusal = "PNG pages go to files OUT-1.png, OUT-2.png, ...: OUT must end in .png";
         return nullptr;
       }
-      return targets::MakePngFilesOutput(out, args.paper);
+      return targets::MakePngFilesOutput(out, sheet);
     case OutputFormat::kText:
       break;
   }
-  return std::make_unique<DumpOutput>(out);
+  if (out == kStandardStream) return std::make_unique<StandardOutputDump>();
+  return targets::MakeDumpFileOutput(out);
 }
 
-bool ReadInput(const std::string& in, std::string& bytes, std::string& reason) {
-  if (in == kStandardStream) return platform::ReadStandardInput(bytes, reason);
-  return platform::ReadWholeFile(in, bytes, reason);
+bool ReadInput(const std::string& in, const std::function<bool(std::string_view)>& take,
+               std::string& reason) {
+  if (in == kStandardStream) return platform::ReadStandardInputBlocks(take, reason);
+  return platform::ReadFileBlocks(in, take, reason);
 }
 
 std::string NameOf(const std::string& file, std::string_view stream) {
@@ -187,16 +226,35 @@ int main(int argc, char** argv) {
   auto output = OutputFor(out, args, refusal);
   if (!output) return platform::ReportUsageError(kProgram, refusal);
 
-  std::string bytes;
+  // Stopped by a signal, the run leaves no file behind, not even a temporary one.
+  platform::CatchStopSignals();
+  targets::RenderingPort printer(std::move(output), args.settings);
+  printer.BeginJob(args.form);
   std::string reason;
-  if (!ReadInput(in, bytes, reason)) {
+  const bool read = ReadInput(
+      in,
+      [&printer](std::string_view block) {
+        std::size_t accepted = 0;
+        printer.PrintBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
+                           accepted);
+        return !platform::StopRequested();
+      },
+      reason);
+  if (platform::StopRequested()) {
+    printer.AbandonJob();
+    platform::StopWithSignal();
+  }
+  if (!read) {
+    printer.AbandonJob();
     return Failure("cannot read " + NameOf(in, "standard input") + ": " + reason);
   }
-  targets::RenderingPort printer(std::move(output));
-  printer.BeginJob(args.form);
-  std::size_t accepted = 0;
-  printer.PrintBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), accepted);
-  if (printer.EndJob() != 0) return Failure("cannot write " + NameOf(out, "standard output"));
+  const std::uint8_t status = printer.EndJob();
+  if (printer.LastJobTooLong()) {
+    return Failure(NameOf(in, "standard input") + " prints more than " +
+                   std::to_string(args.settings.max_pages) +
+                   " pages (--max-pages): nothing written");
+  }
+  if (status != 0) return Failure("cannot write " + NameOf(out, "standard output"));
   if (!printer.LastJobPrinted()) {
     return Failure(NameOf(in, "standard input") + " prints nothing: no page written");
   }

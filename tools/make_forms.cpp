@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/state_reset.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
 
@@ -39,11 +38,11 @@ constexpr Form kForms[] = {
     {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 13, 1, false, false},
 };
 
-void SetField(PrintOption option, int col, int width) {
-  Settings.Selected[option] = width > 0 ? '*' : ' ';
+void SetField(SettingsRecord& settings, PrintOption option, int col, int width) {
+  settings.Selected[option] = width > 0 ? '*' : ' ';
   if (width == 0) return;
-  Settings.StartCol[option] = static_cast<std::int16_t>(col);
-  Settings.Width[option] = static_cast<std::int16_t>(width);
+  settings.StartCol[option] = static_cast<std::int16_t>(col);
+  settings.Width[option] = static_cast<std::int16_t>(width);
 }
 
 }  // namespace
@@ -55,27 +54,27 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   for (const Form& form : kForms) {
-    platform::ResetAllState();
-    Settings.FormWidthInches = static_cast<std::int16_t>(form.width_inches);
-    Settings.FormWidthQuarters = static_cast<std::int16_t>(form.width_quarters);
-    Settings.FormLengthInches = static_cast<std::int16_t>(form.length_inches);
-    Settings.FormLengthQuarters = static_cast<std::int16_t>(form.length_quarters);
-    SetField(kOptFilename, form.name_col, form.name_width);
-    SetField(kOptSize, form.size_col, form.size_width);
-    SetField(kOptDate, form.date_col, form.date_width);
-    SetField(kOptComments, form.comment_col, form.comment_width);
-    Settings.Columns() = static_cast<std::int16_t>(form.columns);
-    Settings.PageHeader = form.page_header;
+    SettingsRecord settings = DefaultSettings();
+    settings.FormWidthInches = static_cast<std::int16_t>(form.width_inches);
+    settings.FormWidthQuarters = static_cast<std::int16_t>(form.width_quarters);
+    settings.FormLengthInches = static_cast<std::int16_t>(form.length_inches);
+    settings.FormLengthQuarters = static_cast<std::int16_t>(form.length_quarters);
+    SetField(settings, kOptFilename, form.name_col, form.name_width);
+    SetField(settings, kOptSize, form.size_col, form.size_width);
+    SetField(settings, kOptDate, form.date_col, form.date_width);
+    SetField(settings, kOptComments, form.comment_col, form.comment_width);
+    settings.Columns() = static_cast<std::int16_t>(form.columns);
+    settings.PageHeader = form.page_header;
     if (form.condensed) {
-      Settings.SetupString.length = 1;
-      Settings.SetupString.bytes[0] = 15;  // SI: condensed on
+      settings.SetupString.length = 1;
+      settings.SetupString.bytes[0] = 15;  // SI: condensed on
     }
-    ComputeFormMetrics();
+    ComputeFormMetrics(settings);
     const std::string path = dir + "/" + form.file;
     UseDefaultsFile(path);
-    WriteDefaults(path);
+    WriteDefaults(path, settings);
     std::printf("%s: %d characters a line, %d lines a form\n", path.c_str(),
-                Settings.CharsPerLine(), Settings.LinesPerForm());
+                settings.CharsPerLine(), settings.LinesPerForm());
   }
   return 0;
 }

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -220,8 +221,8 @@ struct Figures {
 class SoakConsole : public platform::Console {
  public:
   SoakConsole(std::uint64_t keys, std::uint64_t seed, std::uint32_t budget,
-              const CountingPrinter& printer)
-      : keys_wanted_(keys), random_(seed), budget_(budget), printer_(printer) {}
+              const CountingPrinter& printer, const Catalog& catalog)
+      : keys_wanted_(keys), random_(seed), budget_(budget), printer_(printer), catalog_(catalog) {}
 
   int ReadKey() override {
     if (typed_.empty()) WaitForKey();
@@ -272,9 +273,9 @@ class SoakConsole : public platform::Console {
   // The figure the main menu must show, once the catalogue is known.
   void CheckMemory(const char* where) {
     if (catalogue_changed_) {
-      catalogue_cost_ = *fuzz::CatalogueCost(std::numeric_limits<std::uint64_t>::max());
+      catalogue_cost_ = *fuzz::CatalogueCost(catalog_, std::numeric_limits<std::uint64_t>::max());
       catalogue_changed_ = false;
-      if (CatalogRoot != nullptr && CatalogRoot->Child() != nullptr) {
+      if (catalog_.CatalogRoot != nullptr && catalog_.CatalogRoot->Child() != nullptr) {
         ++figures_.loads;
       } else {
         ++figures_.empty_catalogues;
@@ -331,8 +332,8 @@ class SoakConsole : public platform::Console {
       figures_.rss_start = ResidentBytes();
     }
     // An empty catalogue is read again, as a user would, by its name.
-    if (CatalogRoot != nullptr && CatalogRoot->Child() == nullptr && figures_.keys < keys_wanted_ &&
-        std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+    if (catalog_.CatalogRoot != nullptr && catalog_.CatalogRoot->Child() == nullptr &&
+        figures_.keys < keys_wanted_ && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
       Type(Char('R'));
       for (const char c : std::string_view(kCatalogName)) script_.push_back(Char(c));
       script_.push_back(Char(key::kEnter));
@@ -380,6 +381,7 @@ class SoakConsole : public platform::Console {
   std::uint64_t bytes_at_last_key_ = 0;
   bool catalogue_changed_ = true;
   std::uint64_t catalogue_cost_ = 0;
+  const Catalog& catalog_;
   int leaving_keys_ = 0;
   std::atomic<std::uint64_t> progress_{0};
   Figures figures_;
@@ -471,17 +473,19 @@ int main(int argc, char** argv) {
   platform::ResetAllState();
   CountingPrinter printer;
   platform::InstallPrinterPort(printer);
-  SoakConsole console(keys, seed, budget, printer);
+  // The program's catalogue, looked at while the program runs and released after it.
+  auto loaded = std::make_unique<Catalog>();
+  SoakConsole console(keys, seed, budget, printer, *loaded);
   platform::InstallConsole(console);
   platform::SetMemoryBudget(budget);
   std::thread(Watchdog, std::cref(console), std::cref(printer)).detach();
 
   const auto start = Clock::now();
-  RunProgram(std::string(kCatalogName));
+  RunProgram(std::string(kCatalogName), *loaded);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   console.CheckMemory("after the exit");
   console.figures().rss_end = ResidentBytes();
-  ResetCatalogState();
+  loaded.reset();
   if (platform::FreeMemory() != budget) {
     console.Fail("the budget is not whole once the catalogue is gone");
   }

@@ -17,12 +17,11 @@
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
-#include "print/print_dialog.h"
 #include "print/print_questions.h"
-#include "settings/settings.h"
-#include "ui/keyboard.h"
-#include "ui/messages.h"
-#include "ui/text.h"
+#include "print/print_run.h"
+#include "settings/program_settings.h"
+#include "text/messages.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {
@@ -138,20 +137,23 @@ struct ListFree {
 
 }  // namespace
 
-int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
+int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   BatchQuestions questions(batch.wait_seconds);
-  InstallPrintQuestions(questions);
   OpenPrinterDevice();
-  LoadStartUpState(catalog);
-  if (const auto failure = LoadCatalogue(CurrentCatalogName)) {
+  Catalog catalog;
+  CatalogReports silent;
+  LoadStartUpState(catalog_name, Settings, catalog, silent);
+  if (const auto failure = LoadCatalogue(catalog, catalog.CurrentCatalogName)) {
     Say(*failure);
     return kBatchFailed;
   }
   if (batch.page_header) Settings.PageHeader = *batch.page_header;
 
-  const std::int16_t count = CountVisibleChildren(CatalogRoot);
+  const std::int16_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
   std::unique_ptr<EntryList, ListFree> volumes;
-  if (ListFitsInMemory(count)) volumes.reset(BuildEntryList(CatalogRoot, count));
+  if (ListFitsInMemory(count)) {
+    volumes.reset(BuildEntryList(catalog.CatalogRoot, count, MaskSettings));
+  }
   if (!volumes) {
     Say(kTooLittleMemory);
     return kBatchFailed;
@@ -160,19 +162,19 @@ int RunBatchPrint(const std::string& catalog, const BatchPrint& batch) {
   if (batch.volume) {
     index = FindVolume(*volumes, *batch.volume);
     if (index == 0) {
-      Say("no volume named '" + *batch.volume + "' in " + CurrentCatalogName);
+      Say("no volume named '" + *batch.volume + "' in " + catalog.CurrentCatalogName);
       return kBatchUsage;
     }
   } else if (volumes->Count == 0) {
-    Say("the catalogue " + CurrentCatalogName + " has no volume to print");
+    Say("the catalogue " + catalog.CurrentCatalogName + " has no volume to print");
     return kBatchFailed;
   }
 
   RunPrintCommand(
-      batch.command,
-      [&] {
-        LastKey = 'Y';  // the dialog's answer: the run tests LastKey for Esc
-        PrintVolumes(*volumes, index);
+      batch.command, Settings,
+      [&](const PrintFlags& flags) {
+        PrintRun run(catalog, MaskSettings, Settings, questions, flags);
+        PrintVolumes(run, *volumes, index);
       },
       [&](std::string_view refusal) { questions.RunStopped(refusal); });
   questions.EndProgress();

@@ -17,6 +17,6 @@ inline constexpr int kBatchUsage = 2;   // bad usage or an unknown volume
 inline constexpr int kBatchNotReady = 3;
 
 // Runs the print; the console and the printer port are the installed ones.
-int RunBatchPrint(const std::string& catalog, const BatchPrint& batch);
+int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch);
 
 }  // namespace catprint

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/find.h"
 #include "platform/install_paths.h"
+#include "screens/find.h"
 
 namespace catprint {
 

@@ -11,6 +11,7 @@
 #include "catalog/catalog.h"
 #include "export/exports.h"
 #include "platform/byte_file.h"
+#include "platform/stop_signals.h"
 
 namespace catprint {
 namespace {
@@ -25,18 +26,22 @@ std::string ProgressText(int done, int volumes, std::uint64_t bytes, double seco
   return text;
 }
 
-// Writes the catalogue in memory to the sink, with the progress line; false when it failed.
+// Writes the catalogue to the sink, with the progress line; false when it failed or a signal
+// stopped it.
 template <typename Sink>
-bool WriteWithProgress(const ExportRequest& request, Sink& sink, bool to_terminal) {
+bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sink& sink,
+                       bool to_terminal) {
   // The progress would run into the export itself on the same terminal.
   ProgressLine progress(platform::StandardErrorIsTerminal() && !to_terminal, kProgressAfter);
   int shown_done = 0, shown_volumes = 0;
-  const bool written =
-      WriteExport(request.format, *CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
+  const bool written = WriteExport(
+      request.format, *catalog.CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
         shown_done = done;
         shown_volumes = volumes;
-        if (progress.Due())
+        if (progress.Due()) {
           progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
+        }
+        return !platform::StopRequested();
       });
   progress.End(ProgressText(shown_done, shown_volumes, sink.Bytes(), progress.Seconds()));
   return written;
@@ -45,21 +50,29 @@ bool WriteWithProgress(const ExportRequest& request, Sink& sink, bool to_termina
 }  // namespace
 
 int RunExport(const ExportRequest& request) {
-  if (const auto failure = LoadCatalogue(request.catalog)) {
+  Catalog catalog;
+  if (const auto failure = LoadCatalogue(catalog, request.catalog)) {
     Say(*failure);
     return kExportUnreadable;
   }
   if (!request.output) {
     StandardOutputSink sink;
-    if (WriteWithProgress(request, sink, platform::StandardOutputIsTerminal())) {
+    if (WriteWithProgress(request, catalog, sink, platform::StandardOutputIsTerminal())) {
       return kExportWritten;
     }
     Say("cannot write the export to standard output: " + sink.Reason());
     return kExportWriteFailed;
   }
   const std::string& name = *request.output;
+  // Stopped by a signal, the export leaves no file behind, not even its temporary one.
+  platform::CatchStopSignals();
   ReplacedFileSink file;
-  if (!file.Create(name) || !WriteWithProgress(request, file, false) || !file.Commit()) {
+  const bool written = file.Create(name) && WriteWithProgress(request, catalog, file, false);
+  if (platform::StopRequested()) {
+    file.Abandon();
+    platform::StopWithSignal();
+  }
+  if (!written || !file.Commit()) {
     Say("cannot write " + name + ": " + file.Reason() + " (the file is as it was)");
     return kExportWriteFailed;
   }

@@ -11,14 +11,15 @@ int RunFind(const FindRequest& request, OutputSink& out) {
   const bool several = request.catalogs.size() > 1;
   bool unreadable = false;
   std::uint64_t matches = 0;
+  Catalog catalog;  // one at a time: each load releases the one before
   for (const std::string& name : request.catalogs) {
-    if (const auto failure = LoadCatalogue(name)) {
+    if (const auto failure = LoadCatalogue(catalog, name)) {
       Say(*failure);
       unreadable = true;
       continue;
     }
-    const FindResult result =
-        FindEntries(*CatalogRoot, request.query, several ? name + "\t" : std::string(), out);
+    const FindResult result = FindEntries(*catalog.CatalogRoot, request.query,
+                                          several ? name + "\t" : std::string(), out);
     if (result.write_failed) {
       Say("cannot write the matches: " + out.Reason());
       return kFindFailed;

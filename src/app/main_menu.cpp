@@ -1,14 +1,15 @@
 #include "app/main_menu.h"
 
 #include "browse/view_screen.h"
-#include "catalog/catalog.h"
-#include "masks/mask_screen.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "settings/format_screen.h"
-#include "settings/printer_codes_screen.h"
-#include "settings/settings.h"
+#include "screens/find.h"
+#include "screens/format_screen.h"
+#include "screens/mask_screen.h"
+#include "screens/printer_codes_screen.h"
+#include "screens/read_dialog.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
 
@@ -46,7 +47,9 @@ bool ExitConfirm() {
   return answer == 'Y';
 }
 
-void MainMenu() {
+void MainMenu(Catalog& catalog) {
+  // The last search, which Next-find repeats in every view window while the program runs.
+  FindState find;
   bool quit_requested = false;
   while (!quit_requested) {
     ClearBox(1, 1, 80, 22, kScreenBack);
@@ -58,10 +61,10 @@ void MainMenu() {
     LastKey = ReadCommandKey();
     switch (LastKey) {
       case 'V':
-        OpenView();
+        OpenView(catalog, find);
         break;
       case 'R':
-        ReadCatalogDialog(17, 8);
+        ReadCatalogDialog(catalog, 17, 8);
         break;
       case 'M':
         RunOverSavedRect(45, 3, 79, 18, MaskSettingsScreen);

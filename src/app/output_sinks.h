@@ -30,6 +30,8 @@ class ReplacedFileSink : public OutputSink {
   // Puts the new file in place; false, with the reason and the old file as it was, when any
   // write failed. Without Commit the old file stays.
   bool Commit();
+  // Drops the new file; the old one stays as it was.
+  void Abandon() { writer_.Abandon(); }
   std::uint64_t Bytes() const { return bytes_; }
 
  private:

@@ -3,18 +3,18 @@
 #include <string_view>
 
 #include "app/main_menu.h"
-#include "catalog/catalog.h"
 #include "platform/byte_file.h"
 #include "platform/cp437.h"
 #include "platform/install_paths.h"
 #include "platform/platform.h"
 #include "print/channel.h"
+#include "screens/read_dialog.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 
@@ -90,7 +90,7 @@ void TitleScreen() {
   WaitForKeyPress();
 }
 
-void StartUp(const std::optional<std::string>& catalog_arg) {
+void StartUp(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
   SavedAttr = Scr().AttrUnderCursor();
   SavedCursorShape = Scr().GetCursorShape();
   SavedCursorCol = Scr().WhereX();
@@ -101,26 +101,25 @@ void StartUp(const std::optional<std::string>& catalog_arg) {
   CursorOff();
   // Row 25 is cleared here once and not used afterwards.
   ClearBox(1, 1, 80, 25, kScreenBack);
-  LoadStartUpState(catalog_arg);
+  LoadStartUpState(catalog_arg, Settings, catalog, ScreenCatalogReports());
 }
 
-void LoadStartUpState(const std::optional<std::string>& catalog_arg) {
-  CatalogName = "TARVO.CAT";
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
-  LabelPrint = false;
-  SingleVolume = false;
-  SetupStringError = false;
-  PrinterName = "Epson LX-800";
-  ReadDefaults(DefaultsFileName());
-  ComputeFormMetrics();
-  if (catalog_arg) CatalogName = UpperCase(Cut(*catalog_arg, 80));
-  NewCatalog();
+void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRecord& settings,
+                      Catalog& catalog, CatalogReports& reports) {
+  catalog.CatalogName = "TARVO.CAT";
+  settings.FormfeedAfterVolume = false;
+  settings.ArcPrint = false;
+  settings.SetupStringError = false;
+  settings.PrinterName = "Epson LX-800";
+  ReadDefaults(DefaultsFileName(), settings);
+  ComputeFormMetrics(settings);
+  if (catalog_arg) catalog.CatalogName = UpperCase(Cut(*catalog_arg, 80));
+  NewCatalog(catalog, reports);
 }
 
-int RunProgram(const std::optional<std::string>& catalog_arg) {
+int RunProgram(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
   OpenPrinterDevice();
-  StartUp(catalog_arg);
+  StartUp(catalog_arg, catalog);
   if (auto unreadable = UnreadableDefaultsFile()) {
     // The built-in defaults stand; W on a settings screen still writes the file named. The
     // title's key, still waiting, must not pass for the answer to the message.
@@ -128,10 +127,15 @@ int RunProgram(const std::optional<std::string>& catalog_arg) {
     FlushKeyboard();
     MessageBox(ShortenInMiddle(*unreadable, platform::Screen::kCols));
   }
-  ReadCatalogDialog(17, 8);
-  MainMenu();
+  ReadCatalogDialog(catalog, 17, 8);
+  MainMenu(catalog);
   Leave();
   return 0;
+}
+
+int RunProgram(const std::optional<std::string>& catalog_arg) {
+  Catalog catalog;
+  return RunProgram(catalog_arg, catalog);
 }
 
 }  // namespace catprint

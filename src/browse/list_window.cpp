@@ -5,10 +5,10 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/state_reset.h"
-#include "settings/settings.h"
+#include "text/text.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "browse/list_window.h"
-#include "catalog/catalog.h"
-#include "catalog/find.h"
 #include "platform/keys.h"
 #include "print/print_commands.h"
-#include "print/print_dialog.h"
-#include "settings/settings.h"
+#include "screens/print_dialog.h"
+#include "settings/program_settings.h"
+#include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen_ops.h"
@@ -33,12 +32,13 @@ void DrawFixedLines() {
 }
 
 // Shows the visible children of parent in a nested window. False when the list did not fit.
-bool RunNested(const CatalogEntry* parent, int depth, std::int16_t& selection) {
-  const std::int16_t n = CountVisibleChildren(parent);
+bool RunNested(const Catalog& catalog, FindState& find, const CatalogEntry* parent, int depth,
+               std::int16_t& selection) {
+  const std::int16_t n = CountVisibleChildren(parent, MaskSettings);
   if (!ListFitsInMemory(n)) return false;
-  EntryList* list = BuildEntryList(parent, n);
+  EntryList* list = BuildEntryList(parent, n, MaskSettings);
   if (list == nullptr) return false;
-  ViewScreen(*list, depth + 1);
+  ViewScreen(catalog, find, *list, depth + 1);
   FreeEntryList(list);
   // The nested window drew over this one: redraw the page at the same item.
   if (selection == 0) {
@@ -49,25 +49,27 @@ bool RunNested(const CatalogEntry* parent, int depth, std::int16_t& selection) {
   return true;
 }
 
-void OpenFolder(const CatalogEntry& entry, int depth, std::int16_t& selection) {
-  const CatalogEntry* folder = FindFolder(FolderPathOf(entry));
+void OpenFolder(const Catalog& catalog, FindState& find, const CatalogEntry& entry, int depth,
+                std::int16_t& selection) {
+  const CatalogEntry* folder = FindFolder(catalog, FolderPathOf(entry));
   if (folder == nullptr) {
     MessageBox(kNoFiles);
-  } else if (!RunNested(folder, depth, selection)) {
+  } else if (!RunNested(catalog, find, folder, depth, selection)) {
     TooLittleMemory();
   }
 }
 
 // A print command on the selected volume. Print-all-volumes and All-labels-print take a key
 // typed ahead as the next command, not as an answer to the dialog.
-void RunPrint(PrintCommand command, const EntryList& list, std::int16_t selection) {
+void RunPrint(const Catalog& catalog, PrintCommand command, const EntryList& list,
+              std::int16_t selection) {
   const bool typed_ahead_skips =
       command == PrintCommand::kListing || command == PrintCommand::kLabels;
   RunPrintCommand(
-      command,
-      [&] {
+      command, Settings,
+      [&](const PrintFlags& flags) {
         if (selection > 0 && !(typed_ahead_skips && KeyWaiting())) {
-          PrintDialog(list, kDialogX, kDialogY, selection);
+          PrintDialog(catalog, list, kDialogX, kDialogY, selection, flags);
         }
       },
       [](std::string_view refusal) { MessageBox(refusal); });
@@ -75,7 +77,7 @@ void RunPrint(PrintCommand command, const EntryList& list, std::int16_t selectio
 
 }  // namespace
 
-void ViewScreen(const EntryList& list, int depth) {
+void ViewScreen(const Catalog& catalog, FindState& find, const EntryList& list, int depth) {
   std::int16_t selection = -1;
   const CatalogEntry* current = nullptr;
   int key = 0;
@@ -84,26 +86,29 @@ void ViewScreen(const EntryList& list, int depth) {
     key = ListWindowKey(list, depth, depth, selection);
     if (selection > 0 && selection <= list.Count) current = list.Item(selection);
     if (const auto command = PrintCommandOfKey(key)) {
-      RunPrint(*command, list, selection);
+      RunPrint(catalog, *command, list, selection);
       continue;
     }
     switch (key) {
       case 'D':
         if (current != nullptr && selection > 0 && OpensFolder(*current) && depth < kMaxViewDepth) {
-          OpenFolder(*current, depth, selection);
+          OpenFolder(catalog, find, *current, depth, selection);
         }
         break;
       case 'F':
-        selection = FindPrompt(list, selection);
+        selection = FindPrompt(find, list, selection);
         break;
       case 'H':
         Settings.PageHeader = !Settings.PageHeader;
         break;
       case 'N':
-        selection = FindNext(list, selection, LastFindMode);
+        selection = FindNext(find, list, selection, find.LastFindMode);
         break;
       case 'V':
-        if (depth < kMaxViewDepth && !RunNested(CatalogRoot, depth, selection)) TooLittleMemory();
+        if (depth < kMaxViewDepth &&
+            !RunNested(catalog, find, catalog.CatalogRoot, depth, selection)) {
+          TooLittleMemory();
+        }
         break;
       default:
         break;
@@ -112,12 +117,12 @@ void ViewScreen(const EntryList& list, int depth) {
   ClearBox(depth, depth + 1, depth + 22, depth + 15, kScreenBack);
 }
 
-void OpenView() {
-  const std::int16_t n = CountVisibleChildren(CatalogRoot);
+void OpenView(const Catalog& catalog, FindState& find) {
+  const std::int16_t n = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
   if (!ListFitsInMemory(n)) return;
-  EntryList* list = BuildEntryList(CatalogRoot, n);
+  EntryList* list = BuildEntryList(catalog.CatalogRoot, n, MaskSettings);
   if (list == nullptr) return;
-  ViewScreen(*list, 1);
+  ViewScreen(catalog, find, *list, 1);
   FreeEntryList(list);
 }
 

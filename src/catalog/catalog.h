@@ -1,5 +1,5 @@
-// The catalogue in memory: the entry tree under CatalogRoot, its release, the empty catalogue,
-// and the reader that builds the tree from a catalogue file.
+// The catalogue in memory: the entry tree under its root, its release, the empty catalogue, and
+// the reader that builds the tree from a catalogue file.
 #pragma once
 
 #include <cstdint>
@@ -108,29 +108,55 @@ inline CatalogEntry* EntryAt(EntryHandle handle) {
          (handle & ((EntryHandle{1} << kEntrySlotBits) - 1));
 }
 
-extern CatalogEntry* CatalogRoot;
-extern std::string CatalogName;
-extern std::string CurrentCatalogName;
-extern bool ReadError;
-extern bool OutOfMemory;
+// The catalogue in memory: the tree and the names it goes by. The program keeps one for its whole
+// run; the tree belongs to it until the next NewCatalog, and goes with it.
+struct Catalog {
+  CatalogEntry* CatalogRoot = nullptr;
+  std::string CatalogName = "TARVO.CAT";         // the name the program was started with
+  std::string CurrentCatalogName = "TARVO.CAT";  // the name of the catalogue in memory
+
+  Catalog() = default;
+  Catalog(const Catalog&) = delete;
+  Catalog& operator=(const Catalog&) = delete;
+  ~Catalog();
+};
+
+// What loading a catalogue tells the user, apart from how it is told: the Read dialog shows it
+// on the screen; this base class, the headless answer, shows nothing (the outcome of the load
+// says what happened).
+class CatalogReports {
+ public:
+  virtual ~CatalogReports() = default;
+  // The free-memory figure has changed: every 1,024 entries, before a message and whenever the
+  // load may stop for memory.
+  virtual void MemoryFigure() {}
+  // A line could not be read: the I/O result code, already taken. The load stops.
+  virtual void ReadFailed(int /*code*/) {}
+  // Memory ran short; said once by every level of the file that was open. The load stops.
+  virtual void NotEnoughMemory() {}
+  // The tree in memory is being released, which takes a moment when it is large.
+  virtual void ReleasingTree() {}
+};
+
+// How a load ended.
+struct ReadOutcome {
+  bool ReadError = false;    // a line could not be read
+  bool OutOfMemory = false;  // memory ran short
+};
 
 // Reads, from the open catalogue file, one level of entries and everything below them, and links
-// them as the children of parent. Sets ReadError or OutOfMemory when it fails.
-void ReadCatalog(CatalogEntry* parent, platform::TextReader& file);
+// them as the children of parent.
+ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, CatalogReports& reports);
 // Releases the entry, its comment and everything below it, and unlinks it from its parent.
 void FreeEntry(CatalogEntry* entry);
-// Discards the catalogue in memory and leaves the root alone.
-void NewCatalog();
-// The "Read Catalog from disk" dialog with its top-left corner at column x, row y.
-void ReadCatalogDialog(int x, int y);
+// Discards the tree in memory and makes the empty catalogue: a root alone, named as the program
+// was started.
+void NewCatalog(Catalog& catalog, CatalogReports& reports);
 
 // Makes a blank entry and links it after previous, or as parent's first child when previous is
 // null, taking its memory from the budget (the caller has checked FreeMemory).
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
 // Gives the entry a comment text (at most 80 characters), taking its memory from the budget.
 void SetComment(CatalogEntry* entry, std::string_view text);
-
-// Frees the tree and puts the catalogue globals back to their start-up values (no screen output).
-void ResetCatalogState();
 
 }  // namespace catprint

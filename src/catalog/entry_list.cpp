@@ -5,20 +5,21 @@
 #include "catalog/folder_index.h"
 #include "masks/masks.h"
 #include "platform/memory.h"
+#include "text/text.h"
 
 namespace catprint {
 
-bool IsVisible(const CatalogEntry& entry) {
-  return (entry.Attr & kDirectoryBit) != 0 || PassesMasks(entry);
+bool IsVisible(const CatalogEntry& entry, const SettingsRecord& masks) {
+  return (entry.Attr & kDirectoryBit) != 0 || PassesMasks(masks, entry.Name.View());
 }
 
-std::int16_t CountVisibleChildren(const CatalogEntry* parent) {
+std::int16_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks) {
   if (parent == nullptr) return 0;
   std::int32_t count = 0;
   // The count stops where a 16-bit list count ends; the rest of the level is not listed.
   for (const CatalogEntry* child = parent->Child(); child != nullptr && count < kMaxListItems;
        child = child->Next()) {
-    if (IsVisible(*child)) ++count;
+    if (IsVisible(*child, masks)) ++count;
   }
   return static_cast<std::int16_t>(count);
 }
@@ -28,7 +29,7 @@ bool ListFitsInMemory(std::int32_t n) {
   return static_cast<std::int64_t>(platform::FreeMemory()) > needed;
 }
 
-EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n) {
+EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const SettingsRecord& masks) {
   if (n < 0) n = 0;
   if (n > kMaxListItems) n = kMaxListItems;
   if (!ListFitsInMemory(n)) return nullptr;
@@ -45,7 +46,7 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n) {
     for (CatalogEntry* child = parent->Child();
          child != nullptr && static_cast<std::int32_t>(list->items.size()) < n;
          child = child->Next()) {
-      if (IsVisible(*child)) list->items.push_back(child);
+      if (IsVisible(*child, masks)) list->items.push_back(child);
     }
   }
   list->Count = static_cast<std::int16_t>(list->items.size());
@@ -56,6 +57,10 @@ void FreeEntryList(EntryList* list) {
   if (list == nullptr) return;
   platform::GiveMemory(list->charged);
   delete list;
+}
+
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text) {
+  return entry.HasComment() && FindSubstring(UpperCase(entry.CommentText()), upper_text) >= 0;
 }
 
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name) {
@@ -85,9 +90,9 @@ std::string_view VolumeKey(std::string_view path) {
   return first == std::string_view::npos ? std::string_view() : path.substr(0, first + 1);
 }
 
-CatalogEntry* FindFolder(std::string_view path) {
+CatalogEntry* FindFolder(const Catalog& catalog, std::string_view path) {
   if (path.size() > kMaxPathLength) return nullptr;
-  return IndexedFolder(path);
+  return IndexedFolder(catalog.CatalogRoot, path);
 }
 
 }  // namespace catprint

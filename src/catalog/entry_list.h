@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "settings/settings.h"
 
 namespace catprint {
 
@@ -26,17 +27,18 @@ struct EntryList {
   CatalogEntry* Item(int index) const { return items[index - 1]; }
 };
 
-// A directory is always listed; everything else only when it passes the filename masks.
-bool IsVisible(const CatalogEntry& entry);
+// A directory is always listed; everything else only when it passes the filename masks that
+// masks puts in force (the mask screen's settings instance).
+bool IsVisible(const CatalogEntry& entry, const SettingsRecord& masks);
 // The number of visible children of parent (0 when parent is null), at most kMaxListItems.
-std::int16_t CountVisibleChildren(const CatalogEntry* parent);
+std::int16_t CountVisibleChildren(const CatalogEntry* parent, const SettingsRecord& masks);
 // True when FreeMemory is greater than 4 * n + 3.
 bool ListFitsInMemory(std::int32_t n);
 // A new list of the n visible children of parent (n from CountVisibleChildren just before; it
 // holds fewer when the level has fewer, and at most kMaxListItems). A null parent gives an empty
 // list. Null, with nothing taken, only when the memory test fails (ListFitsInMemory(n) false):
 // after a passing test the list is always built.
-EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n);
+EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const SettingsRecord& masks);
 // Releases the list and gives its memory back; null is ignored.
 void FreeEntryList(EntryList* list);
 
@@ -49,6 +51,10 @@ inline bool OpensFolder(const CatalogEntry& entry) {
   return OpensFolder(entry, MentionsArchive(entry.Name.View()));
 }
 
+// The comment search's test of one entry: it has a comment that holds text (already in upper
+// case) once the comment is upper-cased too. An empty text is held by no comment.
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text);
+
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
 // The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
 // the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder
@@ -56,10 +62,11 @@ CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name)
 std::string FolderPathOf(const CatalogEntry& entry);
 // The path up to and including its second ':' (or its first, or nothing).
 std::string_view VolumeKey(std::string_view path);
-// The folder entry whose comment is the whole path, under the first volume named by the path's
-// VolumeKey (the first such entry in file order); null when there is none or the path is longer
-// than kMaxPathLength. It is looked up in a table made from the tree at the first call after a
-// change (AppendEntry, SetComment, FreeEntry, NewCatalog); names are given right after AppendEntry.
-CatalogEntry* FindFolder(std::string_view path);
+// The folder entry of the catalogue whose comment is the whole path, under the first volume named
+// by the path's VolumeKey (the first such entry in file order); null when there is none or the
+// path is longer than kMaxPathLength. It is looked up in a table made from the tree at the first
+// call after a change (AppendEntry, SetComment, FreeEntry, NewCatalog); names are given right
+// after AppendEntry.
+CatalogEntry* FindFolder(const Catalog& catalog, std::string_view path);
 
 }  // namespace catprint

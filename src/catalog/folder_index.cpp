@@ -87,11 +87,14 @@ std::string_view CommentOf(const CatalogEntry& entry) {
 }
 
 constinit EntryTable folders(CommentOf);
+// The root whose folders the table holds.
+const CatalogEntry* indexed_root = nullptr;
 
 // Only the first volume of each name is looked in, and in it only the folders whose paths name
 // that volume. The folders are counted first, so the table is made once at its size.
-void Build() {
-  const EntryHandle first_volume = CatalogRoot != nullptr ? CatalogRoot->child : 0;
+void Build(const CatalogEntry* root) {
+  folders.Clear();
+  const EntryHandle first_volume = root != nullptr ? root->child : 0;
   EntryTable volumes(NameOf);
   std::size_t count = 0;
   for (EntryHandle v = first_volume; v != 0; v = EntryAt(v)->next) {
@@ -108,13 +111,14 @@ void Build() {
       }
     }
   }
+  indexed_root = root;
   folder_index::built = true;
 }
 
 }  // namespace
 
-CatalogEntry* IndexedFolder(std::string_view path) {
-  if (!folder_index::built) Build();
+CatalogEntry* IndexedFolder(const CatalogEntry* root, std::string_view path) {
+  if (!folder_index::built || root != indexed_root) Build(root);
   return folders.Find(path);
 }
 

@@ -9,9 +9,9 @@
 
 namespace catprint {
 
-// The first folder entry whose comment is path, under the first volume named by the path's
-// VolumeKey; null when there is none.
-CatalogEntry* IndexedFolder(std::string_view path);
+// The first folder entry under root whose comment is path, under the first volume named by the
+// path's VolumeKey; null when there is none.
+CatalogEntry* IndexedFolder(const CatalogEntry* root, std::string_view path);
 
 // Inline, as every entry made calls it.
 namespace folder_index {

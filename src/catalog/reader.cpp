@@ -10,8 +10,6 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
-#include "ui/messages.h"
-#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {
@@ -280,7 +278,7 @@ bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std
   }
 }
 
-void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry) {
+void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, CatalogReports& reports) {
   std::string_view line;
   std::size_t used = 0;
   if (BufferedCommentLine(file, line, used)) {
@@ -292,8 +290,14 @@ void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry) {
   const std::size_t length = file.ReadText(text, kCommentCapacity);
   file.SkipLine();
   // A message about the line shows the memory figure as it stood before the comment.
-  if (platform::PeekIoResult() != 0) ShowMemFree();
+  if (platform::PeekIoResult() != 0) reports.MemoryFigure();
   SetComment(&entry, std::string_view(text, length));
+}
+
+// Takes the pending result of a read that failed and reports it; the load stops.
+void ReadFailed(CatalogReports& reports, bool& read_error) {
+  reports.ReadFailed(platform::TakeIoResult());
+  read_error = true;
 }
 
 }  // namespace
@@ -301,7 +305,11 @@ void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry) {
 // Each level of the file is read in turn; instead of a call per level, the reader keeps the
 // NextFlag of every open level on a stack and finds its way back up through the Parent links,
 // so a file nested however deep cannot exhaust the call stack.
-void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
+ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, CatalogReports& reports) {
+  // Locals, not fields of the outcome: kept in the returned value, which the calls of the loop
+  // might reach, the two stops made the load a quarter slower.
+  bool read_error = false;
+  bool out_of_memory = false;
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
   CatalogEntry* previous = nullptr;
@@ -309,20 +317,22 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
   unsigned until_idle = kIdleEvery;
   for (;;) {
     while (next) {
-      if (platform::FreeMemory() <= kReserveBytes || ReadError || OutOfMemory) break;
+      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory) {
+        break;
+      }
       CatalogEntry* entry = AppendEntry(level_parent, previous);
       const LineFlags flags = ReadEntryLine(file, *entry);
-      // The figure is the one after the newest entry, drawn only where it can be seen before the
+      // The figure is the one after the newest entry, given only where it can be seen before the
       // next: when the display catches up, with a message, and where the load may stop.
       const bool idle = --until_idle == 0;
       const bool failed = platform::PeekIoResult() != 0;
       if (idle || failed || platform::FreeMemory() <= kReserveBytes + platform::kCommentBytes) {
-        ShowMemFree();
+        reports.MemoryFigure();
       }
-      if (failed && CheckIOError()) ReadError = true;
-      if (flags.comment && !ReadError) {
-        ReadCommentLine(file, *entry);
-        if (platform::PeekIoResult() != 0 && CheckIOError()) ReadError = true;
+      if (failed) ReadFailed(reports, read_error);
+      if (flags.comment && !read_error) {
+        ReadCommentLine(file, *entry, reports);
+        if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
       }
       if (idle) {
         until_idle = kIdleEvery;
@@ -330,7 +340,7 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
       }
       previous = entry;
       next = flags.next;
-      if (flags.child && !ReadError && !OutOfMemory) {
+      if (flags.child && !read_error && !out_of_memory) {
         open_levels_next.push_back(next);
         level_parent = entry;
         previous = nullptr;
@@ -339,10 +349,10 @@ void ReadCatalog(CatalogEntry* parent, platform::TextReader& file) {
     }
     // The level has ended; every level open when memory ran short says so.
     if (platform::FreeMemory() <= kReserveBytes) {
-      OutOfMemory = true;
-      MessageBox(" NOT ENOUGH MEMORY TO READ THIS CATALOG ");
+      out_of_memory = true;
+      reports.NotEnoughMemory();
     }
-    if (level_parent == parent) return;
+    if (level_parent == parent) return {read_error, out_of_memory};
     previous = level_parent;
     level_parent = level_parent->Parent();
     next = open_levels_next.back();

@@ -9,8 +9,6 @@
 #include "catalog/catalog.h"
 #include "catalog/folder_index.h"
 #include "platform/memory.h"
-#include "platform/state_reset.h"
-#include "ui/screen_ops.h"
 
 namespace catprint {
 
@@ -24,12 +22,6 @@ namespace storage {
 CatalogEntry* const* entry_chunks = kNoEntryChunks;
 const char* const* comment_chunks = kNoCommentChunks;
 }  // namespace storage
-
-CatalogEntry* CatalogRoot = nullptr;
-std::string CatalogName = "TARVO.CAT";
-std::string CurrentCatalogName = "TARVO.CAT";
-bool ReadError = false;
-bool OutOfMemory = false;
 
 namespace {
 
@@ -266,12 +258,10 @@ void ReleaseSubtree(CatalogEntry* top) {
   ReleaseOne(top);
 }
 
-void FreeTree() {
-  if (CatalogRoot != nullptr) FreeEntry(CatalogRoot);
-  CatalogRoot = nullptr;
+void FreeTree(Catalog& catalog) {
+  if (catalog.CatalogRoot != nullptr) FreeEntry(catalog.CatalogRoot);
+  catalog.CatalogRoot = nullptr;
 }
-
-const bool registered = platform::RegisterStateReset(&ResetCatalogState);
 
 }  // namespace
 
@@ -327,27 +317,17 @@ void FreeEntry(CatalogEntry* entry) {
   ReleaseSubtree(entry);
 }
 
-void NewCatalog() {
-  ClearPromptRows();
-  WritePrompt(30, 23, "...one moment please...");
-  FreeTree();
-  CatalogRoot = AppendEntry(nullptr, nullptr);
-  CatalogRoot->Name.Assign("root");
-  SetComment(CatalogRoot, "");
-  CurrentCatalogName = CatalogName;
-  OutOfMemory = false;
+Catalog::~Catalog() {
+  FreeTree(*this);
 }
 
-void ResetCatalogState() {
-  FreeTree();
-  DropFolderIndex();
-  entry_pool.Clear();
-  comment_store.Clear();
-  parentless_entries = 0;
-  CatalogName = "TARVO.CAT";
-  CurrentCatalogName = "TARVO.CAT";
-  ReadError = false;
-  OutOfMemory = false;
+void NewCatalog(Catalog& catalog, CatalogReports& reports) {
+  reports.ReleasingTree();
+  FreeTree(catalog);
+  catalog.CatalogRoot = AppendEntry(nullptr, nullptr);
+  catalog.CatalogRoot->Name.Assign("root");
+  SetComment(catalog.CatalogRoot, "");
+  catalog.CurrentCatalogName = catalog.CatalogName;
 }
 
 }  // namespace catprint

@@ -1,9 +1,10 @@
 #include "escp/dump.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "escp/character_tables.h"
 
 namespace catprint::escp {
 namespace {
@@ -19,8 +20,9 @@ struct Run {
 
 std::string StyleToken(std::uint16_t style) {
   constexpr std::pair<std::uint16_t, char> kLetters[] = {
-      {kEmphasized, 'B'},  {kDoubleStrike, 'D'}, {kItalic, 'I'},      {kUnderline, 'U'},
-      {kSuperscript, '^'}, {kSubscript, '_'},    {kDoubleWidth, 'W'}, {kCondensed, 'C'},
+      {kEmphasized, 'B'},  {kDoubleStrike, 'D'}, {kItalic, 'I'},
+      {kUnderline, 'U'},   {kSuperscript, '^'},  {kSubscript, '_'},
+      {kDoubleWidth, 'W'}, {kCondensed, 'C'},    {kDoubleHeight, 'H'},
   };
   std::string token;
   for (const auto& [bit, letter] : kLetters) {
@@ -35,6 +37,27 @@ bool Continues(const Run& run, const Glyph& glyph) {
          glyph.advance > 0 && gap % glyph.advance == 0;
 }
 
+// The inked dots, counted and hashed (FNV-1a over their places, row by row).
+std::string DumpImage(const Page& page, const BitImage& image) {
+  std::uint32_t hash = 2166136261u;
+  long inked = 0;
+  for (int row = 0; row < image.rows; ++row) {
+    for (std::uint32_t column = 0; column < image.columns; ++column) {
+      if (!HasDot(page.dots, image, column, row)) continue;
+      ++inked;
+      for (std::uint32_t part : {column, static_cast<std::uint32_t>(row)}) {
+        hash = (hash ^ part) * 16777619u;
+      }
+    }
+  }
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", hash);
+  return "image " + std::to_string(image.y) + " " + std::to_string(image.x) + " " +
+         std::to_string(image.columns) + "x" + std::to_string(image.rows) + " pitch " +
+         std::to_string(image.column_pitch) + "x" + std::to_string(image.row_pitch) + " dot " +
+         std::to_string(image.dot_width) + ": " + std::to_string(inked) + " dots " + hex + "\n";
+}
+
 }  // namespace
 
 std::string DumpPage(const Page& page, int number) {
@@ -45,7 +68,7 @@ std::string DumpPage(const Page& page, int number) {
     }
     Run& run = runs.back();
     run.text.append(static_cast<std::size_t>((glyph.x - run.end) / glyph.advance), ' ');
-    platform::AppendCp437Utf8(run.text, glyph.code);
+    AppendUtf8(run.text, glyph.code);
     run.end = glyph.x + glyph.advance;
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.y < b.y; });
@@ -56,6 +79,7 @@ std::string DumpPage(const Page& page, int number) {
     out += std::to_string(run.y) + " " + std::to_string(run.x) + " " + std::to_string(run.advance) +
            " " + StyleToken(run.style) + " |" + run.text + "|\n";
   }
+  for (const BitImage& image : page.images) out += DumpImage(page, image);
   return out;
 }
 

@@ -1,27 +1,40 @@
 // The printer: an Epson ESC/P 9-pin interpreter. Bytes go in as the program sends them; every
 // page comes out as it leaves the printer (form feed, or text running past the form length).
-// The printer keeps its state (pitch, spacing, styles, margins, tabs, a form length set by the
-// stream) from job to job, as a real printer does, until ESC @ or Reset.
+// The printer keeps its state (pitch, spacing, styles, margins, tabs, character set, a form
+// length set by the stream) from job to job, as a real printer does, until ESC @ or Reset.
 //
 // The paper is continuous: a line feed that takes the print line past the end of the form
 // ejects the page, and the line lands on the next page as far below its top as it went past
 // the end, so positions never drift however many lines are fed. When the lines of a form fill
 // the form exactly, that is the top of the next page.
 //
+// The carriage and the paper move on the fine grid of page.h (1/720 by 1/2160 inch), so bit
+// images of every density join exactly; a glyph is placed at the carriage's position in glyph
+// units, rounded down.
+//
 // Choices where printers differ or the model is simpler than the paper:
 // - A blank is not a glyph unless it is underlined (the underline is a mark).
 // - DEL and the control codes without a meaning below (NUL, BEL, CAN, DC1, DC3 ...) are ignored.
+// - Bytes 128 to 159 print as the code page's letters at power-on (ESC 6), as the catalogue's
+//   names need; ESC 7, ESC m 0 and ESC I 0 make them control codes, which act as the codes
+//   128 below them. ESC I 1 prints codes 0 to 31 too (their PC pictures), except the ones with
+//   a meaning here (BEL BS HT LF VT FF CR SO SI DC2 DC3 DC4 CAN ESC).
+// - The italic table (ESC t 0) prints bytes 160 to 255 as italic ASCII.
 // - SO (one-line double width) ends with the line: CR, LF, VT, FF, a wrap at the right margin;
 //   DC4, ESC W and ESC ! end it too.
-// - VT with no vertical tab set is a line feed; past the last tab on the page it is a form feed.
+// - VT with no vertical tab set is a line feed at power-on and a carriage return once ESC B NUL
+//   has cleared the tabs; past the last tab on the page it is a form feed.
 // - ESC C sets the length of the page in progress; its top stays at the top of the sheet (a
 //   printer makes the current line the top of form, which would split a rendered sheet). A print
-//   line already past the new length starts the next page.
-// - Graphics (ESC K L Y Z * ^) draw nothing but move the carriage across their columns, up to
-//   the right margin; user-defined characters are read and not used.
+//   line already past the new length starts the next page. A form shorter than 1/216 inch (ESC C
+//   after ESC + 1) is a form of no length, and ignored.
+// - Graphics print from the carriage to the right margin; the columns past it are read and
+//   dropped. An image without a dot is no mark. User-defined characters are read and not used.
+// - ESC ( V and ESC ( v move only within the page; ESC . c with c other than 0 or 1 (the
+//   ink-jets' TIFF and delta-row modes) is read as its uncompressed length.
 // - ESC @ leaves the print line where it is, with the carriage at the left margin.
 // - Every page costs at least one unit of paper movement, and no command moves the paper more
-//   than a page plus 765 units, so the number of pages is bounded by the bytes fed.
+//   than a page plus 765/216 inch, so the number of pages is bounded by the bytes fed.
 #pragma once
 
 #include <array>
@@ -30,6 +43,7 @@
 #include <functional>
 #include <span>
 
+#include "escp/character_tables.h"
 #include "escp/commands.h"
 #include "escp/page.h"
 
@@ -38,7 +52,8 @@ namespace catprint::escp {
 class Interpreter {
  public:
   using PageSink = std::function<void(Page&&)>;
-  explicit Interpreter(PageSink sink);
+  // The code page is the printer's graphics table, as its switches set it.
+  explicit Interpreter(PageSink sink, CodePage code_page = CodePage::k437);
 
   // A job starts on a fresh sheet of paper at the top of the form. The page length is the
   // paper's length unless the stream has set a form length (ESC C) that is still in force.
@@ -52,41 +67,74 @@ class Interpreter {
   void Reset();
 
  private:
-  // What power-on and ESC @ set.
+  // What power-on and ESC @ set. Distances are in fine units.
   struct Modes {
     bool elite = false;
     bool condensed = false;
     bool wide = false;           // ESC W, ESC !
     bool wide_one_line = false;  // SO, until the line ends
-    std::uint16_t styles = 0;    // the Style bits other than width and condensed
-    int line_spacing = 36;
+    bool tall = false;           // ESC w
+    std::uint16_t styles = 0;    // the Style bits other than width, height and condensed
+    int character_space = 0;     // ESC SP, right of each character
+    int line_spacing = 360;
     int left_margin = 0;
-    int right_margin = 960;
+    int right_margin = 8 * kFineUnitsPerInchX;
     std::array<int, 32> tabs{};  // character columns from the left margin, ascending
     int tab_count = 0;
     std::array<int, 16> vertical_tabs{};  // from the top of the form, ascending
     int vertical_tab_count = 0;
-    int form_length = 0;       // set by ESC C; 0 when the paper's length is in force
-    int skip_perforation = 0;  // the bottom part of the form a line feed skips
+    bool vertical_tabs_cleared = false;  // by ESC B NUL
+    int form_length = 0;                 // set by ESC C; 0 when the paper's length is in force
+    int skip_perforation = 0;            // the bottom part of the form a line feed skips
     std::array<std::uint8_t, 4> graphics_modes{0, 1, 2, 3};  // of ESC K, L, Y, Z
+    int unit_x = 0;        // ESC ( U, across; 0: the 9-pin units of ESC $ and ESC \ .
+    int unit_y = 0;        // and down; 0: 1/360 inch
+    int national_set = 0;  // index of the ESC R set
+    bool italic_table = false;
+    bool upper_printable = true;   // bytes 128 to 159
+    bool lower_printable = false;  // bytes 0 to 31 without a meaning
     Modes();
   };
 
-  enum class State : std::uint8_t { kText, kEscape, kParameters, kList, kData };
+  // What a byte prints as in the current character set.
+  struct Character {
+    char32_t code = 0;
+    bool printable = false;
+    bool italic = false;
+  };
+
+  enum class State : std::uint8_t {
+    kText,
+    kEscape,      // after ESC: the command byte
+    kParameters,  // the command's fixed bytes
+    kList,        // values ended by NUL
+    kData,        // counted bytes: the first few kept, the rest skipped
+    kImage,       // bit-image or plain raster bytes: the dots that fit kept, the rest skipped
+    kRunCount,    // run-length coded raster: the next count byte
+    kRunLiteral,  // its bytes as they are
+    kRunRepeat,   // the byte it repeats
+  };
 
   const std::uint8_t* PrintRun(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* TakeImageBytes(const std::uint8_t* p, const std::uint8_t* end);
   void Parse(std::uint8_t byte);
   void ControlCode(std::uint8_t byte);
   void BeginCommand(std::uint8_t command);
   void ParametersDone();
   void Execute();
   void ExecuteList();
-  void Graphics(int mode, int columns);
+  void ExecuteCounted();
+  void BeginBitImage(int mode, int columns);
+  void BeginRaster();
+  void AddImageByte(std::uint8_t byte);
+  void EndImage();
+  void DropOpenImage();
 
   void Restyle();
+  void RebuildCharacters();
   int Pitch() const;
   int FormLength() const;
-  void ApplyFormLength();
+  void ApplyFormLength(int length);
   void SetMargin(int& margin, int position);
   void CarriageReturn();
   void LineFeed();
@@ -97,16 +145,20 @@ class Interpreter {
   void NewPage(std::size_t reserve);
 
   PageSink sink_;
+  CodePage code_page_;
   Modes modes_;
   Paper paper_;
   Page page_;
-  int x_ = 0;
-  int y_ = 0;
+  int x_ = 0;             // the carriage, fine units from the paper's left edge
+  int y_ = 0;             // the print line, fine units from the top of the page
+  int page_length_ = 0;   // of the page in progress, fine units
   bool ejected_ = false;  // in this job
 
   // Derived from modes_ whenever a mode changes, for the text loop.
-  int advance_ = 12;
+  int advance_ = 72;  // the cell, fine units
+  int step_ = 72;     // the cell and the space after it
   std::uint16_t style_ = 0;
+  std::array<Character, 256> characters_{};
 
   State state_ = State::kText;
   std::uint8_t command_ = 0;
@@ -115,7 +167,15 @@ class Interpreter {
   int params_needed_ = 0;
   std::array<std::uint8_t, 32> list_{};
   int list_count_ = 0;
-  std::size_t data_left_ = 0;
+  std::size_t data_left_ = 0;           // kData, kImage: bytes still to come
+  std::array<std::uint8_t, 4> data_{};  // the first counted bytes of ESC ( x
+  int data_count_ = 0;
+  // The image being read: its bytes still to keep (the rest of data_left_ is dropped), and for
+  // a run-length coded raster the bytes still to decode and the run in progress.
+  bool image_open_ = false;
+  std::size_t image_keep_ = 0;
+  std::size_t raster_left_ = 0;
+  int run_left_ = 0;
 };
 
 }  // namespace catprint::escp

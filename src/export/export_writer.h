@@ -20,11 +20,12 @@ class ExportWriter : public OutlineVisitor {
   virtual void End() = 0;
 
   bool VolumeDone(int done, int volumes) override {
-    if (progress_) progress_(done, volumes);
+    if (progress_ && !progress_(done, volumes)) stopped_ = true;
     out_.Pass();
-    return !out_.Failed();
+    return !stopped_ && !out_.Failed();
   }
-  bool Finish() { return out_.Flush(); }
+  // False when the output failed or the export was stopped.
+  bool Finish() { return out_.Flush() && !stopped_; }
 
  protected:
   std::string& Text() { return out_.Text(); }
@@ -34,6 +35,7 @@ class ExportWriter : public OutlineVisitor {
 
  private:
   const ExportProgress& progress_;
+  bool stopped_ = false;
 };
 
 std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress);

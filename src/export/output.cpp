@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/cp437.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {

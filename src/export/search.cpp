@@ -1,9 +1,9 @@
 #include "export/search.h"
 
-#include "catalog/find.h"
+#include "catalog/entry_list.h"
 #include "masks/masks.h"
 #include "platform/cp437.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {

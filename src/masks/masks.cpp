@@ -1,7 +1,5 @@
 #include "masks/masks.h"
 
-#include "settings/settings.h"
-
 namespace catprint {
 
 namespace {
@@ -21,14 +19,11 @@ int FirstMatchingMask(const std::array<std::string, kMaskCount + 1>& masks, std:
 
 }  // namespace
 
-bool PassesMasks(const CatalogEntry& entry) {
-  const std::string_view name = entry.Name.View();
+bool PassesMasks(const SettingsRecord& masks, std::string_view name) {
   bool passes = true;
-  if (MaskSettings.UseExcludeMasks)
-    passes = FirstMatchingMask(MaskSettings.ExcludeMasks, name) == 0;
+  if (masks.UseExcludeMasks) passes = FirstMatchingMask(masks.ExcludeMasks, name) == 0;
   // When both lists are on, the include list alone decides.
-  if (MaskSettings.UseIncludeMasks)
-    passes = FirstMatchingMask(MaskSettings.IncludeMasks, name) != 0;
+  if (masks.UseIncludeMasks) passes = FirstMatchingMask(masks.IncludeMasks, name) != 0;
   return passes;
 }
 

@@ -3,12 +3,13 @@
 
 #include <string_view>
 
-#include "catalog/catalog.h"
+#include "settings/settings.h"
 
 namespace catprint {
 
-// Whether the entry's name passes the masks in force (those of MaskSettings).
-bool PassesMasks(const CatalogEntry& entry);
+// Whether a name passes the masks that masks puts in force (its include and exclude lists and
+// their two flags).
+bool PassesMasks(const SettingsRecord& masks, std::string_view name);
 // Whether the whole name matches the pattern: '*' and '?' wildcards, first occurrence, no
 // backtracking.
 bool MatchMask(std::string_view name, std::string_view pattern);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/io_result.h"
@@ -53,7 +54,37 @@ int OpenRegularFile(const std::string& path, struct stat& info, std::string& rea
   return fd;
 }
 
+// Reads fd to its end a block at a time, handing each block to take until it answers false.
+bool ReadBlocks(int fd, const std::function<bool(std::string_view)>& take, std::string& reason) {
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string block(kBlock, '\0');
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    if (n == 0 || !take(std::string_view(block.data(), static_cast<std::size_t>(n)))) return true;
+  }
+}
+
 }  // namespace
+
+bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                    std::string& reason) {
+  struct stat info {};
+  const int fd = OpenRegularFile(path, info, reason);
+  if (fd < 0) return false;
+  const bool read = ReadBlocks(fd, take, reason);
+  ::close(fd);
+  return read;
+}
+
+bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
+                             std::string& reason) {
+  return ReadBlocks(STDIN_FILENO, take, reason);
+}
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
   content.clear();
@@ -65,11 +96,6 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
   ::close(fd);
   if (!read) content.clear();
   return read;
-}
-
-bool ReadStandardInput(std::string& content, std::string& reason) {
-  content.clear();
-  return ReadToEnd(STDIN_FILENO, content, reason);
 }
 
 bool WriteStandardOutput(std::string_view bytes) {
@@ -109,6 +135,13 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   const int result = TakeIoResult();
   if (pending != 0) SetIoResult(pending);
   return result;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::lstat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::lstat(to.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveRegularFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // Writes go through TextWriter, so a file is replaced whole or not at all.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,14 @@ namespace catprint::platform {
 
 // The whole content of a regular file; false, with a one-line reason, when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason);
-// The whole of standard input; false, with a one-line reason, when it cannot be read.
-bool ReadStandardInput(std::string& content, std::string& reason);
+// A regular file read block by block, each handed to take in order, so a file of any size
+// costs one block of memory; take answers false to stop the reading there. False, with a
+// one-line reason, when the file cannot be read (take may have had some blocks by then).
+bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                    std::string& reason);
+// The same for standard input.
+bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
+                             std::string& reason);
 // Writes bytes to standard output; false when it fails.
 bool WriteStandardOutput(std::string_view bytes);
 bool StandardOutputIsTerminal();
@@ -20,6 +27,9 @@ bool StandardErrorIsTerminal();
 bool CanReadFile(const std::string& path, std::string& reason);
 // Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).
 int ReplaceFile(const std::string& path, std::string_view bytes);
+// Gives a regular file another name in the same directory, replacing a regular file of that
+// name in one step; true when it moved.
+bool RenameFile(const std::string& from, const std::string& to);
 // Removes the file when it is a regular one; true when one was removed.
 bool RemoveRegularFile(const std::string& path);
 // True when there is a regular file of that path.

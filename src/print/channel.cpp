@@ -1,14 +1,13 @@
 #include "print/channel.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/io_result.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
-#include "platform/state_reset.h"
-#include "print/print_questions.h"
-#include "settings/settings.h"
-#include "ui/messages.h"
+#include "text/messages.h"
 
 namespace catprint {
 namespace {
@@ -39,38 +38,34 @@ struct PrinterDeviceRecord {
     count = 0;
   }
 
+  // Fills the buffer a run of bytes at a time: a loop of single bytes, which must store the count
+  // for every byte, ran at half its speed or less as the code around it moved.
   void Append(std::string_view text) {
-    for (const char c : text) {
-      if (error != 0) return;
+    while (!text.empty() && error == 0) {
       if (count == buffer.size()) Flush();
       if (error != 0) return;
-      buffer[count++] = static_cast<std::uint8_t>(c);
+      const std::size_t run = std::min(text.size(), buffer.size() - count);
+      std::memcpy(buffer.data() + count, text.data(), run);
+      count += run;
+      text.remove_prefix(run);
     }
   }
 };
 
+// The device is opened once for the program; between writes it holds no bytes.
 PrinterDeviceRecord PrinterDevice;
-// A job begins at its first write and ends with EndPrinterJob.
-bool job_begun = false;
 PrintProgress progress;
-[[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
-  PrinterDevice.Open(0);
-  job_begun = false;
-  progress = {};
-});
 
 // Tells the port about a job before its first status read, with the form it is printed on.
-void BeginJobOnce() {
-  if (job_begun) return;
-  job_begun = true;
-  platform::ThePrinterPort().BeginJob(
-      {Settings.FormWidthInches * 4 + Settings.FormWidthQuarters,
-       Settings.FormLengthInches * 4 + Settings.FormLengthQuarters});
+void BeginJobOnce(PrinterJob& job) {
+  if (job.begun) return;
+  job.begun = true;
+  platform::ThePrinterPort().BeginJob(job.form);
 }
 
-bool Write(std::string_view text, bool line_end) {
-  BeginJobOnce();
-  if (!PrinterReady()) return false;
+bool Write(PrinterJob& job, std::string_view text, bool line_end) {
+  BeginJobOnce(job);
+  if (!PrinterReady(job)) return false;
   PrinterDevice.error = 0;
   PrinterDevice.Append(text);
   if (line_end) PrinterDevice.Append("\r\n");
@@ -83,11 +78,16 @@ bool Write(std::string_view text, bool line_end) {
   platform::SetIoResult(PrinterDevice.error);
   PrinterDevice.error = 0;
   PrinterDevice.count = 0;
-  CheckPrinterIOError();
+  CheckPrinterIOError(job);
   return false;
 }
 
 }  // namespace
+
+platform::FormSize FormOf(const SettingsRecord& settings) {
+  return {settings.FormWidthInches * 4 + settings.FormWidthQuarters,
+          settings.FormLengthInches * 4 + settings.FormLengthQuarters};
+}
 
 void OpenPrinterDevice() {
   PrinterDevice.Open(0);
@@ -97,26 +97,26 @@ PrintProgress& ThePrintProgress() {
   return progress;
 }
 
-bool EscPending() {
-  return ThePrintQuestions().TypedKey() == key::kEsc;
+bool EscPending(PrinterJob& job) {
+  return job.questions.TypedKey() == key::kEsc;
 }
 
-bool PrinterReady() {
-  PrintQuestions& questions = ThePrintQuestions();
+bool PrinterReady(PrinterJob& job) {
+  PrintQuestions& questions = job.questions;
   platform::PrinterPort& port = platform::ThePrinterPort();
   const auto ready = [&port] { return (port.ReadStatus() & platform::kStatusIoError) == 0; };
   bool is_ready = ready();
   while (!is_ready && questions.RetryNotReady(port.NotReadyReason())) is_ready = ready();
-  const bool go_on = is_ready && !EscPending();
+  const bool go_on = is_ready && !EscPending(job);
   questions.ReadinessTested();
   return go_on;
 }
 
-bool PrinterWrite(std::string_view text) {
-  return Write(text, false);
+bool PrinterWrite(PrinterJob& job, std::string_view text) {
+  return Write(job, text, false);
 }
-bool PrinterWriteLine(std::string_view text) {
-  return Write(text, true);
+bool PrinterWriteLine(PrinterJob& job, std::string_view text) {
+  return Write(job, text, true);
 }
 
 std::string_view PrinterIOErrorMessage(int code) {
@@ -124,19 +124,19 @@ std::string_view PrinterIOErrorMessage(int code) {
   return IOErrorMessage(code);
 }
 
-bool CheckPrinterIOError() {
+bool CheckPrinterIOError(PrinterJob& job) {
   const int code = platform::TakeIoResult();
   if (code == 0) return false;
-  ThePrintQuestions().PrinterFailed(code);
+  job.questions.PrinterFailed(code);
   return true;
 }
 
-bool EndPrinterJob() {
-  job_begun = false;
+bool EndPrinterJob(PrinterJob& job) {
+  job.begun = false;
   const std::uint8_t status = platform::ThePrinterPort().EndJob();
   if (platform::StatusAccepted(status)) return true;
   platform::SetIoResult(status);
-  CheckPrinterIOError();
+  CheckPrinterIOError(job);
   return false;
 }
 

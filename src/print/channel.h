@@ -6,25 +6,43 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/printer_port.h"
+#include "print/print_questions.h"
+#include "settings/settings.h"
+
 namespace catprint {
+
+// One job of the printer: a print run, or one code sent from the printer codes screen. Its
+// writes ask its questions; the port learns of the job, with its form, before its first write.
+struct PrinterJob {
+  PrinterJob(PrintQuestions& questions, platform::FormSize form)
+      : questions(questions), form(form) {}
+
+  PrintQuestions& questions;
+  platform::FormSize form;
+  bool begun = false;  // the port has been told
+};
+
+// The form a job is printed on: the form size of the settings.
+platform::FormSize FormOf(const SettingsRecord& settings);
 
 // Opens the printer device on the first port with an empty buffer (start-up only).
 void OpenPrinterDevice();
 // True when the whole text was accepted; false when the readiness test refused it or the device
 // failed part way (and the failure has been reported).
-bool PrinterWrite(std::string_view text);
+bool PrinterWrite(PrinterJob& job, std::string_view text);
 // As PrinterWrite, with CR LF after the text.
-bool PrinterWriteLine(std::string_view text);
-bool PrinterReady();
+bool PrinterWriteLine(PrinterJob& job, std::string_view text);
+bool PrinterReady(PrinterJob& job);
 // Takes one waiting key, if any; true when it was Esc.
-bool EscPending();
-bool CheckPrinterIOError();
+bool EscPending(PrinterJob& job);
+bool CheckPrinterIOError(PrinterJob& job);
 // The message CheckPrinterIOError shows for a code (before upper-casing): the file and device
 // messages plus 106 "Improper numeric format".
 std::string_view PrinterIOErrorMessage(int code);
-// Tells the port that a job (a print run, or one code sent from the printer codes screen) has
-// ended; false when the job failed at its end, which has then been reported.
-bool EndPrinterJob();
+// Tells the port that the job has ended; false when the job failed at its end, which has then
+// been reported.
+bool EndPrinterJob(PrinterJob& job);
 
 // How far the print run has come, for a progress report: the volumes it prints and has
 // printed (set by the run), the lines and bytes the printer has taken (since start-up).

@@ -7,22 +7,19 @@
 #include "platform/keys.h"
 #include "print/channel.h"
 #include "print/pages.h"
-#include "print/print_questions.h"
-#include "settings/settings.h"
-#include "ui/keyboard.h"  // LastKey
-#include "ui/messages.h"
-#include "ui/text.h"
+#include "text/messages.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {
 
-int depth = 0;
-
+// Counts the listing among those open in the run while it lasts.
 struct DepthGuard {
-  DepthGuard() { ++depth; }
-  ~DepthGuard() { --depth; }
+  explicit DepthGuard(PrintRun& run) : run(run) { ++run.depth; }
+  ~DepthGuard() { --run.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
+  PrintRun& run;
 };
 
 struct ListFree {
@@ -30,8 +27,8 @@ struct ListFree {
 };
 using ListHandle = std::unique_ptr<EntryList, ListFree>;
 
-bool IsSelected(int option) {
-  return Settings.Selected[option] == '*';
+bool IsSelected(const SettingsRecord& settings, int option) {
+  return settings.Selected[option] == '*';
 }
 
 std::string Blanks(int n) {
@@ -56,103 +53,105 @@ std::string DateText(std::uint16_t packed) {
          static_cast<char>('0' + year / 10) + static_cast<char>('0' + year % 10);
 }
 
-// Ends the run gently: the message waits for a key, and Esc in LastKey stops every listing at
-// its next test.
-void StopRun(std::string_view message) {
-  ThePrintQuestions().RunStopped(message);
-  LastKey = key::kEsc;
+// Ends the run gently: the message waits for a key, and every listing stops at its next test.
+void StopRun(PrintRun& run, std::string_view message) {
+  run.questions.RunStopped(message);
+  run.Stopped = true;
 }
 
-bool Refused() {
-  LastKey = key::kEsc;
+bool Refused(PrintRun& run) {
+  run.Stopped = true;
   return false;
 }
 
-bool PrintHeading(const CatalogEntry& p, int row_width) {
-  if (!LabelPrint) {
-    if (!PrinterWriteLine("")) return false;
-    ++LineCount;
+bool PrintHeading(PrintRun& run, const CatalogEntry& p, int row_width) {
+  const SettingsRecord& settings = run.settings;
+  if (!run.flags.LabelPrint) {
+    if (!PrinterWriteLine(run, "")) return false;
+    ++run.LineCount;
   }
   std::string heading(1, ' ');
   heading.append(p.Name.View()).append("          Bytes Free :");
   heading.append(PadLeft(WholeNumber(p.Size), 8)).append("\r");
-  if (!PrinterWrite(heading)) return false;
-  if (Settings.InsertPrint) {
-    std::string rule = FramedBlankLine;
+  if (!PrinterWrite(run, heading)) return false;
+  if (run.flags.InsertPrint) {
+    std::string rule = run.FramedBlankLine;
     for (int col = 2; col <= row_width + 1 && col <= static_cast<int>(rule.size()); ++col) {
-      if (!Settings.HeaderChar.empty()) rule[col - 1] = Settings.HeaderChar[0];
+      if (!settings.HeaderChar.empty()) rule[col - 1] = settings.HeaderChar[0];
     }
-    if (!PrinterWriteLine(rule)) return false;
-    if (!PrinterWriteLine(FramedBlankLine)) return false;
-    LineCount += 2;
+    if (!PrinterWriteLine(run, rule)) return false;
+    if (!PrinterWriteLine(run, run.FramedBlankLine)) return false;
+    run.LineCount += 2;
   } else {
-    if (!PrinterWriteLine(Copies(row_width, Settings.HeaderChar))) return false;
-    ++LineCount;
+    if (!PrinterWriteLine(run, Copies(row_width, settings.HeaderChar))) return false;
+    ++run.LineCount;
   }
   return true;
 }
 
-bool PrintRow(std::string row) {
-  if (Settings.InsertPrint) {
+bool PrintRow(PrintRun& run, std::string row) {
+  if (run.flags.InsertPrint) {
     row.insert(0, 1, '|');
-    if (!PrinterWrite(row)) return false;
-    for (long len = static_cast<long>(row.size()); len < Settings.CharsPerLine() - 1; ++len) {
-      if (!PrinterWrite(" ")) return false;
+    if (!PrinterWrite(run, row)) return false;
+    for (long len = static_cast<long>(row.size()); len < run.settings.CharsPerLine() - 1; ++len) {
+      if (!PrinterWrite(run, " ")) return false;
     }
-    if (!PrinterWriteLine("|")) return false;
+    if (!PrinterWriteLine(run, "|")) return false;
   } else {
-    if (!PrinterWrite(row)) return false;
-    if (!PrinterWriteLine("")) return false;
+    if (!PrinterWrite(run, row)) return false;
+    if (!PrinterWriteLine(run, "")) return false;
   }
-  ++LineCount;
+  ++run.LineCount;
   return true;
 }
 
-bool PrintCommentLines(std::string_view comment) {
-  const int width = Settings.Width[kOptComments];
-  const int start = Settings.StartCol[kOptComments];
+bool PrintCommentLines(PrintRun& run, std::string_view comment) {
+  const int width = run.settings.Width[kOptComments];
+  const int start = run.settings.StartCol[kOptComments];
   if (width < 1) return true;
   for (std::size_t done = static_cast<std::size_t>(width); comment.size() > done; done += width) {
     const std::string piece = PadRight(comment.substr(done, width), width);
-    if (Settings.InsertPrint) {
-      std::string line = FramedBlankLine;
+    if (run.flags.InsertPrint) {
+      std::string line = run.FramedBlankLine;
       Place(line, start + 1, piece);
-      if (!PrinterWriteLine(line)) return false;
+      if (!PrinterWriteLine(run, line)) return false;
     } else {
       for (int k = 0; k < start; ++k) {
-        if (!PrinterWrite(" ")) return false;
+        if (!PrinterWrite(run, " ")) return false;
       }
-      if (!PrinterWriteLine(piece)) return false;
+      if (!PrinterWriteLine(run, piece)) return false;
     }
-    ++LineCount;
+    ++run.LineCount;
   }
   return true;
 }
 
 }  // namespace
 
-std::int16_t LineWidth() {
+std::int16_t LineWidth(const SettingsRecord& settings) {
   int last = kOptFilename;
   for (int option = kOptSize; option <= kOptComments; ++option) {
-    if (IsSelected(option) && Settings.StartCol[option] > Settings.StartCol[last]) last = option;
+    if (IsSelected(settings, option) && settings.StartCol[option] > settings.StartCol[last]) {
+      last = option;
+    }
   }
-  const int width = Settings.StartCol[last] + Settings.Width[last];
+  const int width = settings.StartCol[last] + settings.Width[last];
   return static_cast<std::int16_t>(width > 255 ? 255 : width);
 }
 
-std::string EntryCell(const CatalogEntry& entry, std::string_view path, int width,
-                      bool& comment_placed) {
+std::string EntryCell(const SettingsRecord& settings, const CatalogEntry& entry,
+                      std::string_view path, int width, bool& comment_placed) {
   std::string cell = Blanks(width);
   comment_placed = false;
   for (int option = kOptFilename; option <= kOptComments; ++option) {
-    if (!IsSelected(option)) continue;
-    const int w = Settings.Width[option];
+    if (!IsSelected(settings, option)) continue;
+    const int w = settings.Width[option];
     std::string text;
     switch (option) {
       case kOptFilename:
         text = PadRight(entry.Name.View(), w);
         // Archive members and the entries of subdirectories are indented.
-        if (MentionsArchive(path) && ArcPrint) text.insert(0, 2, ' ');
+        if (MentionsArchive(path) && settings.ArcPrint) text.insert(0, 2, ' ');
         if (entry.Parent() != nullptr && entry.Parent()->Size == -1) text.insert(0, 2, ' ');
         break;
       case kOptSize:
@@ -162,7 +161,7 @@ std::string EntryCell(const CatalogEntry& entry, std::string_view path, int widt
         text = Field(DateText(entry.Date), w);
         break;
       case kOptComments:
-        if (entry.HasComment() && Settings.Columns() == 1) {
+        if (entry.HasComment() && settings.Columns() == 1) {
           text = PadRight(entry.CommentText(), w);
           comment_placed = true;
         } else {
@@ -171,58 +170,65 @@ std::string EntryCell(const CatalogEntry& entry, std::string_view path, int widt
         break;
     }
     if (w < static_cast<int>(text.size())) text.resize(w > 0 ? w : 0);
-    Place(cell, Settings.StartCol[option], text);
+    Place(cell, settings.StartCol[option], text);
   }
   return cell;
 }
 
-bool PrintListing(const CatalogEntry* p) {
-  DepthGuard guard;
-  if (depth > kMaxListingDepth) {
-    StopRun(kTooDeepMessage);
+bool PrintListing(PrintRun& run, const CatalogEntry* p) {
+  DepthGuard guard(run);
+  if (run.depth > kMaxListingDepth) {
+    StopRun(run, kTooDeepMessage);
     return true;
   }
 
-  if (!SetupStringError) {
-    const SetupBytes& setup = Settings.SetupString;
+  const SettingsRecord& settings = run.settings;
+  if (!settings.SetupStringError) {
+    const SetupBytes& setup = settings.SetupString;
     for (std::size_t k = 0; k < setup.length; ++k) {
-      if (!PrinterWrite(std::string(1, static_cast<char>(setup.bytes[k])))) return Refused();
+      if (!PrinterWrite(run, std::string(1, static_cast<char>(setup.bytes[k])))) {
+        return Refused(run);
+      }
     }
   }
 
   const std::string path = FolderPathOf(*p);
-  const CatalogEntry* folder = FindFolder(path);
+  const CatalogEntry* folder = FindFolder(run.catalog, path);
   ListHandle list;
   bool short_of_memory = false;
   if (folder != nullptr) {
-    const std::int16_t count = CountVisibleChildren(folder);
-    if (ListFitsInMemory(count)) list.reset(BuildEntryList(folder, count));
+    const std::int16_t count = CountVisibleChildren(folder, run.masks);
+    if (ListFitsInMemory(count)) list.reset(BuildEntryList(folder, count, run.masks));
     short_of_memory = list == nullptr;
   }
   const int count = list ? list->Count : 0;
 
-  // Each stop leaves LastKey at Esc, so no row is printed; the form state below is still set,
+  // Each stop leaves the run stopped, so no row is printed; the form state below is still set,
   // since the dialog goes on to complete the volume (an insert's EndPage).
-  const int line_width = LineWidth();
-  const int columns = Settings.Columns();
+  const int line_width = LineWidth(settings);
+  const int columns = settings.Columns();
   if (short_of_memory) {
-    StopRun(kTooLittleMemory);
-  } else if (static_cast<long>(line_width) * columns > Settings.CharsPerLine()) {
-    StopRun(kWidthMessage);
-    FormfeedAfterVolume = false;
+    StopRun(run, kTooLittleMemory);
+  } else if (static_cast<long>(line_width) * columns > settings.CharsPerLine()) {
+    StopRun(run, kWidthMessage);
+    // As the message says: for the rest of the run and in the settings.
+    run.flags.FormfeedAfterVolume = false;
+    run.settings.FormfeedAfterVolume = false;
   } else if (columns < 1) {
-    StopRun(kNoColumnsMessage);
+    StopRun(run, kNoColumnsMessage);
   }
 
   const bool archive = MentionsArchive(p->Name.View());
   bool heading_pending = !archive;
-  FramedBlankLine = MakeFramedBlankLine(Settings.CharsPerLine());
-  if (PageNumber == 0 && !archive) LineCount = FormFullCount();
+  run.FramedBlankLine = MakeFramedBlankLine(settings.CharsPerLine());
+  if (run.PageNumber == 0 && !archive) run.LineCount = FormFullCount(settings);
 
   int j = 0;
-  while (columns >= 1 && j < count && LastKey != key::kEsc) {
-    if (LineCount >= Settings.LinesPerForm() && !BeginPage(heading_pending)) return Refused();
-    if (heading_pending && !PrintHeading(*p, line_width * columns)) return Refused();
+  while (columns >= 1 && j < count && !run.Stopped) {
+    if (run.LineCount >= settings.LinesPerForm() && !BeginPage(run, heading_pending)) {
+      return Refused(run);
+    }
+    if (heading_pending && !PrintHeading(run, *p, line_width * columns)) return Refused(run);
     heading_pending = false;
     std::string row;
     for (int i = 1; i <= columns; ++i) {
@@ -230,22 +236,23 @@ bool PrintListing(const CatalogEntry* p) {
       const CatalogEntry* e = j <= count ? list->Item(j) : nullptr;
       bool comment_placed = false;
       if (e != nullptr) {
-        std::string cell = EntryCell(*e, path, line_width, comment_placed);
+        std::string cell = EntryCell(settings, *e, path, line_width, comment_placed);
         if (columns > 1) {
           row += cell;
         } else {
           row = std::move(cell);
         }
       }
-      if (i == columns && !PrintRow(row)) return Refused();
-      if (e != nullptr && columns == 1 && comment_placed && !PrintCommentLines(e->CommentText())) {
-        return Refused();
+      if (i == columns && !PrintRow(run, row)) return Refused(run);
+      if (e != nullptr && columns == 1 && comment_placed &&
+          !PrintCommentLines(run, e->CommentText())) {
+        return Refused(run);
       }
-      if (const auto typed = ThePrintQuestions().TypedKey()) LastKey = *typed;
-      if (LineCount >= Settings.LinesPerForm() - 1 && !EndPage()) return Refused();
-      if (e != nullptr && LastKey != key::kEsc &&
-          ((MentionsArchive(e->Name.View()) && ArcPrint) || e->Size == -1)) {
-        if (!PrintListing(e)) return Refused();
+      if (const auto typed = run.questions.TypedKey()) run.Stopped = *typed == key::kEsc;
+      if (run.LineCount >= settings.LinesPerForm() - 1 && !EndPage(run)) return Refused(run);
+      if (e != nullptr && !run.Stopped &&
+          ((MentionsArchive(e->Name.View()) && settings.ArcPrint) || e->Size == -1)) {
+        if (!PrintListing(run, e)) return Refused(run);
       }
     }
   }

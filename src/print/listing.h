@@ -7,6 +7,8 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "print/print_run.h"
+#include "settings/settings.h"
 
 namespace catprint {
 
@@ -19,16 +21,16 @@ inline constexpr const char* kWidthMessage =
     "Too many Characters per line requested.  FormFeed turned off by TARVO ";
 inline constexpr const char* kNoColumnsMessage = "NUMBER OF COLUMNS MUST BE AT LEAST 1";
 
-// Prints p's listing and every listing nested in it. False when a write was refused (LastKey is
-// then Esc and the run ends at once); true otherwise, also when the listing ended early because
-// LastKey became Esc (the dialog then completes the volume).
-bool PrintListing(const CatalogEntry* p);
+// Prints p's listing and every listing nested in it. False when a write was refused (the run is
+// then stopped and ends at once); true otherwise, also when the listing ended early because the
+// run was stopped (the dialog then completes the volume).
+bool PrintListing(PrintRun& run, const CatalogEntry* p);
 
 // The width of one entry's share of a row, from the print-option table.
-std::int16_t LineWidth();
+std::int16_t LineWidth(const SettingsRecord& settings);
 // One entry's fields laid out at their start columns in a cell of width characters.
 // comment_placed tells whether its comment went into the cell.
-std::string EntryCell(const CatalogEntry& entry, std::string_view path, int width,
-                      bool& comment_placed);
+std::string EntryCell(const SettingsRecord& settings, const CatalogEntry& entry,
+                      std::string_view path, int width, bool& comment_placed);
 
 }  // namespace catprint

@@ -3,29 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalog/catalog.h"
 #include "platform/platform.h"
-#include "platform/state_reset.h"
 #include "print/channel.h"
-#include "settings/settings.h"
 
 namespace catprint {
-
-std::int16_t PageNumber = 0;
-std::int16_t LineCount = 0;
-std::string FramedBlankLine;
-std::string RuleLine;
-
-namespace {
-
-[[maybe_unused]] const bool registered = platform::RegisterStateReset([] {
-  PageNumber = 0;
-  LineCount = 0;
-  FramedBlankLine.clear();
-  RuleLine.clear();
-});
-
-}  // namespace
 
 std::string Copies(int n, std::string_view piece) {
   std::string text;
@@ -40,10 +21,10 @@ void Place(std::string& line, long col, std::string_view text) {
   }
 }
 
-std::int16_t FormFullCount() {
+std::int16_t FormFullCount(const SettingsRecord& settings) {
   // At the largest form the count stays at LinesPerForm: it compares with LinesPerForm and
   // LinesPerForm - 1 as LinesPerForm + 1 would, where the sum would turn negative.
-  const int full = Settings.LinesPerForm() + 1;
+  const int full = settings.LinesPerForm() + 1;
   return static_cast<std::int16_t>(full > INT16_MAX ? INT16_MAX : full);
 }
 
@@ -54,10 +35,11 @@ std::string MakeFramedBlankLine(int width) {
   return line;
 }
 
-bool PrintPageHeader(std::int16_t page_number) {
-  const int width = Settings.CharsPerLine();
+bool PrintPageHeader(PrintRun& run, std::int16_t page_number) {
+  const SettingsRecord& settings = run.settings;
+  const int width = settings.CharsPerLine();
   std::string line(width > 0 ? width : 0, ' ');
-  const std::string name = "Catalog Name: " + CurrentCatalogName;
+  const std::string name = "Catalog Name: " + run.catalog.CurrentCatalogName;
   Place(line, 1, name);
   const platform::Date today = platform::TheConsole().Today();
   const std::string date = "Date " + std::to_string(today.month) + "/" + std::to_string(today.day) +
@@ -65,55 +47,57 @@ bool PrintPageHeader(std::int16_t page_number) {
   Place(line, static_cast<int>(name.size()) + 6, date);
   const std::string page = "Page " + std::to_string(page_number);
   Place(line, width - static_cast<int>(page.size()), page);
-  if (!PrinterWrite(line)) return false;
-  if (!PrinterWrite("\r")) return false;
-  if (!PrinterWriteLine(Copies(width - 5, Settings.HeaderChar))) return false;
-  ++LineCount;
+  if (!PrinterWrite(run, line)) return false;
+  if (!PrinterWrite(run, "\r")) return false;
+  if (!PrinterWriteLine(run, Copies(width - 5, settings.HeaderChar))) return false;
+  ++run.LineCount;
   return true;
 }
 
-bool BeginPage(bool heading_pending) {
-  LineCount = 0;
-  const bool header = Settings.PageHeader && !LabelPrint;
-  if (Settings.InsertPrint) {
-    ++PageNumber;
+bool BeginPage(PrintRun& run, bool heading_pending) {
+  const SettingsRecord& settings = run.settings;
+  run.LineCount = 0;
+  const bool header = settings.PageHeader && !run.flags.LabelPrint;
+  if (run.flags.InsertPrint) {
+    ++run.PageNumber;
     if (header) {
-      if (!PrintPageHeader(PageNumber)) return false;
-      LineCount = 2;
+      if (!PrintPageHeader(run, run.PageNumber)) return false;
+      run.LineCount = 2;
     }
-    const int width = Settings.CharsPerLine();
-    RuleLine = Copies(width - 2, Settings.RuleChar);
-    if (!PrinterWriteLine(std::string(1, ' ').append(RuleLine))) return false;
-    if (!PrinterWriteLine(FramedBlankLine)) return false;
-    LineCount += 2;
+    const int width = settings.CharsPerLine();
+    run.RuleLine = Copies(width - 2, settings.RuleChar);
+    if (!PrinterWriteLine(run, std::string(1, ' ').append(run.RuleLine))) return false;
+    if (!PrinterWriteLine(run, run.FramedBlankLine)) return false;
+    run.LineCount += 2;
     return true;
   }
-  if (PageNumber > 0 && heading_pending && !LabelPrint) {
-    if (!PrinterWriteLine("")) return false;
-    if (!PrinterWriteLine("")) return false;
-    LineCount += 2;
+  if (run.PageNumber > 0 && heading_pending && !run.flags.LabelPrint) {
+    if (!PrinterWriteLine(run, "")) return false;
+    if (!PrinterWriteLine(run, "")) return false;
+    run.LineCount += 2;
   }
-  ++PageNumber;
+  ++run.PageNumber;
   if (header) {
-    if (!PrintPageHeader(PageNumber)) return false;
-    LineCount = 2;
+    if (!PrintPageHeader(run, run.PageNumber)) return false;
+    run.LineCount = 2;
   }
   return true;
 }
 
-bool EndPage() {
-  const int lines = Settings.LinesPerForm();
-  if (Settings.InsertPrint) {
+bool EndPage(PrintRun& run) {
+  const SettingsRecord& settings = run.settings;
+  const int lines = settings.LinesPerForm();
+  if (run.flags.InsertPrint) {
     // The bottom border is the form's last line: the frame fills the form and no more.
-    for (int k = LineCount; k < lines - 1; ++k) {
-      if (!PrinterWriteLine(FramedBlankLine)) return false;
+    for (int k = run.LineCount; k < lines - 1; ++k) {
+      if (!PrinterWriteLine(run, run.FramedBlankLine)) return false;
     }
-    if (!PrinterWrite(std::string(1, ' ').append(Copies(Settings.CharsPerLine() - 2, "-")))) {
+    if (!PrinterWrite(run, std::string(1, ' ').append(Copies(settings.CharsPerLine() - 2, "-")))) {
       return false;
     }
   }
-  if (!PrinterWrite("\f")) return false;
-  LineCount = FormFullCount();
+  if (!PrinterWrite(run, "\f")) return false;
+  run.LineCount = FormFullCount(settings);
   return true;
 }
 

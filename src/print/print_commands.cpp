@@ -1,7 +1,5 @@
 #include "print/print_commands.h"
 
-#include "settings/settings.h"
-
 namespace catprint {
 namespace {
 
@@ -9,15 +7,6 @@ constexpr std::string_view kLabelsRefused = "Can't print labels with Arc printin
 constexpr std::string_view kListingRefused =
     "Can't print Comments or Archives with multiple columns";
 constexpr std::string_view kSingleRefused = "Can't print Comments with multiple columns";
-
-// The flags of a label run, of the selected volume or of all from it.
-void SetLabelRunFlags(bool single_volume) {
-  Settings.PageHeader = false;
-  LabelPrint = true;
-  Settings.InsertPrint = false;
-  SingleVolume = single_volume;
-  FormfeedAfterVolume = true;
-}
 
 }  // namespace
 
@@ -68,61 +57,53 @@ bool PrintsOneVolume(PrintCommand command) {
          command == PrintCommand::kInsert;
 }
 
-bool LabelsTestPasses() {
-  const int columns = Settings.Columns();
-  return (ArcPrint && columns == 1) || (!ArcPrint && columns >= 1);
+bool LabelsTestPasses(const SettingsRecord& settings) {
+  const int columns = settings.Columns();
+  return (settings.ArcPrint && columns == 1) || (!settings.ArcPrint && columns >= 1);
 }
 
-bool ListingTestPasses() {
-  return Settings.Columns() == 1 || (Settings.Selected[kOptComments] != '*' && !ArcPrint);
+bool ListingTestPasses(const SettingsRecord& settings) {
+  return settings.Columns() == 1 || (settings.Selected[kOptComments] != '*' && !settings.ArcPrint);
 }
 
-bool RunPrintCommand(PrintCommand command, const std::function<void()>& print,
+bool RunPrintCommand(PrintCommand command, SettingsRecord& settings,
+                     const std::function<void(const PrintFlags&)>& print,
                      const std::function<void(std::string_view)>& refuse) {
   const auto refused = [&](std::string_view message) {
     refuse(message);
     return false;
   };
+  // A volume and an insert feed after the volume as the settings say.
+  PrintFlags flags{.FormfeedAfterVolume = settings.FormfeedAfterVolume};
   switch (command) {
     case PrintCommand::kListing:
-      if (!ListingTestPasses()) return refused(kListingRefused);
-      FormfeedAfterVolume = false;
-      Settings.InsertPrint = false;
-      LabelPrint = false;
-      SingleVolume = false;
-      print();
+      if (!ListingTestPasses(settings)) return refused(kListingRefused);
+      settings.FormfeedAfterVolume = false;
+      print(PrintFlags{});
       return true;
     case PrintCommand::kVolume:
-      if (!ListingTestPasses()) return refused(kSingleRefused);
-      SingleVolume = true;
-      Settings.InsertPrint = false;
-      print();
-      SingleVolume = false;
-      LabelPrint = false;
+      if (!ListingTestPasses(settings)) return refused(kSingleRefused);
+      flags.SingleVolume = true;
+      print(flags);
       return true;
     case PrintCommand::kLabels:
     case PrintCommand::kLabel:
-      if (!LabelsTestPasses()) return refused(kLabelsRefused);
-      SetLabelRunFlags(command == PrintCommand::kLabel);
-      print();
-      LabelPrint = false;
+      if (!LabelsTestPasses(settings)) return refused(kLabelsRefused);
+      settings.PageHeader = false;
+      settings.FormfeedAfterVolume = true;
+      print(PrintFlags{.LabelPrint = true,
+                       .SingleVolume = command == PrintCommand::kLabel,
+                       .FormfeedAfterVolume = true});
       return true;
-    case PrintCommand::kInsert: {
+    case PrintCommand::kInsert:
       // An insert is five inches square, whether or not it can be printed now.
-      Settings.InsertPrint = true;
-      LabelPrint = false;
-      SingleVolume = true;
-      Settings.FormWidthInches = 5;
-      Settings.FormLengthInches = 5;
-      const bool passes = ListingTestPasses();
-      if (passes) {
-        print();
-      } else {
-        refuse(kListingRefused);
-      }
-      Settings.InsertPrint = false;
-      return passes;
-    }
+      settings.FormWidthInches = 5;
+      settings.FormLengthInches = 5;
+      if (!ListingTestPasses(settings)) return refused(kListingRefused);
+      flags.InsertPrint = true;
+      flags.SingleVolume = true;
+      print(flags);
+      return true;
   }
   return false;
 }

@@ -1,12 +1,14 @@
 // The five print commands (the view screen's keys P, S, A, L and I, and catprint --print):
-// each sets the print-run flags its way, tests the column settings, prints, and puts back the
-// flags that hold only for its run. The same steps serve the screen and batch printing, so both
-// send the same bytes.
+// each sets the settings and the flags of its run its way, tests the column settings and
+// prints. The same steps serve the screen and batch printing, so both send the same bytes.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string_view>
+
+#include "print/print_run.h"
+#include "settings/settings.h"
 
 namespace catprint {
 
@@ -25,14 +27,16 @@ std::optional<PrintCommand> PrintCommandOfKey(int key);
 // Whether the command prints a single volume (and so needs one named).
 bool PrintsOneVolume(PrintCommand command);
 
-// Runs the command: the flags, the test, then print() when the test passes or refuse() with
-// the reason when it does not, then the flags put back. False when it was refused.
-bool RunPrintCommand(PrintCommand command, const std::function<void()>& print,
+// Runs the command: what it changes in the settings, the test, then print() with the flags of
+// its run when the test passes or refuse() with the reason when it does not. False when it was
+// refused.
+bool RunPrintCommand(PrintCommand command, SettingsRecord& settings,
+                     const std::function<void(const PrintFlags&)>& print,
                      const std::function<void(std::string_view)>& refuse);
 
-// Whether labels may be printed with the current column and archive settings.
-bool LabelsTestPasses();
-// Whether a listing may be printed with the current column, comment and archive settings.
-bool ListingTestPasses();
+// Whether labels may be printed with the column and archive settings.
+bool LabelsTestPasses(const SettingsRecord& settings);
+// Whether a listing may be printed with the column, comment and archive settings.
+bool ListingTestPasses(const SettingsRecord& settings);
 
 }  // namespace catprint

@@ -1,7 +1,7 @@
 // What a print run asks and tells while it prints, apart from how it is answered: in the
-// full-screen program the prompt rows and message boxes of the screen (the default), without
-// the screen (catprint --print) standard error and the exit status. The same run sends the same
-// bytes either way.
+// full-screen program the prompt rows and message boxes of the screen, without the screen
+// (catprint --print) standard error and the exit status. Each job is handed the answers it asks
+// for; the same run sends the same bytes either way.
 #pragma once
 
 #include <optional>
@@ -25,9 +25,5 @@ class PrintQuestions {
   // A write failed with this I/O result code (a full disk, a device fault, a time-out).
   virtual void PrinterFailed(int code) = 0;
 };
-
-// The questions' answers in force: the screen's, unless others are installed.
-PrintQuestions& ThePrintQuestions();
-void InstallPrintQuestions(PrintQuestions& questions);
 
 }  // namespace catprint

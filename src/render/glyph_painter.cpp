@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "escp/character_tables.h"
 #include "render/font_faces.h"
 
 namespace catprint::render {
@@ -22,7 +22,7 @@ constexpr double kUnderlineUnits = 2;
 constexpr std::uint16_t kBoldBits = escp::kEmphasized | escp::kDoubleStrike;
 // The bits that change how a glyph is drawn; underline is drawn apart from the glyphs.
 constexpr std::uint16_t kFontBits =
-    kBoldBits | escp::kItalic | escp::kSuperscript | escp::kSubscript;
+    kBoldBits | escp::kItalic | escp::kSuperscript | escp::kSubscript | escp::kDoubleHeight;
 
 Weight WeightOf(std::uint16_t style) {
   const std::uint16_t bold = style & kBoldBits;
@@ -30,9 +30,13 @@ Weight WeightOf(std::uint16_t style) {
   return bold != 0 ? Weight::kBold : Weight::kNormal;
 }
 
-bool Blank(std::uint8_t code) {
-  const char32_t glyph = platform::Cp437Glyph(code);
-  return glyph == U' ' || glyph == U'\u00A0';
+bool Blank(char32_t code) {
+  return code == U' ' || code == U'\u00A0';
+}
+
+// Double height draws the cell twice as tall, downwards from the top of the line.
+double HeightOf(std::uint16_t style) {
+  return (style & escp::kDoubleHeight) != 0 ? 2.0 : 1.0;
 }
 
 // A cell of no width holds nothing to see, and no font can be scaled to it.
@@ -47,12 +51,21 @@ std::uint32_t FontKey(std::uint16_t style, std::int16_t advance) {
 
 }  // namespace
 
-GlyphPainter::GlyphPainter(double device_units_per_inch)
-    : x_scale_(device_units_per_inch / escp::kUnitsPerInchX),
-      y_scale_(device_units_per_inch / escp::kUnitsPerInchY) {}
+GlyphPainter::GlyphPainter(double device_units_per_inch) : units_per_inch_(device_units_per_inch) {
+  SetScale(1);
+}
 
 GlyphPainter::~GlyphPainter() {
   for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.scaled);
+}
+
+void GlyphPainter::SetScale(double scale) {
+  if (scale == scale_) return;
+  for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.scaled);
+  fonts_.clear();
+  scale_ = scale;
+  x_scale_ = units_per_inch_ * scale / escp::kUnitsPerInchX;
+  y_scale_ = units_per_inch_ * scale / escp::kUnitsPerInchY;
 }
 
 GlyphPainter::Font& GlyphPainter::FontFor(std::uint16_t style, std::int16_t advance) {
@@ -63,10 +76,11 @@ GlyphPainter::Font& GlyphPainter::FontFor(std::uint16_t style, std::int16_t adva
   const MonospaceFace& face = FaceOf(WeightOf(style), (style & escp::kItalic) != 0);
   const bool script = (style & (escp::kSuperscript | escp::kSubscript)) != 0;
   const double size = script ? kScriptScale : 1.0;
+  const double height = HeightOf(style);
   // Wide enough that one advance of the font fills the cell, however narrow or wide the pitch.
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, advance * x_scale_ / face.advance_per_em,
-                          kEmUnits * size * y_scale_);
+                          kEmUnits * size * height * y_scale_);
   cairo_matrix_t device;
   cairo_matrix_init_identity(&device);
   // Unhinted, so that glyphs sit exactly where the printer put them.
@@ -78,15 +92,21 @@ GlyphPainter::Font& GlyphPainter::FontFor(std::uint16_t style, std::int16_t adva
   cairo_font_options_destroy(options);
 
   const double top = (style & escp::kSubscript) != 0 ? kEmUnits * (1 - kScriptScale) : 0;
-  font.baseline = (top + kBaselineUnits * size) * y_scale_;
-  font.index.fill(kUnknown);
+  font.baseline = (top + kBaselineUnits * size) * height * y_scale_;
+  font.low.fill(kUnknown);
   return font;
 }
 
-unsigned long GlyphPainter::IndexOf(Font& font, std::uint8_t code) {
-  if (font.index[code] != kUnknown) return font.index[code];
+unsigned long GlyphPainter::IndexOf(Font& font, char32_t code) {
+  unsigned long* known = nullptr;
+  if (code < font.low.size()) {
+    known = &font.low[code];
+  } else {
+    known = &font.high.try_emplace(code, kUnknown).first->second;
+  }
+  if (*known != kUnknown) return *known;
   std::string utf8;
-  platform::AppendCp437Utf8(utf8, code);
+  escp::AppendUtf8(utf8, code);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   unsigned long index = 0;
@@ -97,7 +117,7 @@ unsigned long GlyphPainter::IndexOf(Font& font, std::uint8_t code) {
     index = glyphs[0].index;
   }
   cairo_glyph_free(glyphs);
-  font.index[code] = index;
+  *known = index;
   return index;
 }
 
@@ -108,7 +128,11 @@ void GlyphPainter::DrawRun(cairo_t* cr, Font& font) {
   run_.clear();
 }
 
-void GlyphPainter::Paint(cairo_t* cr, const escp::Page& page) {
+void GlyphPainter::Paint(cairo_t* cr, const escp::Page& page, double left, double top,
+                         double scale) {
+  SetScale(scale);
+  left_ = left;
+  top_ = top;
   cairo_set_source_rgb(cr, 0, 0, 0);
   Font* font = nullptr;
   std::uint32_t run_key = 0;
@@ -122,7 +146,8 @@ void GlyphPainter::Paint(cairo_t* cr, const escp::Page& page) {
     if (font != nullptr && glyph.y == run_y) {
       const unsigned long space = IndexOf(*font, ' ');
       for (; run_end + run_advance <= glyph.x; run_end += run_advance) {
-        run_.push_back({space, run_end * x_scale_, run_y * y_scale_ + font->baseline});
+        run_.push_back(
+            {space, left_ + run_end * x_scale_, top_ + run_y * y_scale_ + font->baseline});
       }
     }
     const std::uint32_t key = FontKey(glyph.style, glyph.advance);
@@ -133,8 +158,8 @@ void GlyphPainter::Paint(cairo_t* cr, const escp::Page& page) {
       run_y = glyph.y;
       run_advance = glyph.advance;
     }
-    run_.push_back(
-        {IndexOf(*font, glyph.code), glyph.x * x_scale_, glyph.y * y_scale_ + font->baseline});
+    run_.push_back({IndexOf(*font, glyph.code), left_ + glyph.x * x_scale_,
+                    top_ + glyph.y * y_scale_ + font->baseline});
     run_end = std::int64_t{glyph.x} + glyph.advance;
   }
   if (font != nullptr) DrawRun(cr, *font);
@@ -146,15 +171,16 @@ void GlyphPainter::DrawUnderlines(cairo_t* cr, const escp::Page& page) {
   bool any = false;
   double left = 0;
   double right = 0;
+  double height = 1;
   std::int32_t bar_y = 0;
   std::int64_t bar_end = 0;
   const auto add_bar = [&] {
-    cairo_rectangle(cr, left, (bar_y + kUnderlineTopUnits) * y_scale_, right - left,
-                    kUnderlineUnits * y_scale_);
+    cairo_rectangle(cr, left_ + left, top_ + (bar_y + kUnderlineTopUnits * height) * y_scale_,
+                    right - left, kUnderlineUnits * height * y_scale_);
   };
   for (const Glyph& glyph : page.glyphs) {
     if ((glyph.style & escp::kUnderline) == 0 || !HasCell(glyph)) continue;
-    if (any && glyph.y == bar_y && glyph.x == bar_end) {
+    if (any && glyph.y == bar_y && glyph.x == bar_end && HeightOf(glyph.style) == height) {
       bar_end = std::int64_t{glyph.x} + glyph.advance;
       right = bar_end * x_scale_;
       continue;
@@ -162,6 +188,7 @@ void GlyphPainter::DrawUnderlines(cairo_t* cr, const escp::Page& page) {
     if (any) add_bar();
     any = true;
     bar_y = glyph.y;
+    height = HeightOf(glyph.style);
     bar_end = std::int64_t{glyph.x} + glyph.advance;
     left = glyph.x * x_scale_;
     right = bar_end * x_scale_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace catprint::render {
 namespace {
@@ -24,17 +25,24 @@ std::optional<PaperSize> ParsePaperSize(std::string_view text) {
   return std::nullopt;
 }
 
-SheetSize SheetOf(const escp::Page& page, PaperSize paper) {
-  switch (paper) {
+Placement PlacementOf(const escp::Page& page, const SheetLayout& layout) {
+  const SheetSize form{FormPoints(page.width, escp::kUnitsPerInchX),
+                       FormPoints(page.length, escp::kUnitsPerInchY)};
+  SheetSize sheet;
+  switch (layout.paper) {
     case PaperSize::kA4:
-      return {595.276, 841.89};
-    case PaperSize::kLetter:
-      return {612, 792};
-    case PaperSize::kForm:
+      sheet = {595.276, 841.89};
       break;
+    case PaperSize::kLetter:
+      sheet = {612, 792};
+      break;
+    case PaperSize::kForm:
+      return {form, 0, 0, 1, form};
   }
-  return {FormPoints(page.width, escp::kUnitsPerInchX),
-          FormPoints(page.length, escp::kUnitsPerInchY)};
+  const double margin = std::clamp(layout.margin, 0.0, kMaxMarginInches) * kPointsPerInch;
+  const double scale = std::min(
+      {1.0, (sheet.width - 2 * margin) / form.width, (sheet.height - 2 * margin) / form.height});
+  return {sheet, margin, margin, scale, {form.width * scale, form.height * scale}};
 }
 
 }  // namespace catprint::render

@@ -1,4 +1,4 @@
-// The size of the sheet each page is drawn on.
+// Where each page lies on its sheet.
 #pragma once
 
 #include "escp/page.h"
@@ -13,9 +13,18 @@ struct SheetSize {
   double height = 0;  // points
 };
 
+// The sheet, and the form on it: its top left and how much it is scaled.
+struct Placement {
+  SheetSize sheet;
+  double left = 0;  // points
+  double top = 0;   // points
+  double scale = 1;
+  SheetSize form;  // the form's size on the sheet, scaled, points
+};
+
 // A form sheet is the page itself, at least one printer unit each way so that a page the
 // stream left without a size still makes a sheet, and at most 200 inches, the largest page
 // PDF readers take.
-SheetSize SheetOf(const escp::Page& page, PaperSize paper);
+Placement PlacementOf(const escp::Page& page, const SheetLayout& layout);
 
 }  // namespace catprint::render

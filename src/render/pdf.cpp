@@ -1,24 +1,34 @@
-#include "render/render.h"
-
 #include <cairo-pdf.h>
 
-#include "render/glyph_painter.h"
+#include "render/page_painter.h"
 #include "render/paper_size.h"
-#include "render/string_sink.h"
+#include "render/render.h"
 
 namespace catprint::render {
+namespace {
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  const ByteSink& sink = *static_cast<const ByteSink*>(closure);
+  return sink(std::string_view(reinterpret_cast<const char*>(data), length))
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
 
 struct PdfDocument::Surface {
-  std::string bytes;
+  explicit Surface(const SheetLayout& layout, ByteSink to) : sheet(layout), sink(std::move(to)) {}
+  SheetLayout sheet;
+  ByteSink sink;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  GlyphPainter painter{kPointsPerInch};
+  PagePainter painter{kPointsPerInch, DotDrawing::kMask};
 };
 
-PdfDocument::PdfDocument(PaperSize paper) : surface_(std::make_unique<Surface>()), paper_(paper) {
-  const SheetSize sheet = SheetOf({}, paper);
-  surface_->surface = cairo_pdf_surface_create_for_stream(AppendToString, &surface_->bytes,
-                                                          sheet.width, sheet.height);
+PdfDocument::PdfDocument(const SheetLayout& sheet, ByteSink sink)
+    : surface_(std::make_unique<Surface>(sheet, std::move(sink))) {
+  // Each page sets its own size; this is the size of a document without pages.
+  surface_->surface = cairo_pdf_surface_create_for_stream(WriteToSink, &surface_->sink, 612, 792);
   surface_->cr = cairo_create(surface_->surface);
 }
 
@@ -28,9 +38,9 @@ PdfDocument::~PdfDocument() {
 }
 
 void PdfDocument::AddPage(const escp::Page& page) {
-  const SheetSize sheet = SheetOf(page, paper_);
-  cairo_pdf_surface_set_size(surface_->surface, sheet.width, sheet.height);
-  surface_->painter.Paint(surface_->cr, page);
+  const Placement placement = PlacementOf(page, surface_->sheet);
+  cairo_pdf_surface_set_size(surface_->surface, placement.sheet.width, placement.sheet.height);
+  surface_->painter.Paint(surface_->cr, page, placement);
   cairo_show_page(surface_->cr);
   ++page_count_;
 }
@@ -39,9 +49,9 @@ int PdfDocument::PageCount() const {
   return page_count_;
 }
 
-std::string PdfDocument::Finish() {
+bool PdfDocument::Finish() {
   cairo_surface_finish(surface_->surface);
-  return std::move(surface_->bytes);
+  return cairo_surface_status(surface_->surface) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace catprint::render

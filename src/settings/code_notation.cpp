@@ -3,21 +3,10 @@
 #include <string>
 
 #include "platform/text_file.h"
-#include "ui/edit_line.h"
 
 namespace catprint {
 namespace {
-
 constexpr std::size_t kNumberChars = 10;
-constexpr int kCodeTextLength = 40;
-
-template <std::size_t Capacity>
-bool ParseInto(ByteCode<Capacity>& dest) {
-  std::string text;
-  EditLine(text, kCodeTextLength);
-  return ConvertCodeText(text, dest.bytes.data(), dest.length, Capacity);
-}
-
 }  // namespace
 
 bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& length,
@@ -51,17 +40,6 @@ bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& l
     ++i;
   }
   return error;
-}
-
-bool ParseCodeText(PrinterCode& dest) {
-  return ParseInto(dest);
-}
-bool ParseCodeText(SetupBytes& dest) {
-  return ParseInto(dest);
-}
-
-void EditPrinterCode(int n) {
-  Settings.CodeError[n] = ParseCodeText(Settings.PrinterCodes[n]);
 }
 
 }  // namespace catprint

@@ -15,10 +15,10 @@ namespace catprint {
 bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& length,
                      std::size_t capacity);
 
-// Lets the user type a code text at the cursor (EditLine, 40 characters) and converts it.
-bool ParseCodeText(PrinterCode& dest);
-bool ParseCodeText(SetupBytes& dest);
-// Retypes printer code n (1 to 20) and records whether its text held a bad number.
-void EditPrinterCode(int n);
+// The same into a printer code or the set-up string.
+template <std::size_t Capacity>
+bool ConvertCodeText(std::string_view text, ByteCode<Capacity>& dest) {
+  return ConvertCodeText(text, dest.bytes.data(), dest.length, Capacity);
+}
 
 }  // namespace catprint

@@ -9,8 +9,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "platform/text_writer.h"
-#include "settings/settings.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace catprint {
 namespace {
@@ -84,29 +83,29 @@ std::string DefaultsFilePath(std::string_view name) {
 }
 
 // Reads the file as it stands; a file that cannot be opened changes nothing.
-static void ReadDefaultsFile(std::string_view name) {
+static void ReadDefaultsFile(std::string_view name, SettingsRecord& settings) {
   platform::TextReader in;
   if (!in.Open(DefaultsFilePath(name), /*stop_at_eof_mark=*/true)) return;
   // Past the end of the file, and once a bad number has left its result pending, every read
   // gives 0, the end-of-file mark or an empty text: the remaining fields take those values.
   for (int n = 1; n <= kPrintOptionCount; ++n) {
-    Settings.Selected[n] = in.ReadChar();
-    Settings.StartCol[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
-    Settings.Width[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
+    settings.Selected[n] = in.ReadChar();
+    settings.StartCol[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
+    settings.Width[n] = Low16(in.ReadInteger(/*allow_hex=*/true));
     in.SkipLine();
   }
-  for (int n = 1; n <= kSavedPrinterCodes; ++n) ReadCode(in, Settings.PrinterCodes[n]);
-  FormfeedAfterVolume = ReadTextLine(in) == "TRUE";
-  ArcPrint = ReadTextLine(in) == "TRUE";
-  Settings.UseExcludeMasks = ReadTextLine(in) == "TRUE";
-  Settings.UseIncludeMasks = ReadTextLine(in) == "TRUE";
-  Settings.PageHeader = ReadTextLine(in) == "TRUE";
-  Settings.FormLengthInches = Low16(ReadNumberLine(in));
-  Settings.FormLengthQuarters = Low16(ReadNumberLine(in));
-  Settings.FormWidthInches = Low16(ReadNumberLine(in));
-  Settings.FormWidthQuarters = Low16(ReadNumberLine(in));
-  PrinterName = ReadTextLine(in);
-  ReadCode(in, Settings.SetupString);
+  for (int n = 1; n <= kSavedPrinterCodes; ++n) ReadCode(in, settings.PrinterCodes[n]);
+  settings.FormfeedAfterVolume = ReadTextLine(in) == "TRUE";
+  settings.ArcPrint = ReadTextLine(in) == "TRUE";
+  settings.UseExcludeMasks = ReadTextLine(in) == "TRUE";
+  settings.UseIncludeMasks = ReadTextLine(in) == "TRUE";
+  settings.PageHeader = ReadTextLine(in) == "TRUE";
+  settings.FormLengthInches = Low16(ReadNumberLine(in));
+  settings.FormLengthQuarters = Low16(ReadNumberLine(in));
+  settings.FormWidthInches = Low16(ReadNumberLine(in));
+  settings.FormWidthQuarters = Low16(ReadNumberLine(in));
+  settings.PrinterName = ReadTextLine(in);
+  ReadCode(in, settings.SetupString);
   in.Close();
 }
 
@@ -127,41 +126,41 @@ std::optional<std::string> UnreadableDefaultsFile() {
   return "cannot read defaults file " + user_file + ": " + reason;
 }
 
-void ReadDefaults(std::string_view name) {
-  DiscardingItsFailures([name] { ReadDefaultsFile(name); });
+void ReadDefaults(std::string_view name, SettingsRecord& settings) {
+  DiscardingItsFailures([name, &settings] { ReadDefaultsFile(name, settings); });
 }
 
 // Writes the file; a write that fails leaves the old file whole.
-static void WriteDefaultsFile(std::string_view name) {
+static void WriteDefaultsFile(std::string_view name, const SettingsRecord& settings) {
   platform::TextWriter out;
   if (!out.Create(DefaultsFilePath(name))) return;
   for (int n = 1; n <= kPrintOptionCount; ++n) {
     // The end-of-file mark, which a short file leaves as the mark, would cut the file short when
     // read back; it means "not selected", as a blank does.
-    const char mark = Settings.Selected[n] == platform::kEndOfFileMark ? ' ' : Settings.Selected[n];
+    const char mark = settings.Selected[n] == platform::kEndOfFileMark ? ' ' : settings.Selected[n];
     // A width that fills its field would run into the start column and read back as one
     // number; it gets a blank before it.
-    std::string width = std::to_string(Settings.Width[n]);
+    std::string width = std::to_string(settings.Width[n]);
     width = width.size() >= 4 ? " " + width : PadLeft(width, 4);
-    out.WriteLine(std::string(1, mark) + PadLeft(std::to_string(Settings.StartCol[n]), 4) + width);
+    out.WriteLine(std::string(1, mark) + PadLeft(std::to_string(settings.StartCol[n]), 4) + width);
   }
-  for (int n = 1; n <= kSavedPrinterCodes; ++n) WriteCode(out, Settings.PrinterCodes[n]);
-  out.WriteLine(FlagWord(FormfeedAfterVolume));
-  out.WriteLine(FlagWord(ArcPrint));
-  out.WriteLine(FlagWord(Settings.UseExcludeMasks));
-  out.WriteLine(FlagWord(Settings.UseIncludeMasks));
-  out.WriteLine(FlagWord(Settings.PageHeader));
-  out.WriteLine(std::to_string(Settings.FormLengthInches));
-  out.WriteLine(std::to_string(Settings.FormLengthQuarters));
-  out.WriteLine(std::to_string(Settings.FormWidthInches));
-  out.WriteLine(std::to_string(Settings.FormWidthQuarters));
-  out.WriteLine(PrinterName);
-  WriteCode(out, Settings.SetupString);
+  for (int n = 1; n <= kSavedPrinterCodes; ++n) WriteCode(out, settings.PrinterCodes[n]);
+  out.WriteLine(FlagWord(settings.FormfeedAfterVolume));
+  out.WriteLine(FlagWord(settings.ArcPrint));
+  out.WriteLine(FlagWord(settings.UseExcludeMasks));
+  out.WriteLine(FlagWord(settings.UseIncludeMasks));
+  out.WriteLine(FlagWord(settings.PageHeader));
+  out.WriteLine(std::to_string(settings.FormLengthInches));
+  out.WriteLine(std::to_string(settings.FormLengthQuarters));
+  out.WriteLine(std::to_string(settings.FormWidthInches));
+  out.WriteLine(std::to_string(settings.FormWidthQuarters));
+  out.WriteLine(settings.PrinterName);
+  WriteCode(out, settings.SetupString);
   out.Commit();
 }
 
-void WriteDefaults(std::string_view name) {
-  DiscardingItsFailures([name] { WriteDefaultsFile(name); });
+void WriteDefaults(std::string_view name, const SettingsRecord& settings) {
+  DiscardingItsFailures([name, &settings] { WriteDefaultsFile(name, settings); });
 }
 
 }  // namespace catprint

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings.h"
+
 namespace catprint {
 
-// Reads the file into Settings, FormfeedAfterVolume, ArcPrint and PrinterName; a file that cannot
-// be opened changes nothing. Reports nothing.
-void ReadDefaults(std::string_view name);
-// Writes the file from them; a failed write leaves the previous file whole. Reports nothing.
-void WriteDefaults(std::string_view name);
+// Reads the file into settings; a file that cannot be opened changes nothing. Reports nothing.
+void ReadDefaults(std::string_view name, SettingsRecord& settings);
+// Writes the file from settings; a failed write leaves the previous file whole. Reports nothing.
+void WriteDefaults(std::string_view name, const SettingsRecord& settings);
 
 // The defaults file of the run: start-up reads it and the W keys of the settings screens write
 // it (R reads it again). "PRNDEF.DEF" in the current directory, or the file named with

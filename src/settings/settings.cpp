@@ -1,32 +1,12 @@
 #include "settings/settings.h"
 
-#include "platform/state_reset.h"
-
 namespace catprint {
-
-SettingsRecord Settings = DefaultSettings();
-SettingsRecord MaskSettings = DefaultSettings();
-bool FormfeedAfterVolume = false;
-bool ArcPrint = false;
-std::string PrinterName = "Epson LX-800";
-bool LabelPrint = false;
-bool SingleVolume = false;
-bool SetupStringError = false;
-
-namespace {
-const bool registered = platform::RegisterStateReset(&ResetSettingsState);
-}
-
 namespace {
 
 PrinterCode Code(std::initializer_list<std::uint8_t> bytes) {
   PrinterCode code;
   for (std::uint8_t b : bytes) code.bytes[code.length++] = b;
   return code;
-}
-
-std::uint8_t Pair(ColorSlot back, ColorSlot text) {
-  return OnBackground(back, ColorOf(text));
 }
 
 }  // namespace
@@ -62,61 +42,31 @@ SettingsRecord DefaultSettings() {
   return s;
 }
 
-void ResetSettingsState() {
-  Settings = DefaultSettings();
-  MaskSettings = DefaultSettings();
-  FormfeedAfterVolume = false;
-  ArcPrint = false;
-  PrinterName = "Epson LX-800";
-  LabelPrint = false;
-  SingleVolume = false;
-  SetupStringError = false;
-}
-
-void ComputeFormMetrics() {
+void ComputeFormMetrics(SettingsRecord& settings) {
   // Signed 16-bit arithmetic throughout, truncating toward zero.
   auto i16 = [](int v) { return static_cast<std::int16_t>(v); };
   std::int16_t cpi = 0;
-  if (Settings.Pica) {
+  if (settings.Pica) {
     cpi = 10;
-    if (Settings.Condensed) cpi = i16(cpi + cpi / 2 + 2);
-  } else if (Settings.Elite) {
+    if (settings.Condensed) cpi = i16(cpi + cpi / 2 + 2);
+  } else if (settings.Elite) {
     cpi = 12;
-    if (Settings.Condensed) cpi = i16(cpi + cpi / 2 + 2);
+    if (settings.Condensed) cpi = i16(cpi + cpi / 2 + 2);
   }
-  if (Settings.DoubleWide) cpi = i16(cpi / 2);
-  Settings.CharsPerLine() =
-      i16(cpi * Settings.FormWidthInches + i16(cpi * Settings.FormWidthQuarters) / 4);
+  if (settings.DoubleWide) cpi = i16(cpi / 2);
+  settings.CharsPerLine() =
+      i16(cpi * settings.FormWidthInches + i16(cpi * settings.FormWidthQuarters) / 4);
 
   std::int16_t lpi = 0;
-  if (Settings.Lpi6) {
+  if (settings.Lpi6) {
     lpi = 6;
-  } else if (Settings.Lpi8) {
+  } else if (settings.Lpi8) {
     lpi = 8;
-  } else if (Settings.Lpi12) {
+  } else if (settings.Lpi12) {
     lpi = 12;
   }
-  Settings.LinesPerForm() =
-      i16(lpi * Settings.FormLengthInches + i16(lpi * Settings.FormLengthQuarters) / 4);
-}
-
-std::uint8_t OnBackground(ColorSlot back, int foreground) {
-  return static_cast<std::uint8_t>(ColorOf(back) * 16 + foreground);
-}
-int ColorOf(ColorSlot slot) {
-  return Settings.Colors[slot];
-}
-std::uint8_t ScreenColors() {
-  return Pair(kScreenBack, kScreenText);
-}
-std::uint8_t WindowColors() {
-  return Pair(kWindowBack, kWindowText);
-}
-std::uint8_t SelectColors() {
-  return Pair(kSelectBack, kSelectText);
-}
-std::uint8_t MenuColors() {
-  return Pair(kMenuBack, kMenuText);
+  settings.LinesPerForm() =
+      i16(lpi * settings.FormLengthInches + i16(lpi * settings.FormLengthQuarters) / 4);
 }
 
 }  // namespace catprint

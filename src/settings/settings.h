@@ -1,5 +1,5 @@
 // The settings record: colours, filename masks, printer codes, the print-option table, the form
-// size and the printer's pitch and spacing; its two instances and the print-run flags beside it.
+// size, the printer's pitch and spacing, and the printing choices kept with them.
 #pragma once
 
 #include <array>
@@ -84,43 +84,26 @@ struct SettingsRecord {
   bool Condensed = false;
   bool Superscript = false;
   bool PageHeader = false;
-  bool InsertPrint = true;
   bool UseIncludeMasks = false;
   bool UseExcludeMasks = false;
+  // Saved in the defaults file with the record.
+  bool FormfeedAfterVolume = false;  // a form feed after every volume printed
+  bool ArcPrint = false;             // the members of archives are listed
+  std::string PrinterName = "Epson LX-800";
+  // The set-up string typed last held an unusable number: no listing sends it. Not saved.
+  bool SetupStringError = false;
 
   std::int16_t& CharsPerLine() { return Width[kOptCharsPerLine]; }
   std::int16_t& LinesPerForm() { return Width[kOptLinesPerForm]; }
   std::int16_t& Columns() { return Width[kOptColumns]; }
+  std::int16_t CharsPerLine() const { return Width[kOptCharsPerLine]; }
+  std::int16_t LinesPerForm() const { return Width[kOptLinesPerForm]; }
+  std::int16_t Columns() const { return Width[kOptColumns]; }
 };
 
 SettingsRecord DefaultSettings();
 
-// The main instance: every screen and the printer use it; the defaults file reads and writes it.
-extern SettingsRecord Settings;
-// The mask screen's and the matcher's own instance; never read from or written to a file.
-extern SettingsRecord MaskSettings;
-
-// Print-run flags and the printer name, kept beside the record.
-extern bool FormfeedAfterVolume;
-extern bool ArcPrint;
-extern std::string PrinterName;
-extern bool LabelPrint;
-extern bool SingleVolume;
-extern bool SetupStringError;
-
-// Puts both instances back to the built-in defaults and the flags to their start-up values.
-void ResetSettingsState();
-
 // Derives characters per line and lines per form from the pitch, the spacing and the form size.
-void ComputeFormMetrics();
-
-// Attributes of the colour pairs (background x 16 + foreground) of Settings.
-std::uint8_t ScreenColors();
-std::uint8_t WindowColors();
-std::uint8_t SelectColors();
-std::uint8_t MenuColors();
-int ColorOf(ColorSlot slot);
-// The attribute of a foreground colour (128 added for blinking) on the colour of slot back.
-std::uint8_t OnBackground(ColorSlot back, int foreground);
+void ComputeFormMetrics(SettingsRecord& settings);
 
 }  // namespace catprint

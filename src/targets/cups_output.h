@@ -11,6 +11,6 @@
 namespace catprint::targets {
 
 // queue empty: the default destination.
-std::unique_ptr<PageOutput> MakeCupsOutput(std::string queue, render::PaperSize paper);
+std::unique_ptr<PageOutput> MakeCupsOutput(std::string queue, const render::SheetLayout& sheet);
 
 }  // namespace catprint::targets

@@ -10,8 +10,9 @@
 namespace catprint::targets {
 namespace {
 
-std::unique_ptr<platform::PrinterPort> Rendering(std::unique_ptr<PageOutput> output) {
-  return std::make_unique<RenderingPort>(std::move(output));
+std::unique_ptr<platform::PrinterPort> Rendering(std::unique_ptr<PageOutput> output,
+                                                 const RenderSettings& settings) {
+  return std::make_unique<RenderingPort>(std::move(output), settings);
 }
 
 }  // namespace
@@ -27,15 +28,19 @@ bool HasExtension(std::string_view name, std::string_view extension) {
 }
 
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
-                                                   render::PaperSize paper) {
+                                                   const RenderSettings& settings) {
   constexpr std::string_view kCups = "cups:";
+  const std::string name(target);
   if (target.starts_with('|')) return platform::OpenPrinterTarget(target);
   if (target.starts_with(kCups)) {
-    return Rendering(MakeCupsOutput(std::string(target.substr(kCups.size())), paper));
+    return Rendering(MakeCupsOutput(name.substr(kCups.size()), settings.sheet), settings);
   }
-  if (HasExtension(target, ".pdf")) return Rendering(MakePdfFileOutput(std::string(target), paper));
-  if (HasExtension(target, ".png"))
-    return Rendering(MakePngFilesOutput(std::string(target), paper));
+  if (HasExtension(target, ".pdf")) {
+    return Rendering(MakePdfFileOutput(name, settings.sheet), settings);
+  }
+  if (HasExtension(target, ".png")) {
+    return Rendering(MakePngFilesOutput(name, settings.sheet), settings);
+  }
   return platform::OpenPrinterTarget(target);
 }
 

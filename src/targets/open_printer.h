@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/printer_port.h"
-#include "render/render.h"
+#include "targets/rendering_port.h"
 
 namespace catprint::targets {
 
@@ -15,6 +15,6 @@ namespace catprint::targets {
 bool HasExtension(std::string_view name, std::string_view extension);
 
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
-                                                   render::PaperSize paper);
+                                                   const RenderSettings& settings);
 
 }  // namespace catprint::targets

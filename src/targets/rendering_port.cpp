@@ -1,31 +1,53 @@
 #include "targets/rendering_port.h"
 
+#include <algorithm>
 #include <span>
+
+#include "platform/printer_target.h"
 
 namespace catprint::targets {
 namespace {
 
 constexpr platform::FormSize kContinuousPaper{34, 44};  // 8 1/2 × 11 inches
+// The bytes fed between two looks at the job's state: a job that failed stops within them.
+constexpr std::size_t kFeedBlock = 64 << 10;
 
 }  // namespace
 
+PdfJobOutput::~PdfJobOutput() = default;
+
 void PdfJobOutput::StartJob() {
-  document_.emplace(paper_);
+  document_.reset();
 }
 
-void PdfJobOutput::AddPage(const escp::Page& page) {
-  if (!document_) StartJob();
+std::uint8_t PdfJobOutput::AddPage(const escp::Page& page) {
+  if (!document_) {
+    if (const std::uint8_t failure = Open(); failure != 0) return failure;
+    document_.emplace(sheet_, [this](std::string_view bytes) {
+      Write(bytes);
+      return Status() == 0;
+    });
+  }
   document_->AddPage(page);
+  return Status();
 }
 
 std::uint8_t PdfJobOutput::FinishJob() {
-  if (!document_ || document_->PageCount() == 0) {
-    document_.reset();
-    return 0;  // nothing on paper: nothing to deliver, the last printout stays
-  }
-  const std::string pdf = document_->Finish();
+  if (!document_) return 0;  // nothing on paper: nothing to deliver, the last printout stays
+  document_->Finish();
   document_.reset();
-  return Deliver(pdf);
+  if (Status() != 0) {
+    const std::uint8_t failure = Status();
+    Discard();
+    return failure;
+  }
+  return Deliver();
+}
+
+void PdfJobOutput::AbandonJob() {
+  if (!document_) return;
+  document_.reset();
+  Discard();
 }
 
 escp::Paper PaperOfForm(const platform::FormSize& form) {
@@ -36,8 +58,22 @@ escp::Paper PaperOfForm(const platform::FormSize& form) {
           size.length_quarters * escp::kUnitsPerInchY / 4};
 }
 
-RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output)
-    : output_(std::move(output)), printer_([this](escp::Page&& page) { output_->AddPage(page); }) {}
+RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSettings& settings)
+    : output_(std::move(output)),
+      max_pages_(settings.max_pages),
+      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page) {}
+
+void RenderingPort::TakePage(const escp::Page& page) {
+  if (job_status_ != 0) return;  // the job has failed: its last pages go nowhere
+  if (++job_pages_ > max_pages_) {
+    job_status_ = platform::kStatusWriteFault;
+    last_job_too_long_ = true;
+    output_->AbandonJob();
+    return;
+  }
+  job_status_ = output_->AddPage(page);
+  if (job_status_ != 0) output_->AbandonJob();
+}
 
 std::uint8_t RenderingPort::ReadStatus() {
   // The readiness test runs before every write: the destination is asked once per job.
@@ -47,8 +83,11 @@ std::uint8_t RenderingPort::ReadStatus() {
 
 void RenderingPort::BeginJob(const platform::FormSize& form) {
   if (in_job_) EndJob();
-  printer_.StartJob(PaperOfForm(form));
+  job_pages_ = 0;
+  job_status_ = 0;
+  last_job_too_long_ = false;
   output_->StartJob();
+  printer_.StartJob(PaperOfForm(form));
   in_job_ = true;
   ready_ = false;
 }
@@ -61,9 +100,23 @@ std::uint8_t RenderingPort::PrintByte(std::uint8_t byte) {
 std::uint8_t RenderingPort::PrintBytes(const std::uint8_t* bytes, std::size_t count,
                                        std::size_t& accepted) {
   if (!in_job_) BeginJob(kContinuousPaper);
-  printer_.Feed(std::span(bytes, count));
-  accepted = count;
+  accepted = 0;
+  while (accepted < count && job_status_ == 0) {
+    const std::size_t block = std::min(kFeedBlock, count - accepted);
+    printer_.Feed(std::span(bytes + accepted, block));
+    accepted += block;
+  }
+  if (job_status_ != 0) return job_status_;
   return count == 0 ? 0 : platform::kStatusReady;
+}
+
+void RenderingPort::AbandonJob() {
+  if (!in_job_) return;
+  if (job_status_ == 0) {
+    job_status_ = platform::kStatusIoError;
+    output_->AbandonJob();
+  }
+  EndJob();
 }
 
 std::uint8_t RenderingPort::EndJob() {
@@ -71,6 +124,7 @@ std::uint8_t RenderingPort::EndJob() {
   in_job_ = false;
   ready_ = false;
   last_job_printed_ = printer_.EndJob();
+  if (job_status_ != 0) return job_status_;
   return output_->FinishJob();
 }
 

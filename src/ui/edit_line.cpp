@@ -3,9 +3,9 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
+#include "text/text.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
-#include "ui/text.h"
 
 namespace catprint {
 

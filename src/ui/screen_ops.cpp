@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
+#include "ui/colors.h"
 
 namespace catprint {
 

@@ -17,7 +17,7 @@
 #include "platform/text_file.h"
 #include "print/channel.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
@@ -38,7 +38,7 @@ class BatchPrinting : public testing::Session {
     Settings.Columns() = 1;
     Settings.Selected[kOptDate] = '*';
     Settings.Selected[kOptComments] = '*';
-    WriteDefaults("PRNDEF.DEF");
+    WriteDefaults("PRNDEF.DEF", Settings);
     platform::ResetAllState();
   }
 
@@ -47,13 +47,15 @@ class BatchPrinting : public testing::Session {
   std::string FromTheScreen(int command_key, int index, std::optional<bool> page_header,
                             bool masks) {
     Restart(masks);
-    LoadStartUpState("sample.cat");
-    ReadCatalogueAsTheDialogDoes();
+    Catalog catalog;
+    CatalogReports silent;
+    LoadStartUpState("sample.cat", Settings, catalog, silent);
+    ReadCatalogueAsTheDialogDoes(catalog);
     if (page_header) Settings.PageHeader = *page_header;
     for (int i = 1; i < index; ++i) console.Keys({0, kDown});
     console.Keys({command_key, 'Y', kEsc});
-    OpenView();
-    EndPrinterJob();
+    FindState find;
+    OpenView(catalog, find);
     EXPECT_EQ(console.ScriptLeft(), 0u);
     return printer_.output;
   }
@@ -75,11 +77,12 @@ class BatchPrinting : public testing::Session {
     MaskSettings.IncludeMasks = {"", "*.EXE", "*.DOC", "*.TXT"};
   }
 
-  void ReadCatalogueAsTheDialogDoes() {
-    NewCatalog();
+  static void ReadCatalogueAsTheDialogDoes(Catalog& catalog) {
+    CatalogReports silent;
+    NewCatalog(catalog, silent);
     platform::TextReader file;
-    ASSERT_TRUE(file.Open(CurrentCatalogName));
-    ReadCatalog(CatalogRoot, file);
+    ASSERT_TRUE(file.Open(catalog.CurrentCatalogName));
+    ReadCatalog(catalog.CatalogRoot, file, silent);
   }
 
   testing::ScratchWorkingDir dir_{"catprint-batch"};
@@ -130,9 +133,11 @@ TEST_F(BatchPrinting, ExitStatusesSayWhatHappened) {
 
   // Two columns with comments: the listing is refused.
   platform::ResetAllState();
-  LoadStartUpState(std::nullopt);
+  Catalog catalog;
+  CatalogReports silent;
+  LoadStartUpState(std::nullopt, Settings, catalog, silent);
   Settings.Columns() = 2;
-  WriteDefaults("PRNDEF.DEF");
+  WriteDefaults("PRNDEF.DEF", Settings);
   EXPECT_EQ(FromTheCommandLine({PrintCommand::kListing, {}, {}, 0}, false, kBatchFailed), "");
   EXPECT_EQ(RunBatchPrint("no-such.cat", {PrintCommand::kListing, {}, {}, 0}), kBatchFailed);
   platform::ResetAllState();

@@ -8,8 +8,9 @@
 
 #include "app/load_catalogue.h"
 #include "catalog/entry_list.h"
-#include "catalog/find.h"
 #include "platform/keys.h"
+#include "screens/find.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
@@ -77,22 +78,23 @@ class FindCommandTest : public testing::Session {
   std::vector<std::string> ViewFindPaths(std::string_view keys) {
     std::vector<std::string> paths;
     for (const std::string& name : Catalogues()) {
-      EXPECT_FALSE(LoadCatalogue(name));
-      SearchWindow(CatalogRoot, keys, paths);
+      EXPECT_FALSE(LoadCatalogue(catalog_, name));
+      SearchWindow(catalog_.CatalogRoot, keys, paths);
     }
     return paths;
   }
 
   void SearchWindow(const CatalogEntry* parent, std::string_view keys,
                     std::vector<std::string>& paths) {
-    EntryList* list = BuildEntryList(parent, CountVisibleChildren(parent));
+    EntryList* list =
+        BuildEntryList(parent, CountVisibleChildren(parent, MaskSettings), MaskSettings);
     // The search ends with the not-found message, which waits for Esc.
     console.Keys(keys);
     console.Keys({key::kEsc});
     std::vector<int> matches;
-    for (int at = FindPrompt(*list, 0); at > 0;) {
+    for (int at = FindPrompt(find_, *list, 0); at > 0;) {
       matches.push_back(at);
-      const int next = FindNext(*list, static_cast<std::int16_t>(at), LastFindMode);
+      const int next = FindNext(find_, *list, static_cast<std::int16_t>(at), find_.LastFindMode);
       if (next == at) break;
       at = next;
     }
@@ -102,8 +104,8 @@ class FindCommandTest : public testing::Session {
       if (std::find(matches.begin(), matches.end(), i) != matches.end()) {
         paths.push_back(FolderPathOf(item));
       }
-      if (OpensFolder(item) || parent == CatalogRoot) {
-        if (const CatalogEntry* folder = FindFolder(FolderPathOf(item))) {
+      if (OpensFolder(item) || parent == catalog_.CatalogRoot) {
+        if (const CatalogEntry* folder = FindFolder(catalog_, FolderPathOf(item))) {
           SearchWindow(folder, keys, paths);
         }
       }
@@ -112,6 +114,8 @@ class FindCommandTest : public testing::Session {
   }
 
   testing::ScratchDir dir_;
+  Catalog catalog_;
+  FindState find_;
 };
 
 TEST_F(FindCommandTest, FindsWhatTheViewScreensFindFindsInEveryWindow) {

@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "settings/defaults_file.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 #include "ui/messages.h"
@@ -77,10 +77,13 @@ TEST_F(Run, LeavingRestoresTheCursorAndAttributeFoundAtStart) {
 TEST_F(Run, LowerCaseArgumentIsOfferedInUpperCase) {
   console.Keys({'x', kEsc, kEsc, 'Y'});
   RunProgram(std::string("mycatalogue.cat"));
-  EXPECT_EQ(CatalogName, "MYCATALOGUE.CAT");
   // The default shown is cut to twelve characters but used whole.
   EXPECT_EQ(RowOf(Shown(1), 10).substr(16, 46),
             "│  Enter catalog name (default=MYCATALOGUE.) │"_cp437);
+  Catalog catalog;
+  console.Keys({'x'});
+  StartUp(std::string("mycatalogue.cat"), catalog);
+  EXPECT_EQ(catalog.CatalogName, "MYCATALOGUE.CAT");
 }
 
 TEST_F(Run, WithoutDefaultsTheTitleNamesTheFormsWhereTheyAre) {
@@ -114,7 +117,7 @@ TEST_F(Run, TheTitleKeyDoesNotReachTheNameField) {
   // and "New File? (Y/N)" is answered Y.
   console.Keys({'q', key::kEnter, 0, 89, 'Y', kEsc, 'Y'});
   RunProgram(std::nullopt);
-  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_EQ(RowOf(Shown(2), 11).substr(22, 9), "TARVO.CAT");
   EXPECT_NE(RowOf(Shown(2), 13).find("New File? (Y/N)"), std::string::npos);
 }
 
@@ -136,9 +139,10 @@ TEST_F(Run, ExtendedKeysAtTheMenuOpenNoScreen) {
   // may open a screen, and Ins must not empty the loaded catalogue through the Read dialog.
   testing::PutFile("TARVO.CAT", "1 8 0 0           FFFA:\r\n");
   console.Keys({'x', key::kEnter, 0, key::kRight, 0, key::kIns, 0, key::kDel, kEsc, 'Y'});
-  EXPECT_EQ(RunProgram(std::nullopt), 0);
-  ASSERT_NE(CatalogRoot->Child(), nullptr);
-  EXPECT_EQ(CatalogRoot->Child()->Name.View(), "A:");
+  Catalog catalog;
+  EXPECT_EQ(RunProgram(std::nullopt, catalog), 0);
+  ASSERT_NE(catalog.CatalogRoot->Child(), nullptr);
+  EXPECT_EQ(catalog.CatalogRoot->Child()->Name.View(), "A:");
   // Shown: 0 title, 1 dialog, 2 to 5 the menu before each key, 6 the exit box.
   for (std::size_t n = 2; n <= 5; ++n) {
     EXPECT_EQ(RowOf(Shown(n), 23).substr(0, 21), "  View   Read   Masks") << n;
@@ -164,10 +168,11 @@ TEST_F(Run, ExitConfirmIgnoresOtherKeysAndBlinksTheTitle) {
 
 TEST_F(Run, StartUpDerivesTheFormFromTheSettings) {
   console.Keys({'x'});
-  StartUp(std::nullopt);
+  Catalog catalog;
+  StartUp(std::nullopt, catalog);
   EXPECT_EQ(Settings.CharsPerLine(), 35);
   EXPECT_EQ(Settings.LinesPerForm(), 6);
-  EXPECT_EQ(CurrentCatalogName, "TARVO.CAT");
+  EXPECT_EQ(catalog.CurrentCatalogName, "TARVO.CAT");
   EXPECT_TRUE(screen.GetCursorShape().hidden);
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "settings/settings.h"
-#include "ui/screen_ops.h"
 #include "support/session.h"
+#include "ui/colors.h"
+#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {

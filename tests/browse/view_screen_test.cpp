@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "browse/list_window.h"
-#include "catalog/find.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
+#include "screens/find.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/session.h"
+#include "ui/colors.h"
 #include "ui/messages.h"
 
 namespace catprint {
@@ -32,16 +33,17 @@ const std::string kMenu23 =
     "  Display-dir  Find  Single-volume-print  Label-print-single  Insert-print";
 const std::string kMenu24 = "  Volume-list  Next-find  Print-all-volumes  All-labels-print";
 
+// The settings the print commands change (besides the form of an insert).
 struct Flags {
-  bool page_header, label, single, insert, formfeed;
+  bool page_header, formfeed;
   friend bool operator==(const Flags&, const Flags&) = default;
 };
 
 Flags CurrentFlags() {
-  return {Settings.PageHeader, LabelPrint, SingleVolume, Settings.InsertPrint, FormfeedAfterVolume};
+  return {Settings.PageHeader, Settings.FormfeedAfterVolume};
 }
 
-// What the user saw while the program waited for a key: the cells and the print-run flags.
+// What the user saw while the program waited for a key: the cells and the settings.
 struct Shot {
   std::array<platform::Cell, 80 * 25> cells;
   Flags flags;
@@ -104,19 +106,21 @@ class View : public Session {
  protected:
   View() {
     platform::InstallConsole(keys);
-    LoadCatalog(Catalogue());
+    LoadCatalog(catalog, Catalogue());
   }
 
   // Runs the view screen from the main menu with the script; every key must be used.
   void Open(std::initializer_list<int> script) {
     keys.Keys(script);
-    OpenView();
+    OpenView(catalog, find);
     EXPECT_EQ(keys.ScriptLeft(), 0u);
   }
   const Shot& At(std::size_t i) const { return keys.shots.at(i); }
   const Shot& Last() const { return keys.shots.back(); }
 
   ShotConsole keys;
+  Catalog catalog;
+  FindState find;
 };
 
 constexpr int kEsc = 27;
@@ -168,13 +172,14 @@ TEST_F(View, DisplayDirOpensVolumesDirectoriesAndArchivesInNestedWindows) {
 
 TEST_F(View, DisplayDirOpensTheArchivesOfToday) {
   LoadCatalog(
+      catalog,
       {Volume("NEW:", 0,
               {Folder("NEW:", {File("DOCS.ZIP", 300), File("SRC.7Z", 200), File("WEB.TGZ", 100)}),
                Folder("NEW:\\DOCS.ZIP", {File("A.TXT", 1), File("B.TXT", 2)}),
                Folder("NEW:\\SRC.7Z", {File("MAIN.C", 3)}),
                Folder("NEW:\\WEB.TGZ",
                       {File("INDEX.HTM", 4), File("LOGO.PNG", 5), File("STYLE.CSS", 6)})})});
-  CatalogRoot->Child()->Attr = 0x18;
+  catalog.CatalogRoot->Child()->Attr = 0x18;
   // D on NEW:; D on each archive in turn and Esc back.
   Open({'D', 'D', kEsc, 0, key::kDown, 'D', kEsc, 0, key::kDown, 'D', kEsc, kEsc, kEsc});
   EXPECT_EQ(At(2).Row(1, 1, 19), "     Entries: 2    ");
@@ -244,7 +249,7 @@ TEST_F(View, PagesOfTwelve) {
   for (int i = 1; i <= 30; ++i) files.push_back(File("F" + std::to_string(i) + ".TXT", i));
   TestEntry volume = Volume("BIG:", 1, {Folder("BIG:", files)});
   volume.attr = 0x18;
-  LoadCatalog({volume});
+  LoadCatalog(catalog, {volume});
   Open({'D', 0, key::kPgDn, 0, key::kPgDn, 0, key::kPgUp, kEsc, kEsc});
   EXPECT_EQ(At(2).Row(4, 3, 22), Line(13, "F13.TXT"));
   EXPECT_EQ(At(2).Attr(3, 4), SelectColors());
@@ -256,6 +261,9 @@ TEST_F(View, PagesOfTwelve) {
 }
 
 TEST_F(View, MasksDecideWhatAFreshWindowListsButDirectoriesStay) {
+  // The masks are the mask screen's: those of the main settings play no part.
+  Settings.UseIncludeMasks = true;
+  Settings.IncludeMasks = {"", "NOTHING"};
   Open({'D', kEsc, kEsc});
   EXPECT_EQ(At(1).Row(1, 1, 19), "     Entries: 7    ");
 
@@ -281,7 +289,7 @@ TEST_F(View, MasksDecideWhatAFreshWindowListsButDirectoriesStay) {
 
 TEST_F(View, TooLittleMemory) {
   platform::SetMemoryBudget(0);
-  EXPECT_NO_THROW(OpenView());  // silently back to the menu, waiting for no key
+  EXPECT_NO_THROW(OpenView(catalog, find));  // silently back to the menu, waiting for no key
   EXPECT_TRUE(keys.shots.empty());
   EXPECT_EQ(Row(2, 1, 23), std::string(23, ' '));
 
@@ -309,7 +317,7 @@ struct PrintCase {
   bool comments;
   const char* refusal;  // null when the dialog opens
   const char* title;    // the dialog's title when it opens
-  Flags during;         // the flags while the dialog waits
+  Flags during;         // the settings while the dialog waits
   Flags after;
 };
 
@@ -320,19 +328,10 @@ TEST_F(View, PrintCommandsSetTheirFlagsAndTestTheColumns) {
   const char* catalog = " Print Catalog ";
   const char* label = "Print Label(s)";
   const char* insert = "Print Insert(s)";
-  // Every case starts from PageHeader on, LabelPrint off, SingleVolume on, InsertPrint on and
-  // FormfeedAfterVolume off.  Flags: page header, label, single, insert, formfeed.
-  const Flags start{true, false, true, true, false};
+  // Every case starts from PageHeader on and FormfeedAfterVolume off.
+  const Flags start{true, false};
   const PrintCase cases[] = {
-      {"A",
-       'A',
-       false,
-       2,
-       false,
-       nullptr,
-       label,
-       {false, true, false, false, true},
-       {false, false, false, false, true}},
+      {"A", 'A', false, 2, false, nullptr, label, {false, true}, {false, true}},
       {"A with arc printing, one column",
        'A',
        true,
@@ -340,81 +339,30 @@ TEST_F(View, PrintCommandsSetTheirFlagsAndTestTheColumns) {
        true,
        nullptr,
        label,
-       {false, true, false, false, true},
-       {false, false, false, false, true}},
+       {false, true},
+       {false, true}},
       {"A with arc printing, two columns", 'A', true, 2, false, labels, nullptr, start, start},
       {"A with no columns", 'A', false, 0, false, labels, nullptr, start, start},
-      {"L",
-       'L',
-       false,
-       3,
-       true,
-       nullptr,
-       label,
-       {false, true, true, false, true},
-       {false, false, true, false, true}},
+      {"L", 'L', false, 3, true, nullptr, label, {false, true}, {false, true}},
       {"L refused", 'L', true, 2, false, labels, nullptr, start, start},
-      {"P",
-       'P',
-       false,
-       2,
-       false,
-       nullptr,
-       catalog,
-       {true, false, false, false, false},
-       {true, false, false, false, false}},
-      {"P with one column",
-       'P',
-       true,
-       1,
-       true,
-       nullptr,
-       catalog,
-       {true, false, false, false, false},
-       {true, false, false, false, false}},
+      {"P", 'P', false, 2, false, nullptr, catalog, {true, false}, {true, false}},
+      {"P with one column", 'P', true, 1, true, nullptr, catalog, {true, false}, {true, false}},
       {"P with comments", 'P', false, 2, true, listing, nullptr, start, start},
       {"P with arc printing", 'P', true, 2, false, listing, nullptr, start, start},
-      {"S",
-       'S',
-       false,
-       2,
-       false,
-       nullptr,
-       catalog,
-       {true, false, true, false, false},
-       {true, false, false, false, false}},
+      {"S", 'S', false, 2, false, nullptr, catalog, {true, false}, {true, false}},
       {"S with comments", 'S', false, 2, true, single, nullptr, start, start},
-      {"I",
-       'I',
-       false,
-       1,
-       true,
-       nullptr,
-       insert,
-       {true, false, true, true, false},
-       {true, false, true, false, false}},
-      {"I with comments",
-       'I',
-       false,
-       2,
-       true,
-       listing,
-       nullptr,
-       {true, false, true, true, false},
-       {true, false, true, false, false}},
+      {"I", 'I', false, 1, true, nullptr, insert, {true, false}, {true, false}},
+      {"I with comments", 'I', false, 2, true, listing, nullptr, {true, false}, {true, false}},
   };
   for (const PrintCase& c : cases) {
     Settings = DefaultSettings();
     Settings.FormLengthQuarters = 3;
     Settings.FormWidthQuarters = 1;
-    ArcPrint = c.arc_print;
+    Settings.ArcPrint = c.arc_print;
     Settings.Columns() = static_cast<std::int16_t>(c.columns);
     Settings.Selected[kOptComments] = c.comments ? '*' : ' ';
     Settings.PageHeader = start.page_header;
-    LabelPrint = start.label;
-    SingleVolume = start.single;
-    Settings.InsertPrint = start.insert;
-    FormfeedAfterVolume = start.formfeed;
+    Settings.FormfeedAfterVolume = start.formfeed;
     keys.shots.clear();
     // The dialog is answered N (no print); a refusal message is left with Esc, which also
     // closes the window.
@@ -459,11 +407,10 @@ TEST_F(View, TypedAheadKeyKeepsAllLabelsAndPrintAllFromTheDialog) {
   for (int command : {'A', 'P'}) {
     Settings.PageHeader = true;
     keys.TypeAhead({command, kEsc});
-    OpenView();
+    OpenView(catalog, find);
     EXPECT_EQ(keys.ScriptLeft(), 0u);
     EXPECT_TRUE(keys.shots.empty());
-    EXPECT_FALSE(LabelPrint);
-    EXPECT_EQ(FormfeedAfterVolume, command == 'A');
+    EXPECT_EQ(Settings.FormfeedAfterVolume, command == 'A');
     EXPECT_EQ(Settings.PageHeader, command == 'P');
   }
 }
@@ -471,12 +418,11 @@ TEST_F(View, TypedAheadKeyKeepsAllLabelsAndPrintAllFromTheDialog) {
 TEST_F(View, WithNothingSelectedNoDialogOpensButTheFlagsAreSet) {
   EntryList empty;
   keys.Keys({'L', 'D', 'S', kEsc});
-  ViewScreen(empty, 1);
+  ViewScreen(catalog, find, empty, 1);
   EXPECT_EQ(keys.ScriptLeft(), 0u);
   EXPECT_EQ(keys.shots.size(), 4u);
-  EXPECT_TRUE(FormfeedAfterVolume);
+  EXPECT_TRUE(Settings.FormfeedAfterVolume);
   EXPECT_FALSE(Settings.PageHeader);
-  EXPECT_FALSE(SingleVolume);
 }
 
 TEST_F(View, FindByFilenameThenNextUntilNotFound) {
@@ -484,7 +430,7 @@ TEST_F(View, FindByFilenameThenNextUntilNotFound) {
   keys.Keys({'D', 'F', 'F'});
   keys.Keys("*.exe");
   keys.Keys({13, 'N', 'N', kEsc, kEsc, kEsc});
-  OpenView();
+  OpenView(catalog, find);
   EXPECT_EQ(keys.ScriptLeft(), 0u);
   const std::size_t n = keys.shots.size();
   ASSERT_GE(n, 4u);
@@ -508,7 +454,7 @@ TEST_F(View, FindByCommentAndBySize) {
   keys.Keys({13, 'F', 'S'});
   keys.Keys("300000");
   keys.Keys({13, kEsc, kEsc});
-  OpenView();
+  OpenView(catalog, find);
   EXPECT_EQ(keys.ScriptLeft(), 0u);
   // Waiting for the Esc that closes WORK:, the bar is on GAME.EXE (comment "Games galore").
   const std::size_t after_comment = 2 + 1 + 5 + 1;
@@ -532,7 +478,7 @@ TEST_F(View, FindInANestedWindowSearchesItsOwnList) {
   keys.Keys({'D', 'D', 'F', 'F'});
   keys.Keys("GAME.EXE");
   keys.Keys({13, kEsc, kEsc, kEsc, kEsc});
-  OpenView();
+  OpenView(catalog, find);
   EXPECT_EQ(keys.ScriptLeft(), 0u);
   const Shot& missing = keys.shots.at(keys.shots.size() - 4);
   EXPECT_EQ(missing.Prompt(23), "GAME.EXE not found.");

@@ -20,15 +20,19 @@ using testing::Volume;
 
 class EntryListTest : public testing::Session {
  protected:
+  Catalog catalog;
+  SettingsRecord masks = DefaultSettings();
+  CatalogReports silent;
+
   // One volume WORK: with a top folder holding a directory and three files, and a folder for
   // the directory UTIL.
   void LoadWork() {
-    LoadCatalog({Volume("WORK:", 1000,
-                        {Folder("WORK:", {Dir("UTIL"), File("A.COM", 10), File("B.BAK", 20),
-                                          File("C.TXT", 30, "text")}),
-                         Folder("WORK:\\UTIL", {File("ZIP.EXE", 40)})})});
+    LoadCatalog(catalog, {Volume("WORK:", 1000,
+                                 {Folder("WORK:", {Dir("UTIL"), File("A.COM", 10),
+                                                   File("B.BAK", 20), File("C.TXT", 30, "text")}),
+                                  Folder("WORK:\\UTIL", {File("ZIP.EXE", 40)})})});
   }
-  static CatalogEntry* TopFolder() { return CatalogRoot->Child()->Child(); }
+  CatalogEntry* TopFolder() const { return catalog.CatalogRoot->Child()->Child(); }
 
   static std::string Names(const EntryList& list) {
     std::string names;
@@ -42,9 +46,9 @@ class EntryListTest : public testing::Session {
 
 TEST_F(EntryListTest, SwitchesOffListEveryChildInFileOrder) {
   LoadWork();
-  const auto n = CountVisibleChildren(TopFolder());
+  const auto n = CountVisibleChildren(TopFolder(), masks);
   ASSERT_EQ(n, 4);
-  EntryList* list = BuildEntryList(TopFolder(), n);
+  EntryList* list = BuildEntryList(TopFolder(), n, masks);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count, 4);
   EXPECT_EQ(Names(*list), "UTIL A.COM B.BAK C.TXT");
@@ -53,31 +57,31 @@ TEST_F(EntryListTest, SwitchesOffListEveryChildInFileOrder) {
 
 TEST_F(EntryListTest, MasksHideFilesButNeverDirectories) {
   LoadWork();
-  MaskSettings.UseExcludeMasks = true;
-  MaskSettings.ExcludeMasks[1] = "U*";
-  MaskSettings.ExcludeMasks[2] = "*.BAK";
-  EntryList* list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder()));
+  masks.UseExcludeMasks = true;
+  masks.ExcludeMasks[1] = "U*";
+  masks.ExcludeMasks[2] = "*.BAK";
+  EntryList* list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder(), masks), masks);
   EXPECT_EQ(Names(*list), "UTIL A.COM C.TXT");
   FreeEntryList(list);
 
-  MaskSettings.UseIncludeMasks = true;  // the default include list decides now
-  list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder()));
+  masks.UseIncludeMasks = true;  // the default include list decides now
+  list = BuildEntryList(TopFolder(), CountVisibleChildren(TopFolder(), masks), masks);
   EXPECT_EQ(Names(*list), "UTIL A.COM C.TXT");
   FreeEntryList(list);
 
   // Volumes are filtered too, unless they carry the directory bit.
-  EXPECT_EQ(CountVisibleChildren(CatalogRoot), 0);
-  CatalogRoot->Child()->Attr |= kDirectoryBit;
-  EXPECT_EQ(CountVisibleChildren(CatalogRoot), 1);
+  EXPECT_EQ(CountVisibleChildren(catalog.CatalogRoot, masks), 0);
+  catalog.CatalogRoot->Child()->Attr |= kDirectoryBit;
+  EXPECT_EQ(CountVisibleChildren(catalog.CatalogRoot, masks), 1);
 }
 
 TEST_F(EntryListTest, EmptyLevelGivesAnEmptyListThatIsFreedNormally) {
-  LoadCatalog({Volume("EMPTY:", 0, {Folder("EMPTY:", {})})});
+  LoadCatalog(catalog, {Volume("EMPTY:", 0, {Folder("EMPTY:", {})})});
   const std::uint32_t before = platform::FreeMemory();
-  CatalogEntry* folder = CatalogRoot->Child()->Child();
-  EXPECT_EQ(CountVisibleChildren(folder), 0);
-  EXPECT_EQ(CountVisibleChildren(nullptr), 0);
-  EntryList* list = BuildEntryList(folder, 0);
+  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
+  EXPECT_EQ(CountVisibleChildren(folder, masks), 0);
+  EXPECT_EQ(CountVisibleChildren(nullptr, masks), 0);
+  EntryList* list = BuildEntryList(folder, 0, masks);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count, 0);
   EXPECT_EQ(list->charged, platform::EntryListBytes(0));
@@ -89,7 +93,7 @@ TEST_F(EntryListTest, EmptyLevelGivesAnEmptyListThatIsFreedNormally) {
 TEST_F(EntryListTest, ListTakesItsBudgetAndGivesItBack) {
   LoadWork();
   const std::uint32_t before = platform::FreeMemory();
-  EntryList* list = BuildEntryList(TopFolder(), 4);
+  EntryList* list = BuildEntryList(TopFolder(), 4, masks);
   EXPECT_EQ(list->charged, platform::EntryListBytes(4));
   EXPECT_EQ(platform::FreeMemory(), before - platform::EntryListBytes(4));
   FreeEntryList(list);
@@ -113,7 +117,7 @@ TEST_F(EntryListTest, BuildAfterAPassingTestNeverFails) {
   // 4 * 4 + 4 passes the test, though the rounded list figure is 24.
   platform::SetMemoryBudget(20);
   ASSERT_TRUE(ListFitsInMemory(4));
-  EntryList* list = BuildEntryList(TopFolder(), 4);
+  EntryList* list = BuildEntryList(TopFolder(), 4, masks);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count, 4);
   EXPECT_EQ(platform::FreeMemory(), 0u);
@@ -122,23 +126,23 @@ TEST_F(EntryListTest, BuildAfterAPassingTestNeverFails) {
 
   // Without the memory: no list, nothing taken.
   platform::SetMemoryBudget(19);
-  EXPECT_EQ(BuildEntryList(TopFolder(), 4), nullptr);
+  EXPECT_EQ(BuildEntryList(TopFolder(), 4, masks), nullptr);
   EXPECT_EQ(platform::FreeMemory(), 19u);
 }
 
 TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
   platform::SetMemoryBudget(50'000'000);
-  LoadCatalog({Volume("BIG:", 0, {Folder("BIG:", {})})});
-  CatalogEntry* folder = CatalogRoot->Child()->Child();
+  LoadCatalog(catalog, {Volume("BIG:", 0, {Folder("BIG:", {})})});
+  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
   CatalogEntry* previous = nullptr;
   for (int i = 0; i < 40000; ++i) {
     previous = AppendEntry(folder, previous);
     previous->Name.Assign("F" + std::to_string(i));
     previous->Attr = 0x20;
   }
-  const auto n = CountVisibleChildren(folder);
+  const auto n = CountVisibleChildren(folder, masks);
   EXPECT_EQ(n, 32767);
-  EntryList* list = BuildEntryList(folder, n);
+  EntryList* list = BuildEntryList(folder, n, masks);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count, 32767);
   EXPECT_EQ(list->Item(1)->Name.View(), "F0");
@@ -147,10 +151,10 @@ TEST_F(EntryListTest, LevelBeyondThe16BitCountListsItsFirst32767) {
 
   // A larger n than the list can hold is held to the limit; a larger n than the level has gives
   // the children there are.
-  list = BuildEntryList(folder, 100000);
+  list = BuildEntryList(folder, 100000, masks);
   EXPECT_EQ(list->Count, 32767);
   FreeEntryList(list);
-  list = BuildEntryList(CatalogRoot, 5);
+  list = BuildEntryList(catalog.CatalogRoot, 5, masks);
   EXPECT_EQ(list->Count, 1);
   FreeEntryList(list);
 }
@@ -187,67 +191,69 @@ TEST(MentionsArchive, ArcAnywhereOrTheExtensionOfAnArchiver) {
 
 TEST_F(EntryListTest, FolderPaths) {
   LoadWork();
-  CatalogEntry* volume = CatalogRoot->Child();
+  CatalogEntry* volume = catalog.CatalogRoot->Child();
   EXPECT_EQ(FolderPathOf(*volume), "WORK:");
   EXPECT_EQ(FolderPathOf(*TopFolder()->Child()), "WORK:\\UTIL");
   CatalogEntry orphan;
   orphan.Name.Assign("X");
   EXPECT_EQ(FolderPathOf(orphan), "\\X");
 
-  EXPECT_EQ(FindFolder(FolderPathOf(*volume)), TopFolder());
-  EXPECT_EQ(FindFolder(FolderPathOf(*TopFolder()->Child())), TopFolder()->Next());
-  EXPECT_EQ(FindFolder("WORK:\\util"), nullptr);  // letter case counts
-  EXPECT_EQ(FindFolder("WORK:\\NONE"), nullptr);
-  EXPECT_EQ(FindFolder("OTHER:"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, FolderPathOf(*volume)), TopFolder());
+  EXPECT_EQ(FindFolder(catalog, FolderPathOf(*TopFolder()->Child())), TopFolder()->Next());
+  EXPECT_EQ(FindFolder(catalog, "WORK:\\util"), nullptr);  // letter case counts
+  EXPECT_EQ(FindFolder(catalog, "WORK:\\NONE"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, "OTHER:"), nullptr);
 }
 
 TEST_F(EntryListTest, FindFolderLooksOnlyUnderTheFirstVolumeOfTheKey) {
-  LoadCatalog({Volume("A:WORK:", 0, {Folder("A:WORK:", {File("ONE", 1)})}),
+  LoadCatalog(catalog,
+              {Volume("A:WORK:", 0, {Folder("A:WORK:", {File("ONE", 1)})}),
                Volume("DUP:", 0, {Folder("DUP:", {File("FIRST", 1)})}),
                Volume("DUP:", 0, {Folder("DUP:", {File("SECOND", 1)}), Folder("DUP:\\X", {})}),
                Volume("", 0, {Folder("NOCOLON", {})})});
-  EXPECT_EQ(FindFolder("A:WORK:")->Child()->Name.View(), "ONE");
-  EXPECT_EQ(FindFolder("DUP:")->Child()->Name.View(), "FIRST");
-  EXPECT_EQ(FindFolder("DUP:\\X"), nullptr);  // it lies under the second DUP:
-  EXPECT_NE(FindFolder("NOCOLON"), nullptr);  // no colon: the key is empty
+  EXPECT_EQ(FindFolder(catalog, "A:WORK:")->Child()->Name.View(), "ONE");
+  EXPECT_EQ(FindFolder(catalog, "DUP:")->Child()->Name.View(), "FIRST");
+  EXPECT_EQ(FindFolder(catalog, "DUP:\\X"), nullptr);  // it lies under the second DUP:
+  EXPECT_NE(FindFolder(catalog, "NOCOLON"), nullptr);  // no colon: the key is empty
 }
 
 TEST_F(EntryListTest, FindFolderFollowsTheCatalogueAsItChanges) {
-  LoadCatalog({Volume("A:", 0, {Folder("A:", {File("ONE", 1)}), Folder("A:", {File("TWO", 1)})})});
-  CatalogEntry* first = FindFolder("A:");
+  LoadCatalog(catalog,
+              {Volume("A:", 0, {Folder("A:", {File("ONE", 1)}), Folder("A:", {File("TWO", 1)})})});
+  CatalogEntry* first = FindFolder(catalog, "A:");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Child()->Name.View(), "ONE") << "the first of two folders with the path";
-  EXPECT_EQ(FindFolder("B:"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, "B:"), nullptr);
 
-  CatalogEntry* volume = AppendEntry(CatalogRoot, CatalogRoot->Child());
+  CatalogEntry* volume = AppendEntry(catalog.CatalogRoot, catalog.CatalogRoot->Child());
   volume->Name.Assign("B:");
   SetComment(AppendEntry(volume, nullptr), "B:");
-  EXPECT_EQ(FindFolder("B:"), volume->Child());
+  EXPECT_EQ(FindFolder(catalog, "B:"), volume->Child());
 
   FreeEntry(first);
-  ASSERT_NE(FindFolder("A:"), nullptr);
-  EXPECT_EQ(FindFolder("A:")->Child()->Name.View(), "TWO");
+  ASSERT_NE(FindFolder(catalog, "A:"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, "A:")->Child()->Name.View(), "TWO");
   SetComment(volume->Child(), "B:\\X");
-  EXPECT_EQ(FindFolder("B:"), nullptr);
-  EXPECT_EQ(FindFolder("B:\\X"), volume->Child());
+  EXPECT_EQ(FindFolder(catalog, "B:"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, "B:\\X"), volume->Child());
 
-  NewCatalog();
-  EXPECT_EQ(FindFolder("A:"), nullptr);
-  EXPECT_EQ(FindFolder("B:\\X"), nullptr);
+  NewCatalog(catalog, silent);
+  EXPECT_EQ(FindFolder(catalog, "A:"), nullptr);
+  EXPECT_EQ(FindFolder(catalog, "B:\\X"), nullptr);
 }
 
 TEST_F(EntryListTest, PathLongerThan80NamesNoFolder) {
   // A folder path of exactly 80 characters, and a directory inside it whose path is longer.
   const std::string base = "V:\\" + std::string(77, 'D');
   ASSERT_EQ(base.size(), 80u);
-  LoadCatalog({Volume("V:", 0, {Folder(base, {Dir("SUB")}), Folder(base + "\\SUB", {})})});
-  CatalogEntry* folder = CatalogRoot->Child()->Child();
-  EXPECT_EQ(FindFolder(base), folder);
+  LoadCatalog(catalog, {Volume("V:", 0, {Folder(base, {Dir("SUB")}), Folder(base + "\\SUB", {})})});
+  CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
+  EXPECT_EQ(FindFolder(catalog, base), folder);
   const std::string sub = FolderPathOf(*folder->Child());
   EXPECT_EQ(sub, base + "\\SUB");
   // Cut to 80 the path would name the parent folder (and its cut comment the second folder):
   // neither is the directory's contents.
-  EXPECT_EQ(FindFolder(sub), nullptr);
+  EXPECT_EQ(FindFolder(catalog, sub), nullptr);
 }
 
 }  // namespace

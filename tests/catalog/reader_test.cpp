@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -12,13 +13,24 @@
 #include "platform/text_file.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
-#include "ui/messages.h"
 
 namespace catprint {
 namespace {
 
 using platform::TextReader;
-using testing::Trimmed;
+
+// The reports of a load as the reader gives them: "figure N" with the memory free at the time,
+// "failed CODE", "no memory".
+class RecordedReports : public CatalogReports {
+ public:
+  void MemoryFigure() override {
+    said.push_back("figure " + std::to_string(platform::FreeMemory()));
+  }
+  void ReadFailed(int code) override { said.push_back("failed " + std::to_string(code)); }
+  void NotEnoughMemory() override { said.push_back("no memory"); }
+
+  std::vector<std::string> said;
+};
 
 class ReaderTest : public testing::Session {
  protected:
@@ -33,14 +45,17 @@ class ReaderTest : public testing::Session {
   void Load(const std::string& content, std::size_t block = TextReader::kDefaultBlockBytes,
             std::uint32_t budget = 0) {
     const std::string path = WriteFile(content);
-    NewCatalog();
+    NewCatalog(catalog, reports);
     if (budget != 0) platform::SetMemoryBudget(budget);
-    ReadError = false;
+    reports.said.clear();
     TextReader file(block);
     ASSERT_TRUE(file.Open(path));
-    ReadCatalog(CatalogRoot, file);
+    outcome = ReadCatalog(catalog.CatalogRoot, file, reports);
   }
 
+  Catalog catalog;
+  RecordedReports reports;
+  ReadOutcome outcome;
   testing::ScratchDir dir_{"catprint-reader"};
   int files_written_ = 0;
 };
@@ -125,48 +140,40 @@ TEST_F(ReaderTest, FileFormatRules) {
   for (const Case& c : cases) {
     for (std::size_t block : {TextReader::kDefaultBlockBytes, std::size_t{1}, std::size_t{5}}) {
       Load(c.file, block);
-      EXPECT_EQ(TreeDump(CatalogRoot), c.tree) << c.what << ", blocks of " << block;
-      EXPECT_FALSE(ReadError) << c.what;
-      EXPECT_FALSE(OutOfMemory) << c.what;
+      EXPECT_EQ(TreeDump(catalog.CatalogRoot), c.tree) << c.what << ", blocks of " << block;
+      EXPECT_FALSE(outcome.ReadError) << c.what;
+      EXPECT_FALSE(outcome.OutOfMemory) << c.what;
     }
   }
 }
 
-TEST_F(ReaderTest, InvalidNumberStopsReadingWithUnrecognizedError) {
+TEST_F(ReaderTest, InvalidNumberStopsReadingAndReportsItsResult) {
   for (const char* attr : {"X", "2147483648"}) {
-    console.Keys("k");
     Load("1 8 0 0           FTTA:\r\n2 " + std::string(attr) +
          " 5 0           FTFB\r\n3 32 0 0           FFFC\r\n");
-    EXPECT_TRUE(ReadError) << attr;
-    EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage("Unrecognized Error")));
+    EXPECT_TRUE(outcome.ReadError) << attr;
+    ASSERT_FALSE(reports.said.empty());
+    EXPECT_EQ(reports.said.back(), "failed 106") << attr;
     // The failed entry is linked with what was read before the bad field; nothing after it.
-    EXPECT_EQ(TreeDump(CatalogRoot), "1 8 0 0 [          ] A:\n  2 0 0 0 [] \n") << attr;
-    EXPECT_EQ(console.ScriptLeft(), 1u) << "the acknowledging key stays waiting";
+    EXPECT_EQ(TreeDump(catalog.CatalogRoot), "1 8 0 0 [          ] A:\n  2 0 0 0 [] \n") << attr;
     EXPECT_EQ(platform::PeekIoResult(), 0);
-    console.FlushKeys();
   }
 }
 
 TEST_F(ReaderTest, StopsWhen322BytesOrLessAreFree) {
   const std::string two = "1 8 0 0           FTFA:\r\n2 8 0 0           FFFB:\r\n";
-  const std::string message = Trimmed(CenterMessage(" NOT ENOUGH MEMORY TO READ THIS CATALOG "));
   for (std::uint32_t free_bytes : {322u, 323u}) {
-    console.Keys("k");
-    const std::string path = WriteFile(two);
-    NewCatalog();
-    platform::SetMemoryBudget(free_bytes);
-    TextReader file;
-    ASSERT_TRUE(file.Open(path));
-    ReadCatalog(CatalogRoot, file);
-    EXPECT_TRUE(OutOfMemory);
-    EXPECT_EQ(PromptRow(23), message);
-    EXPECT_EQ(TreeDump(CatalogRoot), free_bytes == 322 ? "" : "1 8 0 0 [          ] A:\n");
+    Load(two, TextReader::kDefaultBlockBytes, free_bytes);
+    EXPECT_TRUE(outcome.OutOfMemory);
+    ASSERT_FALSE(reports.said.empty());
+    EXPECT_EQ(reports.said.back(), "no memory");
+    EXPECT_EQ(TreeDump(catalog.CatalogRoot), free_bytes == 322 ? "" : "1 8 0 0 [          ] A:\n");
     EXPECT_EQ(platform::FreeMemory(), free_bytes == 322 ? 322u : 323u - platform::kEntryBytes);
   }
 }
 
-TEST_F(ReaderTest, MessagesShowTheMemoryFigureOfTheNewestEntry) {
-  // The figure is drawn for the newest entry, not for its comment.
+TEST_F(ReaderTest, MessagesComeAfterTheMemoryFigureOfTheNewestEntry) {
+  // The figure is given for the newest entry, not for its comment.
   struct Case {
     const char* what;
     std::string file;
@@ -182,16 +189,9 @@ TEST_F(ReaderTest, MessagesShowTheMemoryFigureOfTheNewestEntry) {
        100000 - 2 * platform::kEntryBytes - platform::kCommentBytes},
   };
   for (const Case& c : cases) {
-    console.Keys("k");
-    console.RecordScreens(true);
     Load(c.file, TextReader::kDefaultBlockBytes, c.budget);
-    console.RecordScreens(false);
-    console.FlushKeys();  // the message leaves its key waiting
-    ASSERT_FALSE(console.Screens().empty()) << c.what;
-    const std::string row2 = console.Screens().back().substr(81, 80);
-    EXPECT_EQ(row2.substr(59, 10) + row2.substr(69, row2.find(' ', 70) - 69),
-              "Mem Free: " + std::to_string(c.shown))
-        << c.what;
+    ASSERT_GE(reports.said.size(), 2u) << c.what;
+    EXPECT_EQ(reports.said[reports.said.size() - 2], "figure " + std::to_string(c.shown)) << c.what;
   }
 }
 
@@ -200,21 +200,16 @@ TEST_F(ReaderTest, MemoryStopInsideNestedLevelsEndsEveryLevel) {
   std::string file;
   for (int i = 0; i < 10; ++i) file += "0 16 -1 0           FTTD" + std::to_string(i) + "\r\n";
   for (int i = 0; i < 10; ++i) file += "0 32 0 0           FFFS" + std::to_string(i) + "\r\n";
-  console.Keys("k");
-  const std::string path = WriteFile(file);
-  NewCatalog();
-  platform::SetMemoryBudget(322 + 5 * platform::kEntryBytes);
-  TextReader reader;
-  ASSERT_TRUE(reader.Open(path));
-  ReadCatalog(CatalogRoot, reader);
-  EXPECT_TRUE(OutOfMemory);
+  Load(file, TextReader::kDefaultBlockBytes, 322 + 5 * platform::kEntryBytes);
+  EXPECT_TRUE(outcome.OutOfMemory);
   int depth = 0;
-  for (const CatalogEntry* e = CatalogRoot->Child(); e != nullptr; e = e->Child()) {
+  for (const CatalogEntry* e = catalog.CatalogRoot->Child(); e != nullptr; e = e->Child()) {
     EXPECT_EQ(e->Next(), nullptr);
     ++depth;
   }
   EXPECT_EQ(depth, 5);
-  EXPECT_EQ(console.ScriptLeft(), 1u);
+  // Every level open says so: the five entries' and the top one.
+  EXPECT_EQ(std::count(reports.said.begin(), reports.said.end(), "no memory"), 6);
 }
 
 TEST_F(ReaderTest, MillionLevelsDeepLoadAndFreeWithoutRecursion) {
@@ -226,15 +221,15 @@ TEST_F(ReaderTest, MillionLevelsDeepLoadAndFreeWithoutRecursion) {
   file += "0 32 1 0           FFFLEAF\r\n";
   platform::SetMemoryBudget(4000000000u);
   const std::string path = WriteFile(file);
-  NewCatalog();
+  NewCatalog(catalog, reports);
   const std::uint32_t before = platform::FreeMemory();
   TextReader reader;
   ASSERT_TRUE(reader.Open(path));
-  ReadCatalog(CatalogRoot, reader);
-  ASSERT_FALSE(ReadError);
-  ASSERT_FALSE(OutOfMemory);
+  outcome = ReadCatalog(catalog.CatalogRoot, reader, reports);
+  ASSERT_FALSE(outcome.ReadError);
+  ASSERT_FALSE(outcome.OutOfMemory);
   int depth = 0;
-  const CatalogEntry* e = CatalogRoot;
+  const CatalogEntry* e = catalog.CatalogRoot;
   while (e->Child() != nullptr) {
     ASSERT_EQ(e->Child()->Parent(), e);
     e = e->Child();
@@ -243,18 +238,20 @@ TEST_F(ReaderTest, MillionLevelsDeepLoadAndFreeWithoutRecursion) {
   EXPECT_EQ(depth, kDepth);
   EXPECT_EQ(e->Name.View(), "LEAF");
   EXPECT_EQ(before - platform::FreeMemory(), std::uint64_t{kDepth} * platform::kEntryBytes);
-  FreeEntry(CatalogRoot->Child());
-  EXPECT_EQ(CatalogRoot->Child(), nullptr);
+  FreeEntry(catalog.CatalogRoot->Child());
+  EXPECT_EQ(catalog.CatalogRoot->Child(), nullptr);
   EXPECT_EQ(platform::FreeMemory(), before);
 }
 
 TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
+  Catalog catalog;
+  CatalogReports silent;
   platform::SetMemoryBudget(100000);
-  NewCatalog();
+  NewCatalog(catalog, silent);
   const std::uint32_t empty = platform::FreeMemory();
-  CatalogEntry* a = AppendEntry(CatalogRoot, nullptr);
-  CatalogEntry* b = AppendEntry(CatalogRoot, a);
-  CatalogEntry* c = AppendEntry(CatalogRoot, b);
+  CatalogEntry* a = AppendEntry(catalog.CatalogRoot, nullptr);
+  CatalogEntry* b = AppendEntry(catalog.CatalogRoot, a);
+  CatalogEntry* c = AppendEntry(catalog.CatalogRoot, b);
   SetComment(b, "comment of b");
   CatalogEntry* b1 = AppendEntry(b, nullptr);
   SetComment(b1, std::string(200, 'x'));
@@ -265,29 +262,30 @@ TEST(CatalogTree, FreeEntryUnlinksAndGivesTheBudgetBack) {
   EXPECT_EQ(a->Next(), c);
   EXPECT_EQ(platform::FreeMemory(), empty - 2 * platform::kEntryBytes);
   // Freed slots and texts are used again.
-  CatalogEntry* d = AppendEntry(CatalogRoot, c);
+  CatalogEntry* d = AppendEntry(catalog.CatalogRoot, c);
   SetComment(d, "comment of d");
   EXPECT_EQ(d->CommentText(), "comment of d");
-  EXPECT_EQ(d->Parent(), CatalogRoot);
+  EXPECT_EQ(d->Parent(), catalog.CatalogRoot);
   FreeEntry(a);
-  EXPECT_EQ(CatalogRoot->Child(), c);
-  NewCatalog();
+  EXPECT_EQ(catalog.CatalogRoot->Child(), c);
+  NewCatalog(catalog, silent);
   EXPECT_EQ(platform::FreeMemory(), empty);
-  EXPECT_EQ(CatalogRoot->Name.View(), "root");
-  EXPECT_TRUE(CatalogRoot->HasComment());
-  EXPECT_EQ(CatalogRoot->CommentText(), "");
-  ResetCatalogState();
+  EXPECT_EQ(catalog.CatalogRoot->Name.View(), "root");
+  EXPECT_TRUE(catalog.CatalogRoot->HasComment());
+  EXPECT_EQ(catalog.CatalogRoot->CommentText(), "");
 }
 
 TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
+  Catalog catalog;
+  CatalogReports silent;
   platform::SetMemoryBudget(1000000);
-  NewCatalog();
+  NewCatalog(catalog, silent);
   std::string source;
   for (int i = 0; i < 100; ++i) source += static_cast<char>('!' + i % 90);
   std::vector<CatalogEntry*> entries;
   CatalogEntry* previous = nullptr;
   for (std::size_t length = 0; length <= kCommentCapacity; ++length) {
-    previous = AppendEntry(CatalogRoot, previous);
+    previous = AppendEntry(catalog.CatalogRoot, previous);
     SetComment(previous, std::string_view(source).substr(length % 7, length));
     entries.push_back(previous);
   }
@@ -296,7 +294,6 @@ TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
     EXPECT_EQ(entries[length]->CommentText(), std::string_view(source).substr(length % 7, length))
         << length;
   }
-  ResetCatalogState();
 }
 
 // An independent reading of the file format over a string, to check the reader against on
@@ -433,25 +430,22 @@ TEST_F(ReaderTest, AnyBytesLoadLikeTheModelAndReleaseEverything) {
     ModelReader model(data, budget);
     model.ReadLevel(0);
 
-    console.Keys("k");
     Load(data, block, budget);
     SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(TreeDump(CatalogRoot), model.dump_);
-    EXPECT_EQ(ReadError, model.read_error_);
-    EXPECT_EQ(OutOfMemory, model.out_of_memory_);
-    NewCatalog();
+    EXPECT_EQ(TreeDump(catalog.CatalogRoot), model.dump_);
+    EXPECT_EQ(outcome.ReadError, model.read_error_);
+    EXPECT_EQ(outcome.OutOfMemory, model.out_of_memory_);
+    NewCatalog(catalog, reports);
     EXPECT_EQ(platform::FreeMemory(), budget);
-    console.FlushKeys();
-    ReadError = false;
   }
 }
 
 TEST_F(ReaderTest, SampleCatalogueHasTheCataloguingProgramsShape) {
   Load(ReadSample());
-  ASSERT_FALSE(ReadError);
+  ASSERT_FALSE(outcome.ReadError);
   int volumes = 0;
   bool long_listing = false;
-  for (const CatalogEntry* volume = CatalogRoot->Child(); volume;
+  for (const CatalogEntry* volume = catalog.CatalogRoot->Child(); volume;
        volume = volume->Next(), ++volumes) {
     EXPECT_EQ(volume->Attr & kVolumeBit, kVolumeBit);
     EXPECT_EQ(volume->Name.View().back(), ':');

@@ -2,8 +2,8 @@
 # catprint --find and --export from outside, as a script runs them: the lines and exit statuses
 # of searches over one and two catalogues; usage errors; output that cannot be written, to a
 # full standard output (/dev/full) and with --output onto a full file system (a 64 KiB tmpfs,
-# mounted as root or in a user namespace; skipped where neither can be); the progress line on a
-# terminal, and none without one.
+# mounted as root or in a user namespace; skipped where neither can be); an export stopped by
+# SIGTERM; the progress line on a terminal, and none without one.
 # Run as: find_export.sh CATPRINT SAMPLE_CAT MAKE_CATALOG CASE
 set -u
 catprint=$1 sample=$2 make_catalog=$3 case_name=$4
@@ -147,6 +147,25 @@ EOF
     # Without a terminal, nothing.
     "$catprint" --export csv BIG.CAT 2>"$err" | (sleep 1; cat >/dev/null)
     [[ ! -s $err ]] || fail "a progress line without a terminal"
+    ;;
+  signal)
+    # SIGTERM while the export is being written: the program ends with the signal, the old
+    # file is as it was and the temporary file beside it is gone.
+    "$make_catalog" --entries 1000000 BIG.CAT 2>/dev/null || fail "make_catalog failed"
+    echo "old export" >out.json
+    "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
+    pid=$!
+    for ((i = 0; i < 2000; i++)); do
+      compgen -G '.out.json.*' >/dev/null && break
+      sleep 0.01
+    done
+    compgen -G '.out.json.*' >/dev/null || fail "the export's temporary file never showed"
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    ((status == 143)) || fail "the export stopped by SIGTERM exited $status, not 143"
+    [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole"
+    ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

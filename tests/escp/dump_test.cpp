@@ -27,9 +27,11 @@ TEST(EscpDump, PrintedPages) {
 }
 
 TEST(EscpDump, RunsBreakAndSortByLine) {
-  Page page{480, 216, {}};
+  Page page;
+  page.width = 480;
+  page.length = 216;
   const auto glyph = [](int y, int x, char code, std::uint16_t style = 0) {
-    return Glyph{x, y, 12, static_cast<std::uint8_t>(code), style};
+    return Glyph{x, y, static_cast<char32_t>(code), 12, style};
   };
   page.glyphs = {
       glyph(36, 0, 'b'),
@@ -37,8 +39,8 @@ TEST(EscpDump, RunsBreakAndSortByLine) {
       glyph(0, 30, 'c'),  // not a whole cell on from a
       glyph(0, 42, 'd', kSuperscript | kItalic),
       glyph(0, 54, 'e', kSuperscript | kItalic),
-      glyph(0, 54, 'f', kSuperscript | kItalic),         // overprint
-      Glyph{0, 36, 10, 0xDB, kCondensed | kEmphasized},  // another cell width
+      glyph(0, 54, 'f', kSuperscript | kItalic),                         // overprint
+      Glyph{0, 36, U'█', 10, kCondensed | kEmphasized | kDoubleHeight},  // another cell width
   };
   EXPECT_EQ(DumpPage(page, 7),
             "page 7 480x216\n"
@@ -47,7 +49,7 @@ TEST(EscpDump, RunsBreakAndSortByLine) {
             "0 42 12 I^ |de|\n"
             "0 54 12 I^ |f|\n"
             "36 0 12 - |b|\n"
-            "36 0 10 BC |█|\n");
+            "36 0 10 BCH |█|\n");
 }
 
 }  // namespace

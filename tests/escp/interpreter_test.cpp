@@ -7,6 +7,7 @@
 
 #include "escp/dump.h"
 #include "escp/printer.h"
+#include "platform/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -44,7 +45,9 @@ TEST(EscpInterpreter, LineSpacing) {
       {Esc({'0'}) + Esc({'2'}), 36},
       {Esc({'3', 18}), 18},
       {Esc({'A', 6}), 18},
-      {Esc({'3', 0}), 0},  // every line on the same print line
+      {Esc({'3', 0}), 0},    // every line on the same print line
+      {Esc({'+', 60}), 36},  // n/360 inch
+      {Esc({'+', 30}), 18},
   };
   for (const auto& c : cases) {
     Printer printer;
@@ -97,6 +100,9 @@ TEST(EscpInterpreter, PitchAndStyles) {
       {Esc({'S', 0}) + Esc({'S', 1}), 12, sub},
       {Esc({'S', 0}) + Esc({'T'}), 12, 0},
       {Esc({'S', 0}) + Esc({'!', 0}), 12, sup},  // master select leaves the script alone
+      {Esc({'w', 1}), 12, kDoubleHeight},
+      {Esc({'w', '1'}) + Esc({'w', 0}), 12, 0},
+      {Esc({'w', 1}) + Esc({'@'}), 12, 0},
   };
   for (const auto& k : cases) {
     Printer printer;
@@ -163,6 +169,13 @@ TEST(EscpInterpreter, CarriageMovesOnTheLine) {
        "X",
        0, 36},  // no vertical tabs: a line feed
       {Esc({'B', 2, 5, 0}) + "\x0b\x0bX", 0, 180},
+      {Esc({'B', 0}) + "A\x0bX", 0, 0},  // tabs cleared: VT is a carriage return
+      {Esc({'B', 0}) + Esc({'@'}) + "A\x0bX", 0, 36},
+      {"A" + Esc({'(', 'U', 1, 0, 5}) + Esc({'\\', 7, 0}) + "X", 13, 0},  // 7/720 inch
+      {"\n\n" + Esc({'(', 'v', 2, 0, 0xF4, 0xFF}) + "X", 0, 64},          // up 12/360 inch
+      {"\n" + Esc({'(', 'v', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},            // off the page: ignored
+      {"\n" + Esc({'(', 'V', 2, 0, 0xFF, 0x7F}) + "X", 0, 36},
+      {"\n" + Esc({'(', 'V', 2, 0, 0, 0}) + "X", 0, 0},
   };
   for (const auto& c : cases) {
     Printer printer;
@@ -171,6 +184,37 @@ TEST(EscpInterpreter, CarriageMovesOnTheLine) {
     EXPECT_EQ(x.glyph.x, c.x) << c.bytes;
     EXPECT_EQ(x.glyph.y, c.y) << c.bytes;
   }
+}
+
+TEST(EscpInterpreter, CharacterSpaceGoesRightOfEachCharacter) {
+  const struct {
+    std::string codes;
+    int step;  // from one character to the next
+    int advance;
+  } cases[] = {
+      {Esc({' ', 6}), 18, 12},
+      {Esc({'W', 1}) + Esc({' ', 6}), 36, 24},  // doubled with the character
+      {Esc({'M'}) + Esc({' ', 2}), 12, 10},
+      {Esc({' ', 6}) + Esc({' ', 0}), 12, 12},
+      {Esc({' ', 6}) + Esc({'@'}), 12, 12},
+  };
+  for (const auto& c : cases) {
+    Printer printer;
+    printer.Job(c.codes + "ABC");
+    const std::vector<Glyph>& glyphs = printer.pages.at(0).glyphs;
+    ASSERT_EQ(glyphs.size(), 3u) << c.codes;
+    EXPECT_EQ(glyphs[1].x, c.step) << c.codes;
+    EXPECT_EQ(glyphs[2].x, 2 * c.step) << c.codes;
+    EXPECT_EQ(glyphs[0].advance, c.advance) << c.codes;
+  }
+  // 24/120 inch a character: the 40th still fits the 8-inch line, the 41st wraps.
+  Printer printer;
+  printer.Job(Esc({' ', 12}) + std::string(41, 'A'));
+  const std::vector<Glyph>& glyphs = printer.pages.at(0).glyphs;
+  EXPECT_EQ(glyphs[39].x, 39 * 24);
+  EXPECT_EQ(glyphs[39].y, 0);
+  EXPECT_EQ(glyphs[40].x, 0);
+  EXPECT_EQ(glyphs[40].y, 36);
 }
 
 TEST(EscpInterpreter, BlanksAreMarksOnlyWhenUnderlined) {
@@ -228,9 +272,14 @@ TEST(EscpInterpreter, FormLength) {
       {Esc({'C', 0, 1}), 216},
       {Esc({'C', 0, 22}), 22 * 216},
       {Esc({'3', 0}) + Esc({'C', 10}), 2376},  // a form of no length is ignored
+      {Esc({'+', 1}) + Esc({'C', 1}), 2376},   // nor one shorter than 1/216 inch
+      {Esc({'+', 2}) + Esc({'C', 1}), 2},      // 2/360 inch: rounded up to whole units
       {Esc({'C', 0, 0}), 2376},
       {Esc({'C', 0, 23}), 2376},
       {Esc({'C', 128}), 2376},
+      {Esc({'(', 'C', 2, 0, 0x10, 0x0E}), 2160},                        // 3600/360 inch
+      {Esc({'(', 'U', 1, 0, 60}) + Esc({'(', 'C', 2, 0, 30, 0}), 108},  // 30/60 inch
+      {Esc({'(', 'C', 2, 0, 0xFF, 0xFF}), 2376},  // longer than 22 inches: ignored
   };
   for (const auto& c : cases) {
     Printer printer;
@@ -478,10 +527,32 @@ const struct CommandCase {
     {Esc({0x0e}), 12, 0},
     {Esc({0x0f}), 12, 0},
     {Esc({0x19, 'x'}), 12, 0},
-    // Not 9-pin commands: the command byte alone.
-    {Esc({'c'}), 12, 0},
+    // Commands of the 24-pin and ESC/P 2 sets, by their own length.
+    {Esc({'(', 'G', 1, 0, 1}), 12, 0},
+    {Esc({'(', '^', 3, 0, 'x', 'y', 'z'}), 12, 0},
+    {Esc({'(', 'B', 0, 1}) + std::string(256, 'x'), 12, 0},
+    {Esc({'(', 'c', 4, 0, 'x', 0, 'y', 0}), 12, 0},
+    {Esc({'(', 'U', 1, 0, 10}) + Esc({'$', 'x', 0}), 40, 0},  // x/360 inch
+    {Esc({'(', 'v', 2, 0, 'x', 0}), 12, 72},                  // x/360 inch down
+    {Esc({'(', 'V', 2, 0, 'x', 0}), 12, 72},
+    {Esc({'(', 'C', 2, 0, 'x', 0}), 12, 0},
+    {Esc({'(', 'x', 0, 0}), 12, 0},
+    {Esc({'+', 'x'}), 12, 0},
+    {Esc({'X', 0, 'x', 'x'}), 12, 0},
+    {Esc({'c', 'x', 0}), 12, 0},
+    {Esc({'h', 'x'}), 12, 0},
     {Esc({'g'}), 12, 0},
-    {Esc({'('}), 12, 0},
+    {Esc({'.', 0, 10, 10, 2, 8, 0}) + "xx", 14, 0},
+    {Esc({'.', 1, 20, 20, 1, 'x', 0}) + Bytes({0xFE, 'x'}) + Bytes({1, 'x', 'x'}) +
+         Bytes({0x8F, 'x'}),
+     92, 0},
+    {Esc({'.', 2, 10, 10, 1, 0, 0}), 12, 0},
+    {Esc({'.', 3, 10, 10, 2, 8, 0}) + "xx", 12, 0},  // not drawn, read by its plain length
+    {Esc({'*', 39, 3, 0}) + kData + "xxx", 14, 0},
+    {Esc({'*', 35, 3, 0}) + kData + "xxx", 12, 0},  // no such 24-dot density
+    {Esc({'*', 72, 1, 0}) + "xxxxxx", 12, 0},       // 48 dots: six bytes, not drawn
+    // Not commands at all: the command byte alone.
+    {Esc({'y'}), 12, 0},
     {Esc({0xC4}), 12, 0},
     {Esc({'\r'}), 12, 0},
     {Esc({0x1b, 'F'}), 12, 0},  // ESC ESC: the command starts afresh
@@ -548,7 +619,9 @@ TEST(EscpInterpreter, PrintableAndIgnoredBytes) {
   printer.Job(all);
   const std::vector<Placed> glyphs = AllGlyphs(printer.pages);
   ASSERT_EQ(glyphs.size(), 128u);
-  for (int k = 0; k < 128; ++k) EXPECT_EQ(glyphs[k].glyph.code, 0x80 + k);
+  for (int k = 0; k < 128; ++k) {
+    EXPECT_EQ(glyphs[k].glyph.code, platform::Cp437Glyph(static_cast<std::uint8_t>(0x80 + k)));
+  }
   EXPECT_EQ(glyphs[80].glyph.y, 36) << "the 81st wraps";
 
   for (int code : {0x00, 0x01, 0x07, 0x10, 0x11, 0x13, 0x18, 0x1A, 0x1C, 0x1F, 0x7F}) {
@@ -606,7 +679,8 @@ TEST(EscpInterpreter, JobResultTellsWhetherPaperWasUsed) {
       {Esc({'M'}) + Esc({'W', 1}), false, 0},
       {"\n\n\r", false, 0},
       {"   ", false, 0},
-      {Esc({'K', 2, 0}) + "xx", false, 0},  // graphics are not drawn
+      {Esc({'K', 2, 0}) + Bytes({0, 0}), false, 0},  // graphics without a dot
+      {Esc({'K', 2, 0}) + Bytes({0, 1}), true, 1},
       {Esc({'-', 1}) + " ", true, 1},
       {"A", true, 1},
       {"\f", true, 1},

@@ -41,8 +41,9 @@ class Recorder : public OutlineVisitor {
 };
 
 std::string Walked(const std::vector<TestEntry>& volumes) {
+  Catalog catalog;
   Recorder recorder;
-  WalkOutline(*LoadCatalog(volumes), recorder);
+  WalkOutline(*LoadCatalog(catalog, volumes), recorder);
   return recorder.text;
 }
 

@@ -29,7 +29,8 @@ class SearchTest : public testing::Session {
          Folder("GAMES:\\CARDS.ARC", {File("POKER.EXE", 61002)}),
          Folder("GAMES:\\LOST", {File("GAMES.TXT", 1, "games, too")})});
     games.comment = "Games box";
-    LoadCatalog({games, Volume("CAF\x90:", 500, {Folder("CAF\x90:", {File("CAF\x82.TXT", 7)})}),
+    LoadCatalog(catalog_,
+                {games, Volume("CAF\x90:", 500, {Folder("CAF\x90:", {File("CAF\x82.TXT", 7)})}),
                  Volume("EMPTY:", -1, {})});
   }
 
@@ -40,7 +41,7 @@ class SearchTest : public testing::Session {
 
   std::string Found(const FindQuery& query, std::string_view prefix = {}) {
     testing::StringSink sink;
-    const FindResult result = FindEntries(*CatalogRoot, query, prefix, sink);
+    const FindResult result = FindEntries(*catalog_.CatalogRoot, query, prefix, sink);
     EXPECT_FALSE(result.write_failed);
     std::size_t lines = 0;
     for (const char c : sink.text) lines += c == '\n';
@@ -48,6 +49,7 @@ class SearchTest : public testing::Session {
     return sink.text;
   }
   using TestEntry = testing::TestEntry;
+  Catalog catalog_;
 };
 
 TEST_F(SearchTest, AMatchIsItsPathSizeDateAndComment) {

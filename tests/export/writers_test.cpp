@@ -29,14 +29,16 @@ class WritersTest : public testing::Session {
          Folder("A&B:\\Z.ARC", {File("M.EXE", 5)})});
     games.date = DosDate(1992, 3, 7);
     games.comment = "box 1";
-    LoadCatalog({games, Volume("E:", -1, {})});
+    LoadCatalog(catalog_, {games, Volume("E:", -1, {})});
   }
 
   std::string Exported(ExportFormat format) {
     testing::StringSink sink;
-    EXPECT_TRUE(WriteExport(format, *CatalogRoot, "my<cat>.cat", sink));
+    EXPECT_TRUE(WriteExport(format, *catalog_.CatalogRoot, "my<cat>.cat", sink));
     return sink.text;
   }
+
+  Catalog catalog_;
 };
 
 TEST_F(WritersTest, CsvQuotesWhatNeedsIt) {
@@ -114,25 +116,35 @@ struct FullSink : OutputSink {
   int writes = 0;
 };
 
-TEST_F(WritersTest, AFailedWriteStopsTheExportAtTheNextVolume) {
+TEST_F(WritersTest, AFailedWriteOrAStopEndsTheExportAfterThatVolume) {
   std::vector<testing::TestEntry> volumes;
   for (int v = 0; v < 20; ++v) {
     std::vector<testing::TestEntry> files;
     for (int f = 0; f < 400; ++f) files.push_back(File("FILE" + std::to_string(f), f));
-    volumes.push_back(
-        Volume("V" + std::to_string(v) + ":", 0, {Folder("V" + std::to_string(v) + ":", files)}));
+    const std::string name = "V" + std::to_string(v) + ":";
+    volumes.push_back(Volume(name, 0, {Folder(name, files)}));
   }
-  LoadCatalog(volumes);
+  LoadCatalog(catalog_, volumes);
   for (const ExportFormat format :
        {ExportFormat::kCsv, ExportFormat::kJson, ExportFormat::kHtml, ExportFormat::kText}) {
-    FullSink sink;
+    FullSink full;
     int volumes_done = 0;
-    EXPECT_FALSE(WriteExport(format, *CatalogRoot, "x.cat", sink, [&](int done, int all) {
+    EXPECT_FALSE(WriteExport(format, *catalog_.CatalogRoot, "x.cat", full, [&](int done, int all) {
       volumes_done = done;
       EXPECT_EQ(all, 20);
+      return true;
     }));
-    EXPECT_EQ(sink.writes, 2);
+    EXPECT_EQ(full.writes, 2);
     EXPECT_LT(volumes_done, 20);
+
+    testing::StringSink sink;
+    EXPECT_FALSE(WriteExport(format, *catalog_.CatalogRoot, "x.cat", sink, [&](int done, int) {
+      volumes_done = done;
+      return done < 3;
+    }));
+    EXPECT_EQ(volumes_done, 3);
+    EXPECT_NE(sink.text.find("V2:"), std::string::npos);
+    EXPECT_EQ(sink.text.find("V3:"), std::string::npos);
   }
 }
 

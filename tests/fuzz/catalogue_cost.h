@@ -10,12 +10,13 @@
 
 namespace catprint::fuzz {
 
-// Every entry and comment, the root's included. The walk gives up past most_entries entries, so
-// links that run in a circle cannot hold it up: nullopt then.
-inline std::optional<std::uint64_t> CatalogueCost(std::uint64_t most_entries) {
+// Every entry and comment of the catalogue, the root's included. The walk gives up past
+// most_entries entries, so links that run in a circle cannot hold it up: nullopt then.
+inline std::optional<std::uint64_t> CatalogueCost(const Catalog& catalog,
+                                                  std::uint64_t most_entries) {
   std::uint64_t cost = 0;
   std::uint64_t visited = 0;
-  const CatalogEntry* e = CatalogRoot;
+  const CatalogEntry* e = catalog.CatalogRoot;
   while (e != nullptr) {
     if (++visited > most_entries) return std::nullopt;
     cost += platform::kEntryBytes + (e->HasComment() ? platform::kCommentBytes : 0);

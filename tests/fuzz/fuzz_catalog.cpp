@@ -17,7 +17,6 @@
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 namespace catprint {
@@ -58,15 +57,15 @@ void AppendEntryLine(std::string& out, const CatalogEntry& e, std::size_t depth)
 
 // Walks the tree without recursion and checks its links on the way. The budget paid for every
 // entry, so a walk that meets more entries than it paid for has found a cycle.
-Loaded WalkTree(std::uint32_t paid) {
-  FUZZ_CHECK(CatalogRoot != nullptr);
-  FUZZ_CHECK(CatalogRoot->Parent() == nullptr);
-  FUZZ_CHECK(CatalogRoot->Next() == nullptr);
-  FUZZ_CHECK(CatalogRoot->Name.View() == "root");
+Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
+  FUZZ_CHECK(root != nullptr);
+  FUZZ_CHECK(root->Parent() == nullptr);
+  FUZZ_CHECK(root->Next() == nullptr);
+  FUZZ_CHECK(root->Name.View() == "root");
   Loaded loaded;
   std::uint64_t comments = 0;
-  std::vector<const CatalogEntry*> path{CatalogRoot};
-  const CatalogEntry* e = CatalogRoot->Child();
+  std::vector<const CatalogEntry*> path{root};
+  const CatalogEntry* e = root->Child();
   while (e != nullptr) {
     FUZZ_CHECK(e->Parent() == path.back());
     FUZZ_CHECK(++loaded.entries * platform::kEntryBytes <= paid);
@@ -91,28 +90,31 @@ Loaded WalkTree(std::uint32_t paid) {
 }
 
 Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_size) {
-  ResetCatalogState();
   platform::SetMemoryBudget(budget);
-  NewCatalog();
-  const std::uint32_t empty_catalogue_free = platform::FreeMemory();
-  platform::TextReader file(block_bytes);
-  FUZZ_CHECK(file.Open(InputPath()));
-  ReadCatalog(CatalogRoot, file);
-  file.Close();
-  platform::TakeIoResult();
+  Loaded loaded;
+  {
+    Catalog catalog;
+    CatalogReports silent;
+    NewCatalog(catalog, silent);
+    const std::uint32_t empty_catalogue_free = platform::FreeMemory();
+    platform::TextReader file(block_bytes);
+    FUZZ_CHECK(file.Open(InputPath()));
+    const ReadOutcome outcome = ReadCatalog(catalog.CatalogRoot, file, silent);
+    file.Close();
+    platform::TakeIoResult();
 
-  const std::uint32_t free_after = platform::FreeMemory();
-  FUZZ_CHECK(free_after <= empty_catalogue_free);
-  Loaded loaded = WalkTree(empty_catalogue_free - free_after);
-  loaded.read_error = ReadError;
-  loaded.out_of_memory = OutOfMemory;
-  // An entry line takes at least a byte of the file; at its end each open level gets one more.
-  FUZZ_CHECK(loaded.entries <= 2 * std::uint64_t{file_size} + 1);
-  FUZZ_CHECK(OutOfMemory == (free_after <= kReserveBytes));
+    const std::uint32_t free_after = platform::FreeMemory();
+    FUZZ_CHECK(free_after <= empty_catalogue_free);
+    loaded = WalkTree(catalog.CatalogRoot, empty_catalogue_free - free_after);
+    loaded.read_error = outcome.ReadError;
+    loaded.out_of_memory = outcome.OutOfMemory;
+    // An entry line takes at least a byte of the file; at its end each open level gets one more.
+    FUZZ_CHECK(loaded.entries <= 2 * std::uint64_t{file_size} + 1);
+    FUZZ_CHECK(outcome.OutOfMemory == (free_after <= kReserveBytes));
 
-  NewCatalog();
-  FUZZ_CHECK(platform::FreeMemory() == empty_catalogue_free);
-  ResetCatalogState();
+    NewCatalog(catalog, silent);
+    FUZZ_CHECK(platform::FreeMemory() == empty_catalogue_free);
+  }
   FUZZ_CHECK(platform::FreeMemory() == budget);
   return loaded;
 }
@@ -122,10 +124,7 @@ Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace catprint;
-  platform::ResetAllState();
   static platform::HeadlessConsole console;
-  // A key that stays waiting answers every message box of the reader.
-  console.TypeAhead({' '});
   platform::InstallConsole(console);
   return 0;
 }

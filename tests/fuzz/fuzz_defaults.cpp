@@ -10,7 +10,6 @@
 #include "fuzz_check.h"
 #include "fuzz_dir.h"
 #include "platform/io_result.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
@@ -36,30 +35,29 @@ struct Carried {
   friend bool operator==(const Carried&, const Carried&) = default;
 };
 
-Carried CarriedFields() {
+Carried CarriedFields(const SettingsRecord& settings) {
   Carried c;
-  c.selected = Settings.Selected;
-  c.start_col = Settings.StartCol;
-  c.width = Settings.Width;
-  for (int n = 0; n <= kSavedPrinterCodes; ++n) c.codes[n] = Settings.PrinterCodes[n];
-  c.formfeed_after_volume = FormfeedAfterVolume;
-  c.arc_print = ArcPrint;
-  c.use_exclude = Settings.UseExcludeMasks;
-  c.use_include = Settings.UseIncludeMasks;
-  c.page_header = Settings.PageHeader;
-  c.length_inches = Settings.FormLengthInches;
-  c.length_quarters = Settings.FormLengthQuarters;
-  c.width_inches = Settings.FormWidthInches;
-  c.width_quarters = Settings.FormWidthQuarters;
-  c.printer_name = PrinterName;
-  c.setup = Settings.SetupString;
+  c.selected = settings.Selected;
+  c.start_col = settings.StartCol;
+  c.width = settings.Width;
+  for (int n = 0; n <= kSavedPrinterCodes; ++n) c.codes[n] = settings.PrinterCodes[n];
+  c.formfeed_after_volume = settings.FormfeedAfterVolume;
+  c.arc_print = settings.ArcPrint;
+  c.use_exclude = settings.UseExcludeMasks;
+  c.use_include = settings.UseIncludeMasks;
+  c.page_header = settings.PageHeader;
+  c.length_inches = settings.FormLengthInches;
+  c.length_quarters = settings.FormLengthQuarters;
+  c.width_inches = settings.FormWidthInches;
+  c.width_quarters = settings.FormWidthQuarters;
+  c.printer_name = settings.PrinterName;
+  c.setup = settings.SetupString;
   return c;
 }
 
 // The rest of the record, which no read may change.
-bool UncarriedFieldsAreBuiltIn() {
+bool UncarriedFieldsAreBuiltIn(const SettingsRecord& s) {
   const SettingsRecord built_in = DefaultSettings();
-  const SettingsRecord& s = Settings;
   return s.ColorNames == built_in.ColorNames && s.Colors == built_in.Colors &&
          s.IncludeMasks == built_in.IncludeMasks && s.ExcludeMasks == built_in.ExcludeMasks &&
          s.PrinterCodes[21] == built_in.PrinterCodes[21] &&
@@ -68,7 +66,7 @@ bool UncarriedFieldsAreBuiltIn() {
          s.Lpi6 == built_in.Lpi6 && s.Lpi8 == built_in.Lpi8 && s.Lpi12 == built_in.Lpi12 &&
          s.DoubleWide == built_in.DoubleWide && s.Pica == built_in.Pica &&
          s.Elite == built_in.Elite && s.Condensed == built_in.Condensed &&
-         s.Superscript == built_in.Superscript && s.InsertPrint == built_in.InsertPrint;
+         s.Superscript == built_in.Superscript && s.SetupStringError == built_in.SetupStringError;
 }
 
 }  // namespace
@@ -76,11 +74,11 @@ bool UncarriedFieldsAreBuiltIn() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace catprint;
-  platform::ResetAllState();
   fuzz::PutFile(DefaultsPath(), data, size);
-  ReadDefaults(DefaultsPath());
-  FUZZ_CHECK(UncarriedFieldsAreBuiltIn());
-  Carried first = CarriedFields();
+  SettingsRecord settings = DefaultSettings();
+  ReadDefaults(DefaultsPath(), settings);
+  FUZZ_CHECK(UncarriedFieldsAreBuiltIn(settings));
+  Carried first = CarriedFields(settings);
   for (int n = 1; n <= kPrintOptionCount; ++n) {
     if (first.selected[n] == platform::kEndOfFileMark) first.selected[n] = ' ';
   }
@@ -88,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(first.setup.length <= kSetupStringCapacity);
   FUZZ_CHECK(first.printer_name.size() <= kPrinterNameCapacity);
 
-  WriteDefaults(DefaultsPath());
-  ResetSettingsState();
-  ReadDefaults(DefaultsPath());
-  FUZZ_CHECK(CarriedFields() == first);
-  FUZZ_CHECK(UncarriedFieldsAreBuiltIn());
+  WriteDefaults(DefaultsPath(), settings);
+  SettingsRecord again = DefaultSettings();
+  ReadDefaults(DefaultsPath(), again);
+  FUZZ_CHECK(CarriedFields(again) == first);
+  FUZZ_CHECK(UncarriedFieldsAreBuiltIn(again));
   FUZZ_CHECK(platform::TakeIoResult() == 0);
   return 0;
 }

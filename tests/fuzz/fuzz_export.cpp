@@ -12,11 +12,8 @@
 #include "export/search.h"
 #include "fuzz_check.h"
 #include "fuzz_dir.h"
-#include "platform/headless_console.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
-#include "platform/platform.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 namespace catprint {
@@ -108,46 +105,38 @@ void CheckJsonShape(const std::string& json) {
 }  // namespace
 }  // namespace catprint
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  using namespace catprint;
-  platform::ResetAllState();
-  static platform::HeadlessConsole console;
-  console.TypeAhead({' '});
-  platform::InstallConsole(console);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace catprint;
   static const std::string path = fuzz::FuzzPath("INPUT.CAT");
   fuzz::PutFile(path, data, size);
-  ResetCatalogState();
   platform::SetMemoryBudget(64u << 20);
-  NewCatalog();
+  Catalog catalog;
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
   platform::TextReader file;
   FUZZ_CHECK(file.Open(path));
-  ReadCatalog(CatalogRoot, file);
+  ReadCatalog(catalog.CatalogRoot, file, silent);
   file.Close();
   platform::TakeIoResult();
+  const CatalogEntry& root = *catalog.CatalogRoot;
 
   Counter counter;
-  WalkOutline(*CatalogRoot, counter);
+  WalkOutline(root, counter);
   FUZZ_CHECK(counter.open == 0);
-  FUZZ_CHECK(counter.items <= EntriesBelow(*CatalogRoot));
+  FUZZ_CHECK(counter.items <= EntriesBelow(root));
 
   Sink csv, json, html, text, found;
-  FUZZ_CHECK(WriteExport(ExportFormat::kCsv, *CatalogRoot, "in.cat", csv));
+  FUZZ_CHECK(WriteExport(ExportFormat::kCsv, root, "in.cat", csv));
   FUZZ_CHECK(CsvRows(csv.text) == counter.items + 1);
-  FUZZ_CHECK(WriteExport(ExportFormat::kJson, *CatalogRoot, "in.cat", json));
+  FUZZ_CHECK(WriteExport(ExportFormat::kJson, root, "in.cat", json));
   CheckJsonShape(json.text);
-  FUZZ_CHECK(WriteExport(ExportFormat::kHtml, *CatalogRoot, "in.cat", html));
+  FUZZ_CHECK(WriteExport(ExportFormat::kHtml, root, "in.cat", html));
   FUZZ_CHECK(html.text.ends_with("</html>\n"));
-  FUZZ_CHECK(WriteExport(ExportFormat::kText, *CatalogRoot, "in.cat", text));
-  const FindResult result = FindEntries(*CatalogRoot, FindQuery{}, "", found);
+  FUZZ_CHECK(WriteExport(ExportFormat::kText, root, "in.cat", text));
+  const FindResult result = FindEntries(root, FindQuery{}, "", found);
   FUZZ_CHECK(result.matches == counter.items);
   std::uint64_t lines = 0;
   for (const char c : found.text) lines += c == '\n';
   FUZZ_CHECK(lines == counter.items);
-  ResetCatalogState();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/startup.h"
@@ -49,8 +50,8 @@ std::string defaults_path;
 
 // What the catalogue in memory costs. No input here makes a tree of a million entries, so one
 // that long has links that run in a circle.
-std::uint32_t CatalogueCost() {
-  const auto cost = fuzz::CatalogueCost(999'999);
+std::uint32_t CatalogueCost(const Catalog& catalog) {
+  const auto cost = fuzz::CatalogueCost(catalog, 999'999);
   FUZZ_CHECK(cost.has_value());
   return static_cast<std::uint32_t>(*cost);
 }
@@ -63,13 +64,15 @@ void DumpScreen() {
 
 class KeyStreamConsole : public platform::HeadlessConsole {
  public:
-  explicit KeyStreamConsole(std::uint32_t budget) : budget_(budget) {}
+  KeyStreamConsole(std::uint32_t budget, const Catalog& catalog)
+      : budget_(budget), catalog_(catalog) {}
 
   void WaitForKey() override {
     const platform::Screen& screen = platform::TheScreen();
-    if (fuzz::MainMenuShown(screen) && platform::FreeMemory() != budget_ - CatalogueCost()) {
+    if (fuzz::MainMenuShown(screen) &&
+        platform::FreeMemory() != budget_ - CatalogueCost(catalog_)) {
       std::fprintf(stderr, "free memory %u at the main menu, budget %u, catalogue %u\n",
-                   platform::FreeMemory(), budget_, CatalogueCost());
+                   platform::FreeMemory(), budget_, CatalogueCost(catalog_));
       DumpScreen();
       std::abort();
     }
@@ -87,6 +90,7 @@ class KeyStreamConsole : public platform::HeadlessConsole {
 
  private:
   std::uint32_t budget_;
+  const Catalog& catalog_;
   int leaving_keys_ = 0;
 };
 
@@ -116,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::PutFile(catalog_path, sample_catalog);
   fuzz::PutFile(defaults_path, listing_form);
   UseDefaultsFile(defaults_path);
-  KeyStreamConsole console(budget);
+  // The program's catalogue, looked at while the program runs and after it.
+  auto catalog = std::make_unique<Catalog>();
+  KeyStreamConsole console(budget, *catalog);
   platform::InstallConsole(console);
   platform::HeadlessPrinter printer;
   if ((setup & 0x08) != 0) printer.not_ready_reads = 3;
@@ -135,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   console.Keys(keys);
 
-  FUZZ_CHECK(RunProgram(catalog_path) == 0);
-  FUZZ_CHECK(platform::FreeMemory() == budget - CatalogueCost());
-  ResetCatalogState();
+  FUZZ_CHECK(RunProgram(catalog_path, *catalog) == 0);
+  FUZZ_CHECK(platform::FreeMemory() == budget - CatalogueCost(*catalog));
+  catalog.reset();
   FUZZ_CHECK(platform::FreeMemory() == budget);
   platform::ResetAllState();
   return 0;

@@ -4,7 +4,6 @@
 
 #include "masks/masks.h"
 #include "settings/settings.h"
-#include "support/session.h"
 
 namespace catprint {
 namespace {
@@ -71,24 +70,22 @@ TEST(FindSubstring, Cases) {
   EXPECT_EQ(FindSubstring("", "A"), -1);
 }
 
-class PassesMasksTest : public testing::Session {
+class PassesMasksTest : public ::testing::Test {
  protected:
-  static bool Passes(const char* name) {
-    CatalogEntry entry;
-    entry.Name.Assign(name);
-    return PassesMasks(entry);
-  }
+  bool Passes(const char* name) const { return PassesMasks(masks, name); }
+
+  SettingsRecord masks = DefaultSettings();
 };
 
 TEST_F(PassesMasksTest, BothSwitchesOffPassEverything) {
-  MaskSettings.ExcludeMasks[1] = "*";
-  MaskSettings.IncludeMasks[1] = "NOTHING";
+  masks.ExcludeMasks[1] = "*";
+  masks.IncludeMasks[1] = "NOTHING";
   EXPECT_TRUE(Passes("README"));
   EXPECT_TRUE(Passes("X.BAK"));
 }
 
 TEST_F(PassesMasksTest, IncludeListWithDefaults) {
-  MaskSettings.UseIncludeMasks = true;
+  masks.UseIncludeMasks = true;
   EXPECT_TRUE(Passes("COMMAND.COM"));
   EXPECT_TRUE(Passes("PKZ.ZIP"));
   EXPECT_FALSE(Passes("README"));
@@ -97,35 +94,28 @@ TEST_F(PassesMasksTest, IncludeListWithDefaults) {
 }
 
 TEST_F(PassesMasksTest, ExcludeList) {
-  MaskSettings.UseExcludeMasks = true;
+  masks.UseExcludeMasks = true;
   EXPECT_TRUE(Passes("X.BAK"));  // only the blank default masks: nothing is excluded
-  MaskSettings.ExcludeMasks[5] = "*.BAK";
+  masks.ExcludeMasks[5] = "*.BAK";
   EXPECT_FALSE(Passes("X.BAK"));
   EXPECT_TRUE(Passes("X.COM"));
-  MaskSettings.ExcludeMasks[5] = "";  // an empty mask is skipped, it does not match empty names
+  masks.ExcludeMasks[5] = "";  // an empty mask is skipped, it does not match empty names
   EXPECT_TRUE(Passes(""));
 }
 
 TEST_F(PassesMasksTest, IncludeListDecidesWhenBothAreOn) {
-  MaskSettings.UseIncludeMasks = true;
-  MaskSettings.UseExcludeMasks = true;
-  MaskSettings.ExcludeMasks[1] = "*.COM";
+  masks.UseIncludeMasks = true;
+  masks.UseExcludeMasks = true;
+  masks.ExcludeMasks[1] = "*.COM";
   EXPECT_TRUE(Passes("A.COM"));
   EXPECT_FALSE(Passes("A.BAK"));
 }
 
 TEST_F(PassesMasksTest, ClearedMaskMatchesOnlyOneSpace) {
-  MaskSettings.UseExcludeMasks = true;
-  MaskSettings.ExcludeMasks[1] = " ";
+  masks.UseExcludeMasks = true;
+  masks.ExcludeMasks[1] = " ";
   EXPECT_FALSE(Passes(" "));
   EXPECT_TRUE(Passes("A"));
-}
-
-TEST_F(PassesMasksTest, ReadsMaskSettingsNotSettings) {
-  Settings.UseIncludeMasks = true;
-  Settings.UseExcludeMasks = true;
-  Settings.ExcludeMasks[1] = "*";
-  EXPECT_TRUE(Passes("README"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/state_reset.h"
+#include "screens/screen_questions.h"
 #include "settings/settings.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
@@ -43,41 +44,42 @@ class Channel : public Session {
   }
 
   BlockPrinter printer;
+  PrinterJob job{ScreenPrintQuestions(), FormOf(DefaultSettings())};
 };
 
 TEST_F(Channel, WriteLineSendsTextAndCrLfThroughTheBuffer) {
-  EXPECT_TRUE(PrinterWriteLine(std::string(126, 'x')));
+  EXPECT_TRUE(PrinterWriteLine(job, std::string(126, 'x')));
   EXPECT_EQ(printer.output, std::string(126, 'x') + "\r\n");
   // 128 bytes fill the buffer exactly: one hand-over, and the closing flush sends nothing more.
   EXPECT_EQ(printer.blocks, std::vector<std::size_t>{128});
 
   printer.blocks.clear();
-  EXPECT_TRUE(PrinterWrite(std::string(200, 'y')));
+  EXPECT_TRUE(PrinterWrite(job, std::string(200, 'y')));
   EXPECT_EQ(printer.blocks, (std::vector<std::size_t>{128, 72}));
 }
 
 TEST_F(Channel, EmptyWriteTestsReadinessAndClearsThePromptRows) {
   WritePrompt(1, 23, "SOMETHING");
   WritePrompt(1, 24, "ELSE");
-  EXPECT_TRUE(PrinterWrite(""));
+  EXPECT_TRUE(PrinterWrite(job, ""));
   EXPECT_EQ(printer.status_reads, 1);
   EXPECT_TRUE(printer.blocks.empty());
   EXPECT_EQ(PromptRow(23), "");
   EXPECT_EQ(PromptRow(24), "");
 
   // Whatever is drawn there between writes is cleared by the next one.
-  EXPECT_TRUE(PrinterWrite("a"));
+  EXPECT_TRUE(PrinterWrite(job, "a"));
   WritePrompt(30, 24, "MESSAGE");
-  EXPECT_TRUE(PrinterWrite("b"));
+  EXPECT_TRUE(PrinterWrite(job, "b"));
   EXPECT_EQ(PromptRow(24), "");
   EXPECT_EQ(AttrAt(30, 24), 0x17);
 }
 
 TEST_F(Channel, WaitingKeysAreTakenOneAtATimeAndOnlyEscRefuses) {
   console.TypeAhead({'a', 27});
-  EXPECT_TRUE(PrinterWrite("1"));   // swallows 'a'
-  EXPECT_FALSE(PrinterWrite("2"));  // takes the Esc, sends nothing
-  EXPECT_TRUE(PrinterWrite("3"));
+  EXPECT_TRUE(PrinterWrite(job, "1"));   // swallows 'a'
+  EXPECT_FALSE(PrinterWrite(job, "2"));  // takes the Esc, sends nothing
+  EXPECT_TRUE(PrinterWrite(job, "3"));
   EXPECT_EQ(printer.output, "13");
   EXPECT_FALSE(KeyWaiting());
 }
@@ -85,8 +87,8 @@ TEST_F(Channel, WaitingKeysAreTakenOneAtATimeAndOnlyEscRefuses) {
 TEST_F(Channel, KeyPressedDuringAWriteIsSeenByTheNextOne) {
   printer.hook_after = 1;
   printer.hook = [this] { console.TypeAhead({27}); };
-  EXPECT_TRUE(PrinterWrite("abc"));
-  EXPECT_FALSE(PrinterWrite("def"));
+  EXPECT_TRUE(PrinterWrite(job, "abc"));
+  EXPECT_FALSE(PrinterWrite(job, "def"));
   EXPECT_EQ(printer.output, "abc");
 }
 
@@ -95,7 +97,7 @@ TEST_F(Channel, NotReadyPromptComesBackUntilThePrinterIsReady) {
   printer.not_ready_reads = 2;
   console.TypeAhead({'q'});  // typed before the prompt: discarded
   console.Keys("xy");
-  EXPECT_TRUE(PrinterWrite("AB"));
+  EXPECT_TRUE(PrinterWrite(job, "AB"));
   EXPECT_EQ(printer.output, "AB");
   EXPECT_EQ(printer.status_reads, 3);
   ASSERT_EQ(console.Screens().size(), 2u);
@@ -130,7 +132,7 @@ TEST_F(Channel, NotReadyPromptGivesTheReasonThePortKnows) {
     printer.not_ready_reads = 1;
     printer.not_ready_reason = c.reason;
     console.Keys("x");
-    EXPECT_TRUE(PrinterWrite("AB"));
+    EXPECT_TRUE(PrinterWrite(job, "AB"));
     EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 23)), c.row23);
     EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 24)),
               std::string(17, ' ') + "... please fix and press any key to continue.");
@@ -141,7 +143,7 @@ TEST_F(Channel, EscAtTheNotReadyPromptRefusesTheWrite) {
   printer.not_ready_reads = 100;
   console.Keys("k");
   console.Keys({27});
-  EXPECT_FALSE(PrinterWrite("AB"));
+  EXPECT_FALSE(PrinterWrite(job, "AB"));
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(printer.status_reads, 2);
   EXPECT_EQ(PromptRow(23), "");
@@ -152,7 +154,7 @@ TEST_F(Channel, OnlyTheIoErrorBitMakesThePrinterNotReady) {
   printer.not_ready_reads = 1;
   printer.not_ready_status = platform::kStatusOutOfPaper | platform::kStatusTimeout;
   printer.accept_status = 0;  // a status of 0 counts as accepted
-  EXPECT_TRUE(PrinterWrite("A"));
+  EXPECT_TRUE(PrinterWrite(job, "A"));
   EXPECT_EQ(printer.output, "A");
 }
 
@@ -160,7 +162,7 @@ TEST_F(Channel, DeviceErrorPartWayIsReportedAndLeavesNoKey) {
   printer.fail_after = 3;
   printer.fail_status = 0x08;
   console.Keys("k");
-  EXPECT_FALSE(PrinterWrite("ABCDEF"));
+  EXPECT_FALSE(PrinterWrite(job, "ABCDEF"));
   EXPECT_EQ(printer.output, "ABC");
   EXPECT_EQ(Row(23), std::string(31, ' ') + "UNRECOGNIZED ERROR" + std::string(31, ' '));
   EXPECT_EQ(Row(24, 20, 61), " Correct and press any key to continue ...");
@@ -169,12 +171,12 @@ TEST_F(Channel, DeviceErrorPartWayIsReportedAndLeavesNoKey) {
 
   // The failed bytes are gone: the next write sends only its own.
   printer.fail_after = -1;
-  EXPECT_TRUE(PrinterWriteLine("G"));
+  EXPECT_TRUE(PrinterWriteLine(job, "G"));
   EXPECT_EQ(printer.output, "ABCG\r\n");
 }
 
 TEST_F(Channel, CheckPrinterIOErrorHasItsOwnTableInCapitals) {
-  EXPECT_FALSE(CheckPrinterIOError());
+  EXPECT_FALSE(CheckPrinterIOError(job));
   struct Case {
     int code;
     std::string text;
@@ -187,39 +189,45 @@ TEST_F(Channel, CheckPrinterIOErrorHasItsOwnTableInCapitals) {
   for (const Case& c : cases) {
     platform::SetIoResult(c.code);
     console.Keys("k");
-    EXPECT_TRUE(CheckPrinterIOError());
+    EXPECT_TRUE(CheckPrinterIOError(job));
     EXPECT_EQ(Trimmed(Row(23)), std::string((80 - c.text.size()) / 2, ' ') + c.text) << c.code;
     EXPECT_EQ(AttrAt(40, 23) & 0x0F, 14) << "letters are highlighted";
   }
 }
 
 TEST_F(Channel, EndPrinterJobReportsAJobThatFailedAtItsEnd) {
-  EXPECT_TRUE(EndPrinterJob());
+  EXPECT_TRUE(EndPrinterJob(job));
   printer.end_job_status = 160;
   console.Keys("k");
-  EXPECT_FALSE(EndPrinterJob());
+  EXPECT_FALSE(EndPrinterJob(job));
   EXPECT_EQ(printer.jobs_ended, 2);
   EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
 }
 
 TEST_F(Channel, EachJobBeginsOnceWithTheFormItIsPrintedOn) {
-  Settings.FormWidthInches = 8;
-  Settings.FormWidthQuarters = 2;
-  Settings.FormLengthInches = 11;
-  Settings.FormLengthQuarters = 0;
-  EXPECT_TRUE(PrinterWrite("a"));
-  EXPECT_TRUE(PrinterWriteLine("b"));
-  EXPECT_TRUE(EndPrinterJob());
-  Settings.FormWidthInches = 5;
-  Settings.FormLengthInches = 5;
-  EXPECT_TRUE(PrinterWrite("c"));
-  EXPECT_TRUE(EndPrinterJob());
+  SettingsRecord settings = DefaultSettings();
+  settings.FormWidthInches = 8;
+  settings.FormWidthQuarters = 2;
+  settings.FormLengthInches = 11;
+  settings.FormLengthQuarters = 0;
+  PrinterJob listing(ScreenPrintQuestions(), FormOf(settings));
+  EXPECT_TRUE(PrinterWrite(listing, "a"));
+  EXPECT_TRUE(PrinterWriteLine(listing, "b"));
+  EXPECT_TRUE(EndPrinterJob(listing));
+  settings.FormWidthInches = 5;
+  settings.FormLengthInches = 5;
+  PrinterJob insert(ScreenPrintQuestions(), FormOf(settings));
+  EXPECT_TRUE(PrinterWrite(insert, "c"));
+  EXPECT_TRUE(EndPrinterJob(insert));
   const std::vector<platform::FormSize> expected = {{34, 44}, {22, 20}};
   EXPECT_EQ(printer.job_forms, expected);
 }
 
 // The channel over the ports of this platform.
-class ChannelOnTarget : public Session {};
+class ChannelOnTarget : public Session {
+ protected:
+  PrinterJob job{ScreenPrintQuestions(), FormOf(DefaultSettings())};
+};
 
 TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
   const testing::ScratchDir dir("catprint-channel");
@@ -228,9 +236,9 @@ TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
     auto port = platform::OpenPrinterTarget(path);
     platform::InstallPrinterPort(*port);
     OpenPrinterDevice();
-    EXPECT_TRUE(PrinterWriteLine(std::string(300, 'a')));
-    EXPECT_TRUE(PrinterWrite("\f"));
-    EXPECT_TRUE(EndPrinterJob());
+    EXPECT_TRUE(PrinterWriteLine(job, std::string(300, 'a')));
+    EXPECT_TRUE(PrinterWrite(job, "\f"));
+    EXPECT_TRUE(EndPrinterJob(job));
     platform::ResetAllState();
   }
   EXPECT_EQ(testing::FileText(path), std::string(300, 'a') + "\r\n\f");
@@ -241,7 +249,7 @@ TEST_F(ChannelOnTarget, FullDeviceIsReportedAsADeviceWriteFault) {
   platform::InstallPrinterPort(*port);
   OpenPrinterDevice();
   console.Keys("k");
-  EXPECT_FALSE(PrinterWriteLine("lost"));
+  EXPECT_FALSE(PrinterWriteLine(job, "lost"));
   EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
   platform::ResetAllState();
 }

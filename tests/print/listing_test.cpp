@@ -42,12 +42,12 @@ std::string Copies(int n, char c) {
 class Listing : public PrintSession {
  protected:
   Listing() {
-    testing::UseListingForm();
+    testing::UseListingForm(settings);
     // Name 1-13, Size 15-21, Date 23-30, Comments 32-41: a row of 42 characters.
-    Settings.Width[3] = 8;
-    Settings.Width[4] = 10;
-    Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
-    CurrentCatalogName = "TEST.CAT";
+    settings.Width[3] = 8;
+    settings.Width[4] = 10;
+    settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
+    catalog.CurrentCatalogName = "TEST.CAT";
   }
 
   // WORK: with a commented file, a directory and an archive, each with one member.
@@ -55,10 +55,10 @@ class Listing : public PrintSession {
     TestEntry top = Folder("WORK:", {File("README.TXT", 1234, "Read me first, then the rest"),
                                      Dir("UTIL"), File("GAMES.ARC", 5000)});
     top.size = 0;
-    LoadCatalog({Volume("WORK:", 123456,
-                        {top, Folder("WORK:\\UTIL", {File("ZIP.EXE", 40000)}),
-                         Folder("WORK:\\GAMES.ARC", {File("CHESS.EXE", 30000)})})});
-    return CatalogRoot->Child();
+    LoadCatalog(catalog, {Volume("WORK:", 123456,
+                                 {top, Folder("WORK:\\UTIL", {File("ZIP.EXE", 40000)}),
+                                  Folder("WORK:\\GAMES.ARC", {File("CHESS.EXE", 30000)})})});
+    return catalog.CatalogRoot->Child();
   }
 
   // A volume whose top folder holds the given entries.
@@ -67,13 +67,15 @@ class Listing : public PrintSession {
     top.size = 0;
     std::vector<TestEntry> folders = {top};
     for (TestEntry& folder : more) folders.push_back(std::move(folder));
-    LoadCatalog({Volume("WORK:", 123456, std::move(folders))});
-    return CatalogRoot->Child();
+    LoadCatalog(catalog, {Volume("WORK:", 123456, std::move(folders))});
+    return catalog.CatalogRoot->Child();
   }
 
+  PrintRun run = Run();
+
   void SelectNameAndSize() {  // a row of 22 characters
-    Settings.Selected[3] = ' ';
-    Settings.Selected[4] = ' ';
+    settings.Selected[3] = ' ';
+    settings.Selected[4] = ' ';
   }
 };
 
@@ -82,8 +84,8 @@ const std::string kReadmeRow = "README.TXT       1234  3- 7-90 Read me fi ";
 const std::string kUtilRow = "UTIL" + Blanks(19) + "3- 7-90" + Blanks(12);
 
 TEST_F(Listing, DirectoryAndArchiveAreListedInPlaceWithCommentLines) {
-  ArcPrint = true;
-  EXPECT_TRUE(PrintListing(LoadWork()));
+  settings.ArcPrint = true;
+  EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output,
             Lines({"", kWorkHeading + Copies(42, '_'), kReadmeRow, Blanks(32) + "rst, then ",
                    Blanks(32) + "the rest  ", kUtilRow, "",
@@ -92,18 +94,18 @@ TEST_F(Listing, DirectoryAndArchiveAreListedInPlaceWithCommentLines) {
                    "GAMES.ARC        5000  3- 7-90" + Blanks(12),
                    // Archive members: no heading, indented for the archive and the folder.
                    "    CHESS.EXE   30000  3- 7-90" + Blanks(12)}));
-  EXPECT_EQ(LineCount, 11);
-  EXPECT_EQ(PageNumber, 1);
+  EXPECT_EQ(run.LineCount, 11);
+  EXPECT_EQ(run.PageNumber, 1);
 }
 
 TEST_F(Listing, TheArchivesOfTodayAreListedInPlaceWithoutAHeading) {
   SelectNameAndSize();
-  ArcPrint = true;
+  settings.ArcPrint = true;
   EXPECT_TRUE(
-      PrintListing(LoadFlat({File("DOCS.ZIP", 300), File("SRC.7Z", 200), File("WEB.TGZ", 100)},
-                            {Folder("WORK:\\DOCS.ZIP", {File("A.TXT", 1), File("B.TXT", 2)}),
-                             Folder("WORK:\\SRC.7Z", {File("MAIN.C", 3)}),
-                             Folder("WORK:\\WEB.TGZ", {File("LOGO.PNG", 4)})})));
+      PrintListing(run, LoadFlat({File("DOCS.ZIP", 300), File("SRC.7Z", 200), File("WEB.TGZ", 100)},
+                                 {Folder("WORK:\\DOCS.ZIP", {File("A.TXT", 1), File("B.TXT", 2)}),
+                                  Folder("WORK:\\SRC.7Z", {File("MAIN.C", 3)}),
+                                  Folder("WORK:\\WEB.TGZ", {File("LOGO.PNG", 4)})})));
   // Members are indented for the archive and for the folder entry above them.
   EXPECT_EQ(printer.output,
             Lines({"", kWorkHeading + Copies(22, '_'), "DOCS.ZIP" + Blanks(10) + "300 ",
@@ -113,18 +115,18 @@ TEST_F(Listing, TheArchivesOfTodayAreListedInPlaceWithoutAHeading) {
 }
 
 TEST_F(Listing, ArchivesAreNotOpenedWithoutArcPrint) {
-  ArcPrint = false;
-  EXPECT_TRUE(PrintListing(LoadWork()));
+  settings.ArcPrint = false;
+  EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output.find("CHESS"), std::string::npos);
   EXPECT_NE(printer.output.find("ZIP.EXE"), std::string::npos);
 }
 
 TEST_F(Listing, TwoColumnsPutANestedListingBeforeItsRow) {
   SelectNameAndSize();
-  Settings.Columns() = 2;
-  EXPECT_TRUE(PrintListing(
-      LoadFlat({Dir("SUB"), File("B.TXT", 2), File("C.TXT", 3), File("D.TXT", 4), File("E.TXT", 5)},
-               {Folder("WORK:\\SUB", {File("S.TXT", 9)})})));
+  settings.Columns() = 2;
+  EXPECT_TRUE(PrintListing(run, LoadFlat({Dir("SUB"), File("B.TXT", 2), File("C.TXT", 3),
+                                          File("D.TXT", 4), File("E.TXT", 5)},
+                                         {Folder("WORK:\\SUB", {File("S.TXT", 9)})})));
   EXPECT_EQ(
       printer.output,
       Lines({"", kWorkHeading + Copies(44, '_'), "",
@@ -135,13 +137,13 @@ TEST_F(Listing, TwoColumnsPutANestedListingBeforeItsRow) {
 
 TEST_F(Listing, PageHeadersStartEveryForm) {
   SelectNameAndSize();
-  Settings.PageHeader = true;
-  Settings.LinesPerForm() = 6;
+  settings.PageHeader = true;
+  settings.LinesPerForm() = 6;
   console.SetToday({1990, 3, 7});
   CatalogEntry* volume =
       LoadFlat({File("F1", 1), File("F2", 2), File("F3", 3), File("F4", 4), File("F5", 5)});
-  CurrentCatalogName = "TEST.CAT";
-  EXPECT_TRUE(PrintListing(volume));
+  catalog.CurrentCatalogName = "TEST.CAT";
+  EXPECT_TRUE(PrintListing(run, volume));
   auto header = [](int page) {
     return "Catalog Name: TEST.CAT     Date 3/7/1990   Page " + std::to_string(page) + " \r" +
            Copies(45, '_');
@@ -150,42 +152,43 @@ TEST_F(Listing, PageHeadersStartEveryForm) {
   EXPECT_EQ(printer.output, Lines({header(1), "", kWorkHeading + Copies(22, '_'), row(1)}) + "\f" +
                                 Lines({header(2), row(2), row(3), row(4)}) + "\f" +
                                 Lines({header(3), row(5)}));
-  EXPECT_EQ(PageNumber, 3);
-  EXPECT_EQ(LineCount, 3);
+  EXPECT_EQ(run.PageNumber, 3);
+  EXPECT_EQ(run.LineCount, 3);
 }
 
 // LinesPerForm + 1 does not fit in 16 bits here; the first form must still begin.
 TEST_F(Listing, LongestFormStillBeginsWithItsPageHeader) {
   SelectNameAndSize();
-  Settings.PageHeader = true;
-  Settings.LinesPerForm() = 32767;
-  EXPECT_TRUE(PrintListing(LoadFlat({File("F1", 1)})));
+  settings.PageHeader = true;
+  settings.LinesPerForm() = 32767;
+  EXPECT_TRUE(PrintListing(run, LoadFlat({File("F1", 1)})));
   EXPECT_EQ(printer.output.find("Catalog Name: "), 0u);
-  EXPECT_EQ(PageNumber, 1);
-  EXPECT_EQ(LineCount, 5);
+  EXPECT_EQ(run.PageNumber, 1);
+  EXPECT_EQ(run.LineCount, 5);
 }
 
 TEST_F(Listing, LabelsHaveNoEmptyLinesAndRunOnToTheNextLabel) {
   SelectNameAndSize();
-  LabelPrint = true;
-  Settings.PageHeader = true;  // labels never get one
-  Settings.LinesPerForm() = 4;
-  EXPECT_TRUE(PrintListing(LoadFlat({File("F1", 1), File("F2", 2), File("F3", 3), File("F4", 4)})));
+  run.flags.LabelPrint = true;
+  settings.PageHeader = true;  // labels never get one
+  settings.LinesPerForm() = 4;
+  EXPECT_TRUE(
+      PrintListing(run, LoadFlat({File("F1", 1), File("F2", 2), File("F3", 3), File("F4", 4)})));
   auto row = [](int n) { return "F" + std::to_string(n) + Blanks(18) + std::to_string(n) + " "; };
   EXPECT_EQ(printer.output, Lines({kWorkHeading + Copies(22, '_'), row(1), row(2)}) + "\f" +
                                 Lines({row(3), row(4)}));
 }
 
 TEST_F(Listing, InsertIsFramedWithCommentLinesInside) {
-  Settings.InsertPrint = true;
-  Settings.CharsPerLine() = 30;
-  Settings.LinesPerForm() = 8;
-  Settings.Selected[3] = ' ';
-  Settings.StartCol[4] = 23;
-  Settings.Width[4] = 5;  // a row of 28 characters
+  run.flags.InsertPrint = true;
+  settings.CharsPerLine() = 30;
+  settings.LinesPerForm() = 8;
+  settings.Selected[3] = ' ';
+  settings.StartCol[4] = 23;
+  settings.Width[4] = 5;  // a row of 28 characters
   CatalogEntry* volume = LoadFlat({File("A.TXT", 10, "abcdefghijkl"), File("B.TXT", 20)});
-  EXPECT_TRUE(PrintListing(volume));
-  EXPECT_TRUE(EndPage());  // the dialog closes an insert
+  EXPECT_TRUE(PrintListing(run, volume));
+  EXPECT_TRUE(EndPage(run));  // the dialog closes an insert
   const std::string border = " " + Copies(28, '-');
   const std::string blank = "|" + Blanks(28) + "|";
   EXPECT_EQ(printer.output, Lines({border, blank, "", kWorkHeading + "|" + Copies(28, '_') + "|",
@@ -197,23 +200,23 @@ TEST_F(Listing, InsertIsFramedWithCommentLinesInside) {
 }
 
 TEST_F(Listing, ShortLastRowOfAnInsertIsFilledToTheFrame) {
-  Settings.InsertPrint = true;
-  Settings.CharsPerLine() = 50;
+  run.flags.InsertPrint = true;
+  settings.CharsPerLine() = 50;
   SelectNameAndSize();
-  Settings.Columns() = 2;
-  EXPECT_TRUE(PrintListing(LoadFlat({File("A", 1), File("B", 2), File("C", 3)})));
+  settings.Columns() = 2;
+  EXPECT_TRUE(PrintListing(run, LoadFlat({File("A", 1), File("B", 2), File("C", 3)})));
   EXPECT_NE(printer.output.find("\r\n|C" + Blanks(19) + "3 " + Blanks(26) + "|\r\n"),
             std::string::npos)
       << printer.output;
 }
 
 TEST_F(Listing, SetUpStringGoesBeforeEveryListingUnlessItWasBad) {
-  ArcPrint = true;
-  Settings.SetupString.length = 2;
-  Settings.SetupString.bytes[0] = 27;
-  Settings.SetupString.bytes[1] = '@';
+  settings.ArcPrint = true;
+  settings.SetupString.length = 2;
+  settings.SetupString.bytes[0] = 27;
+  settings.SetupString.bytes[1] = '@';
   CatalogEntry* volume = LoadWork();
-  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_EQ(printer.output.substr(0, 4), "\x1b@\r\n");
   EXPECT_NE(printer.output.find(kUtilRow + "\r\n\x1b@\r\n UTIL"), std::string::npos);
   EXPECT_NE(
@@ -221,31 +224,33 @@ TEST_F(Listing, SetUpStringGoesBeforeEveryListingUnlessItWasBad) {
       std::string::npos);
 
   printer.output.clear();
-  SetupStringError = true;
-  PageNumber = 0;
-  EXPECT_TRUE(PrintListing(volume));
+  settings.SetupStringError = true;
+  PrintRun again = Run();
+  EXPECT_TRUE(PrintListing(again, volume));
   EXPECT_EQ(printer.output.find('\x1b'), std::string::npos);
 }
 
 TEST_F(Listing, WidthCheckRefusesTheListingAndTurnsFormFeedsOff) {
-  Settings.CharsPerLine() = 41;  // the row needs 42
-  Settings.SetupString.length = 1;
-  Settings.SetupString.bytes[0] = 'S';
-  FormfeedAfterVolume = true;
+  settings.CharsPerLine() = 41;  // the row needs 42
+  settings.SetupString.length = 1;
+  settings.SetupString.bytes[0] = 'S';
+  settings.FormfeedAfterVolume = true;
+  run.flags.FormfeedAfterVolume = true;
   console.Keys("k");
-  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output, "S");
-  EXPECT_EQ(LastKey, 27);
-  EXPECT_FALSE(FormfeedAfterVolume);
+  EXPECT_TRUE(run.Stopped);
+  EXPECT_FALSE(run.flags.FormfeedAfterVolume);
+  EXPECT_FALSE(settings.FormfeedAfterVolume);
   EXPECT_EQ(Row(23), Blanks(5) +
                          "Too many Characters per line requested.  FormFeed turned off by TARVO " +
                          Blanks(5));
 
   // Exactly as wide as the line passes.
   printer.output.clear();
-  LastKey = 0;
-  Settings.CharsPerLine() = 42;
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
+  settings.CharsPerLine() = 42;
+  PrintRun again = Run();
+  EXPECT_TRUE(PrintListing(again, catalog.CatalogRoot->Child()));
   EXPECT_NE(printer.output.find(kReadmeRow), std::string::npos);
 }
 
@@ -257,16 +262,16 @@ TEST_F(Listing, EscAfterAnEntryCompletesItAndStartsNoNestedListing) {
   // Typed while the last byte of the UTIL row goes out: the key poll finds it.
   printer.hook_after = static_cast<long>(before.size());
   printer.hook = [this] { console.TypeAhead({27}); };
-  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, before);
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(run.Stopped);
 }
 
 TEST_F(Listing, OtherKeysAreSwallowedByThePoll) {
   CatalogEntry* volume = LoadWork();
   printer.hook_after = static_cast<long>(Lines({"", kWorkHeading + Copies(42, '_')}).size());
   printer.hook = [this] { console.TypeAhead({'x'}); };
-  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_NE(printer.output.find("GAMES.ARC"), std::string::npos);
   EXPECT_FALSE(KeyWaiting());
 }
@@ -276,9 +281,9 @@ TEST_F(Listing, EscInTheMiddleOfARowRefusesTheNextWrite) {
   const std::string head = Lines({"", kWorkHeading + Copies(42, '_')});
   printer.hook_after = static_cast<long>(head.size()) + 3;
   printer.hook = [this] { console.TypeAhead({27}); };
-  EXPECT_FALSE(PrintListing(volume));
+  EXPECT_FALSE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, head + kReadmeRow);  // the row's line end was refused
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(run.Stopped);
 }
 
 TEST_F(Listing, DeviceErrorEndsTheRunWithTheMessage) {
@@ -286,27 +291,27 @@ TEST_F(Listing, DeviceErrorEndsTheRunWithTheMessage) {
   printer.fail_after = 50;
   printer.fail_status = 160;
   console.Keys("k");
-  EXPECT_FALSE(PrintListing(volume));
+  EXPECT_FALSE(PrintListing(run, volume));
   EXPECT_EQ(printer.output.size(), 50u);
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(run.Stopped);
   EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
 }
 
 TEST_F(Listing, EmptyOrMissingFolderPrintsOnlyTheSetUpString) {
-  Settings.SetupString.length = 1;
-  Settings.SetupString.bytes[0] = 'S';
-  LoadCatalog({Volume("EMPTY:", 1, {Folder("EMPTY:", {})}), Volume("LOST:", 2, {})});
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child()->Next()));
+  settings.SetupString.length = 1;
+  settings.SetupString.bytes[0] = 'S';
+  LoadCatalog(catalog, {Volume("EMPTY:", 1, {Folder("EMPTY:", {})}), Volume("LOST:", 2, {})});
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()->Next()));
   EXPECT_EQ(printer.output, "SS");
 }
 
 TEST_F(Listing, NoColumnsEndsTheRunWithAMessage) {
-  Settings.Columns() = 0;
+  settings.Columns() = 0;
   console.Keys("k");
-  EXPECT_TRUE(PrintListing(LoadWork()));
+  EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output, "");
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(run.Stopped);
   EXPECT_NE(Row(23).find(kNoColumnsMessage), std::string::npos);
 }
 
@@ -314,9 +319,9 @@ TEST_F(Listing, ListThatCannotBeHadEndsTheRunWithTooLittleMemory) {
   CatalogEntry* volume = LoadWork();
   platform::SetMemoryBudget(12);  // not more than 4 * 3 + 3
   console.Keys("k");
-  EXPECT_TRUE(PrintListing(volume));
+  EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, "");
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(run.Stopped);
   EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos);
 }
 
@@ -331,10 +336,10 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
     path += "\\";
   }
   ASSERT_LE(path.size(), 80u);
-  LoadCatalog({Volume("V:", 1, folders)});
+  LoadCatalog(catalog, {Volume("V:", 1, folders)});
   console.Keys("k");
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
+  EXPECT_TRUE(run.Stopped);
   EXPECT_NE(Row(23).find(kTooDeepMessage), std::string::npos);
   std::size_t headings = 0;
   for (std::size_t at = 0; (at = printer.output.find("Bytes Free", at)) != std::string::npos;
@@ -355,9 +360,9 @@ TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
     folders.push_back(Folder(path, {Dir(name)}));
     path = (path + "\\" + name).substr(0, 80);
   }
-  LoadCatalog({Volume("V:", 1, folders)});
+  LoadCatalog(catalog, {Volume("V:", 1, folders)});
   console.Keys("k");
-  PrintListing(CatalogRoot->Child());
+  PrintListing(run, catalog.CatalogRoot->Child());
   EXPECT_LE(printer.output.size(), 100000u);
 }
 
@@ -372,44 +377,46 @@ TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
   }
   folders.push_back(Folder(path, {File("LAST.TXT", 7)}));
   ASSERT_LE(path.size(), 80u);
-  LoadCatalog({Volume("V:", 1, folders)});
-  EXPECT_TRUE(PrintListing(CatalogRoot->Child()));
-  EXPECT_NE(LastKey, 27);
+  LoadCatalog(catalog, {Volume("V:", 1, folders)});
+  EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
+  EXPECT_FALSE(run.Stopped);
   EXPECT_NE(printer.output.find("LAST.TXT"), std::string::npos);
 }
 
 TEST_F(Listing, LineWidthFollowsTheRightmostSelectedField) {
-  Settings.Selected = {' ', ' ', '*', ' ', ' ', '*', '*', '*'};
-  Settings.StartCol = {0, 20, 5, 30, 40, 0, 0, 0};
-  Settings.Width = {0, 6, 7, 8, 9, 50, 1, 66};
-  EXPECT_EQ(LineWidth(), 26);  // Filename counts though not selected
-  Settings.Selected[4] = '*';
-  EXPECT_EQ(LineWidth(), 49);
-  Settings.Width[4] = 300;
-  EXPECT_EQ(LineWidth(), 255);
+  settings.Selected = {' ', ' ', '*', ' ', ' ', '*', '*', '*'};
+  settings.StartCol = {0, 20, 5, 30, 40, 0, 0, 0};
+  settings.Width = {0, 6, 7, 8, 9, 50, 1, 66};
+  EXPECT_EQ(LineWidth(settings), 26);  // Filename counts though not selected
+  settings.Selected[4] = '*';
+  EXPECT_EQ(LineWidth(settings), 49);
+  settings.Width[4] = 300;
+  EXPECT_EQ(LineWidth(settings), 255);
 }
 
 TEST_F(Listing, EntryCellFields) {
   SelectNameAndSize();
-  Settings.Selected[3] = '*';
+  settings.Selected[3] = '*';
   LoadFlat({File("BIG.DAT", 123456789, std::nullopt, DosDate(2005, 1, 2)),
             Dir("SUB", DosDate(1980, 12, 31))});
-  const CatalogEntry* folder = CatalogRoot->Child()->Child();
+  const CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
   bool placed = true;
   // A size wider than its field keeps its first digits.
-  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:", 31, placed), "BIG.DAT       1234567  1- 2-05 ");
+  EXPECT_EQ(EntryCell(settings, *folder->Child(), "WORK:", 31, placed),
+            "BIG.DAT       1234567  1- 2-05 ");
   EXPECT_FALSE(placed);
-  EXPECT_EQ(EntryCell(*folder->Child()->Next(), "WORK:", 31, placed),
+  EXPECT_EQ(EntryCell(settings, *folder->Child()->Next(), "WORK:", 31, placed),
             "SUB" + Blanks(19) + "12-31-80 ");
   // Archive members are indented, pushing the end of the name out of its field.
-  ArcPrint = true;
-  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
-  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ZIP", 14, placed), "  BIG.DAT     ");
-  EXPECT_EQ(EntryCell(*folder->Child(), "WORK:\\X.ZIP\\SUB", 14, placed), "BIG.DAT       ");
+  settings.ArcPrint = true;
+  EXPECT_EQ(EntryCell(settings, *folder->Child(), "WORK:\\X.ARC", 14, placed), "  BIG.DAT     ");
+  EXPECT_EQ(EntryCell(settings, *folder->Child(), "WORK:\\X.ZIP", 14, placed), "  BIG.DAT     ");
+  EXPECT_EQ(EntryCell(settings, *folder->Child(), "WORK:\\X.ZIP\\SUB", 14, placed),
+            "BIG.DAT       ");
 }
 
 TEST_F(Listing, DateFieldGivesTheYearOfTheCentury) {
-  Settings.Selected = {' ', ' ', ' ', '*', ' ', '*', '*', '*'};
+  settings.Selected = {' ', ' ', ' ', '*', ' ', '*', '*', '*'};
   struct Case {
     std::uint16_t date;
     int width;
@@ -433,11 +440,12 @@ TEST_F(Listing, DateFieldGivesTheYearOfTheCentury) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    Settings.StartCol[kOptDate] = 1;
-    Settings.Width[kOptDate] = static_cast<std::int16_t>(c.width);
+    settings.StartCol[kOptDate] = 1;
+    settings.Width[kOptDate] = static_cast<std::int16_t>(c.width);
     LoadFlat({File("A.TXT", 1, std::nullopt, c.date)});
     bool placed = false;
-    EXPECT_EQ(EntryCell(*CatalogRoot->Child()->Child()->Child(), "WORK:", c.width, placed),
+    EXPECT_EQ(EntryCell(settings, *catalog.CatalogRoot->Child()->Child()->Child(), "WORK:", c.width,
+                        placed),
               c.field);
   }
 }

@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "escp/interpreter.h"
 #include "escp/page.h"
 #include "platform/cp437.h"
 
@@ -17,12 +19,29 @@ inline constexpr int kEighthInch = 27;      // the spacing box frames are printe
 inline constexpr int kLetterWidth = 1020;   // 8.5 inch
 inline constexpr int kLetterLength = 2376;  // 11 inch
 
+inline escp::Page BlankPage(int width = kLetterWidth, int length = kLetterLength) {
+  escp::Page page;
+  page.width = width;
+  page.length = length;
+  return page;
+}
+
+// The pages the printer makes of a stream, printed on the paper.
+inline std::vector<escp::Page> Print(std::string_view stream, escp::Paper paper) {
+  std::vector<escp::Page> pages;
+  escp::Interpreter printer([&pages](escp::Page&& page) { pages.push_back(std::move(page)); });
+  printer.StartJob(paper);
+  printer.Feed({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()});
+  printer.EndJob();
+  return pages;
+}
+
 // cp437 text in cells of one advance from x, on the line whose top is y.
 inline void PutText(escp::Page& page, int x, int y, std::string_view cp437, std::uint16_t style = 0,
                     int advance = kPica) {
   for (char c : cp437) {
-    page.glyphs.push_back(
-        {x, y, static_cast<std::int16_t>(advance), static_cast<std::uint8_t>(c), style});
+    page.glyphs.push_back({x, y, platform::Cp437Glyph(static_cast<std::uint8_t>(c)),
+                           static_cast<std::int16_t>(advance), style});
     x += advance;
   }
 }
@@ -36,12 +55,13 @@ inline std::string Utf8Of(std::string_view cp437) {
 
 // Every code in every combination of style bits, on lines that overlap: 65,536 glyphs.
 inline escp::Page EveryCodeInEveryStyle() {
-  escp::Page page{kLetterWidth, kLetterLength, {}};
+  escp::Page page = BlankPage();
   for (int style = 0; style < 256; ++style) {
     const int advance = (style & escp::kDoubleWidth) != 0 ? 2 * kPica : kPica;
     for (int code = 0; code < 256; ++code) {
       page.glyphs.push_back({code % 64 * 16, style * 9 + code / 64 * 2,
-                             static_cast<std::int16_t>(advance), static_cast<std::uint8_t>(code),
+                             platform::Cp437Glyph(static_cast<std::uint8_t>(code)),
+                             static_cast<std::int16_t>(advance),
                              static_cast<std::uint16_t>(style)});
     }
   }
@@ -53,7 +73,7 @@ inline escp::Page EveryCodeInEveryStyle() {
 inline escp::Page NothingOnThePaper() {
   constexpr int kMax = std::numeric_limits<std::int32_t>::max();
   constexpr int kMin = std::numeric_limits<std::int32_t>::min();
-  escp::Page page{kLetterWidth, kLetterLength, {}};
+  escp::Page page = BlankPage();
   PutText(page, -500, -500, "lost", escp::kUnderline);
   PutText(page, kLetterWidth, 0, "lost", escp::kUnderline);
   PutText(page, 0, kLetterLength, "lost", escp::kUnderline);

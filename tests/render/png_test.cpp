@@ -8,98 +8,45 @@
 #include <string>
 #include <vector>
 
+#include "escp/printer.h"
+#include "render/dot_rows.h"
+#include "render/ink.h"
 #include "render/page_text.h"
 #include "render/render.h"
 
 namespace catprint::render {
 namespace {
 
+using escp::Esc;
+using testing::BlankPage;
+using testing::Box;
+using testing::Ink;
+using testing::InkedBox;
 using testing::kEighthInch;
 using testing::kLetterLength;
 using testing::kLetterWidth;
 using testing::kPica;
 using testing::PutText;
 
-// How dark each pixel of a decoded PNG is, 0 (paper) to 255 (full ink).
-struct Ink {
-  int width = 0;
-  int height = 0;
-  std::vector<int> darkness;
-
-  int At(int x, int y) const { return darkness[static_cast<std::size_t>(y) * width + x]; }
-  long Total() const {
-    long total = 0;
-    for (int d : darkness) total += d;
-    return total;
-  }
-};
-
-struct Reader {
-  const std::string& bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
-  Reader& reader = *static_cast<Reader*>(closure);
-  if (reader.bytes.size() - reader.at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, reader.bytes.data() + reader.at, length);
-  reader.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 Ink Decode(const std::string& png) {
-  Reader reader{png};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(Read, &reader);
-  Ink ink;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_t* rgb =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(image),
-                                   cairo_image_surface_get_height(image));
-    cairo_t* cr = cairo_create(rgb);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(rgb);
-    ink.width = cairo_image_surface_get_width(rgb);
-    ink.height = cairo_image_surface_get_height(rgb);
-    const unsigned char* data = cairo_image_surface_get_data(rgb);
-    const int stride = cairo_image_surface_get_stride(rgb);
-    for (int y = 0; y < ink.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-      for (int x = 0; x < ink.width; ++x) ink.darkness.push_back(255 - (row[x] & 0xFF));
-    }
-    cairo_surface_destroy(rgb);
-  }
-  cairo_surface_destroy(image);
-  return ink;
-}
-
-// The smallest box holding every pixel darker than half ink.
-struct Box {
-  int left = INT_MAX;
-  int top = INT_MAX;
-  int right = -1;
-  int bottom = -1;
-  int Width() const { return right - left + 1; }
-  int Height() const { return bottom - top + 1; }
-};
-
-Box InkedBox(const Ink& ink) {
-  Box box;
-  for (int y = 0; y < ink.height; ++y) {
-    for (int x = 0; x < ink.width; ++x) {
-      if (ink.At(x, y) < 128) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-             std::max(box.bottom, y)};
-    }
-  }
-  return box;
+  return testing::DecodePng(png);
 }
 
 Ink Text(std::string_view cp437, std::uint16_t style, int advance = kPica) {
-  escp::Page page{kLetterWidth, 216, {}};
+  escp::Page page = BlankPage(kLetterWidth, 216);
   PutText(page, kPica, 36, cp437, style, advance);
   return Decode(RenderPng(page));
+}
+
+// The only page of a stream on a small form, at 720 dots an inch unless told.
+Ink Printed(const std::string& stream, const SheetLayout& sheet = {},
+            int dots_per_inch = testing::kDotsPerInch) {
+  const std::vector<escp::Page> pages = testing::Print(stream, testing::kSmallForm);
+  if (pages.size() != 1) {
+    ADD_FAILURE() << pages.size() << " pages";
+    return {};
+  }
+  return Decode(RenderPng(pages[0], sheet, dots_per_inch));
 }
 
 TEST(RenderPng, TheImageIsTheSheetAtTheResolution) {
@@ -111,11 +58,11 @@ TEST(RenderPng, TheImageIsTheSheetAtTheResolution) {
     int height;
   };
   const std::vector<Case> cases = {
-      {PaperSize::kForm, {kLetterWidth, kLetterLength, {}}, 144, 1224, 1584},
-      {PaperSize::kForm, {420, 216, {}}, 100, 350, 100},
-      {PaperSize::kA4, {420, 216, {}}, 72, 596, 842},
-      {PaperSize::kLetter, {0, 0, {}}, 100, 850, 1100},
-      {PaperSize::kForm, {0, -216, {}}, 144, 2, 1},
+      {PaperSize::kForm, BlankPage(), 144, 1224, 1584},
+      {PaperSize::kForm, BlankPage(420, 216), 100, 350, 100},
+      {PaperSize::kA4, BlankPage(420, 216), 72, 596, 842},
+      {PaperSize::kLetter, BlankPage(0, 0), 100, 850, 1100},
+      {PaperSize::kForm, BlankPage(0, -216), 144, 2, 1},
   };
   for (const Case& c : cases) {
     const Ink ink = Decode(RenderPng(c.page, c.paper, c.dots_per_inch));
@@ -186,7 +133,7 @@ int DarkestColumn(const Ink& ink, int from, int to, int top, int bottom) {
 // A frame printed at 1/8 inch line spacing has no gaps: its top rule runs unbroken from corner
 // to corner and its sides from the top rule to the bottom one.
 TEST(RenderPng, BoxLinesJoinCellToCell) {
-  escp::Page page{escp::kUnitsPerInchX, escp::kUnitsPerInchY, {}};
+  escp::Page page = BlankPage(escp::kUnitsPerInchX, escp::kUnitsPerInchY);
   const std::string_view frame[] = {"┌──────┐"_cp437, "│      │"_cp437, "│      │"_cp437,
                                     "└──────┘"_cp437};
   for (int line = 0; line < 4; ++line) PutText(page, 0, line * kEighthInch, frame[line]);
@@ -216,12 +163,74 @@ TEST(RenderPng, DegeneratePagesStillMakeAnImage) {
   EXPECT_EQ(nothing.Total(), 0);
   // No larger than the largest PDF page, 200 inches each way.
   constexpr int kMax = std::numeric_limits<std::int32_t>::max();
-  escp::Page huge{kMax, kMax, {}};
+  escp::Page huge = BlankPage(kMax, kMax);
   PutText(huge, 0, 0, "a long form");
   const Ink ink = Decode(RenderPng(huge, PaperSize::kForm, 10));
   EXPECT_EQ(ink.width, 2000);
   EXPECT_EQ(ink.height, 2000);
   EXPECT_GT(ink.Total(), 0);
+}
+
+TEST(RenderPng, BitImageDotsLieWhereTheHeadPutThem) {
+  for (const testing::DotRow& row : testing::DotRows()) {
+    const Ink ink = Printed(row.stream);
+    const int middle = row.top + row.height / 2;
+    const testing::Runs across = testing::RowRuns(ink, middle);
+    ASSERT_EQ(across.size(), 2u) << row.name;
+    EXPECT_EQ(across[0], std::make_pair(0, row.dot_width)) << row.name;
+    EXPECT_EQ(across[1], std::make_pair(10 * row.pitch, 10 * row.pitch + row.dot_width))
+        << row.name;
+    EXPECT_EQ(testing::ColumnRuns(ink, 1), (testing::Runs{{row.top, row.top + row.height}}))
+        << row.name;
+    EXPECT_EQ(InkedBox(ink).bottom, row.top + row.height - 1) << row.name << ": nothing else";
+  }
+}
+
+TEST(RenderPng, OverlappingDotsMakeOneMark) {
+  // Ten dots side by side: apart at 60 an inch, one bar at 240 (nine steps of 3/720 and a dot).
+  const Ink single = Printed(Esc({'K', 10, 0}) + std::string(10, '\x80'));
+  const testing::Runs apart = testing::RowRuns(single, 5);
+  ASSERT_EQ(apart.size(), 10u);
+  EXPECT_EQ(apart[1], std::make_pair(12, 22)) << "a gap of 2/720 inch between the dots";
+  const Ink quadruple = Printed(Esc({'Z', 10, 0}) + std::string(10, '\x80'));
+  EXPECT_EQ(testing::RowRuns(quadruple, 5), (testing::Runs{{0, 37}}));
+
+  // A column of all nine pins, and bands a line of 8/72 inch apart: one unbroken stroke.
+  const Ink column = Printed(Esc({'3', 24}) + Esc({'^', 0, 1, 0}) + "\xFF\x80\r\n" +
+                             Esc({'^', 0, 1, 0}) + "\xFF\x80");
+  EXPECT_EQ(testing::ColumnRuns(column, 5), (testing::Runs{{0, 80 + 90}}));
+}
+
+TEST(RenderPng, DoubleHeightAndCharacterSpaceMoveTheGlyphs) {
+  // At 720 dots an inch a pica cell is 72 pixels; 12/120 inch more space makes 144.
+  const std::vector<testing::Runs> glyphs = {
+      testing::InkedColumns(Printed("HHH")),
+      testing::InkedColumns(Printed(Esc({' ', 12}) + "HHH")),
+  };
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    ASSERT_EQ(glyphs[i].size(), 3u) << i;
+    const int step = i == 0 ? 72 : 144;
+    EXPECT_EQ(glyphs[i][1].first - glyphs[i][0].first, step) << i;
+    EXPECT_EQ(glyphs[i][2].first - glyphs[i][0].first, 2 * step) << i;
+  }
+  const Box normal = InkedBox(Printed("H"));
+  const Box tall = InkedBox(Printed(Esc({'w', 1}) + "H"));
+  EXPECT_NEAR(static_cast<double>(tall.Height()) / normal.Height(), 2.0, 0.05);
+  EXPECT_EQ(tall.Width(), normal.Width());
+  EXPECT_NEAR(tall.top, 2 * normal.top, 2) << "it grows down from the top of the line";
+}
+
+TEST(RenderPng, FixedPaperKeepsTheFormInsideTheMargin) {
+  // A 1-inch form fits an A4 sheet: it moves a quarter inch right and down, unscaled.
+  const std::string stream = "\n  X";
+  const Box on_form = InkedBox(Printed(stream, {}, 144));
+  const Box on_a4 = InkedBox(Printed(stream, {PaperSize::kA4}, 144));
+  EXPECT_EQ(on_a4.left - on_form.left, 36);
+  EXPECT_EQ(on_a4.top - on_form.top, 36);
+  EXPECT_EQ(on_a4.Width(), on_form.Width());
+  const Box no_margin = InkedBox(Printed(stream, {PaperSize::kA4, 0}, 144));
+  EXPECT_EQ(no_margin.left, on_form.left);
+  EXPECT_EQ(no_margin.top, on_form.top);
 }
 
 }  // namespace

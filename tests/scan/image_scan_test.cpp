@@ -162,7 +162,7 @@ TEST_F(ImageScanTest, FatImagesListWhatTheirFolderDoes) {
     EXPECT_EQ(Body(tree), expected);
     // The volume: its label, the free space mdir reports.
     EXPECT_EQ(tree.substr(0, tree.find('\n')).substr(tree.find("] ") + 2), c.label);
-    EXPECT_EQ(std::to_string(static_cast<long long>(CatalogRoot->Child()->Size)),
+    EXPECT_EQ(std::to_string(static_cast<long long>(loaded.CatalogRoot->Child()->Size)),
               MdirFreeBytes(c.mtools_name));
   }
 }
@@ -205,7 +205,8 @@ TEST_F(ImageScanTest, FloppiesOfEverySizeAndTheirNames) {
     PutFile(image, bytes);
     const std::string tree = Scanned(image);
     EXPECT_EQ(tree.substr(0, tree.find('\n')).substr(tree.find("] ") + 2), c.volume);
-    EXPECT_EQ(std::to_string(static_cast<long long>(CatalogRoot->Child()->Size)), free_bytes);
+    EXPECT_EQ(std::to_string(static_cast<long long>(loaded.CatalogRoot->Child()->Size)),
+              free_bytes);
     EXPECT_NE(tree.find("    1 " + readme), std::string::npos) << tree;
   }
 }
@@ -360,7 +361,7 @@ TEST_F(ImageScanTest, CdImagesListWhatTheirFolderDoes) {
   EXPECT_EQ(Body(tree), expected);
   EXPECT_TRUE(tree.starts_with("1 24 free ")) << tree;
   EXPECT_EQ(tree.substr(0, tree.find('\n')).substr(tree.find("] ") + 2), "MY_CD:");
-  EXPECT_EQ(CatalogRoot->Child()->Size, 0);
+  EXPECT_EQ(loaded.CatalogRoot->Child()->Size, 0);
 
   // Without Joliet names, the CD's own ISO 9660 names; without a volume id, the file's name.
   if (MissingTool({"genisoimage"}).empty()) {

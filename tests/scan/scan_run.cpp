@@ -93,14 +93,13 @@ ScanRun ScanTest::RunScan(const std::vector<std::string>& args, bool as_nobody) 
 }
 
 std::string ScanTest::LoadedTree(const std::string& path) {
-  NewCatalog();
-  ReadError = false;
+  CatalogReports silent;
+  NewCatalog(loaded, silent);
   platform::TextReader file;
   EXPECT_TRUE(file.Open(path)) << path;
-  ReadCatalog(CatalogRoot, file);
-  EXPECT_FALSE(ReadError);
+  EXPECT_FALSE(ReadCatalog(loaded.CatalogRoot, file, silent).ReadError);
   std::string out;
-  DumpLevel(CatalogRoot->Child(), 0, out);
+  DumpLevel(loaded.CatalogRoot->Child(), 0, out);
   return out;
 }
 

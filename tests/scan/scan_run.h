@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
@@ -35,8 +36,8 @@ class ScanTest : public testing::Session {
   // read permission really cannot be read.
   ScanRun RunScan(const std::vector<std::string>& args, bool as_nobody = false);
 
-  // The catalogue at path as catprint loads it, one line an entry, indented by level: lead,
-  // attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.
+  // The catalogue at path as catprint loads it into loaded, one line an entry, indented by level:
+  // lead, attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.
   std::string LoadedTree(const std::string& path);
 
   // A folder user nobody may write a catalogue in, the scratch folders opened to them, for scans
@@ -49,6 +50,7 @@ class ScanTest : public testing::Session {
   void SetTime(const std::string& name, int year, int month = 5, int day = 6, int hour = 12,
                int minute = 34, int second = 56);
 
+  Catalog loaded;
   testing::ScratchDir dir_{"catprint-scan"};
   testing::ScratchDir outputs_{"catprint-scan-out"};
 };

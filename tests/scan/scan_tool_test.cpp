@@ -140,7 +140,7 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
   struct statvfs space {};
   ASSERT_EQ(::statvfs(dir_.Path().c_str(), &space), 0);
   const double free_bytes = static_cast<double>(space.f_bavail) * space.f_frsize;
-  EXPECT_NEAR(CatalogRoot->Child()->Size, free_bytes, 1e9);
+  EXPECT_NEAR(loaded.CatalogRoot->Child()->Size, free_bytes, 1e9);
 }
 
 TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {

@@ -1,15 +1,12 @@
 #include "settings/code_notation.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
-#include "support/session.h"
-
 namespace catprint {
 namespace {
-
-using testing::Session;
 
 struct ConvertCase {
   std::string text;
@@ -81,36 +78,6 @@ TEST(ConvertCodeText, ZeroesTheFirstFivePositionsAndKeepsTheRest) {
   EXPECT_EQ(bytes[1], 'B');
   for (int k = 2; k < 5; ++k) EXPECT_EQ(bytes[k], 0) << k;
   for (int k = 5; k < 12; ++k) EXPECT_EQ(bytes[k], 0xEE) << k;
-}
-
-class CodeNotation : public Session {};
-
-TEST_F(CodeNotation, ParseCodeTextEditsAtTheCursorAndConverts) {
-  screen.GotoXY(1, 24);
-  console.Keys("#27 #65 #6\r");
-  SetupBytes setup;
-  EXPECT_FALSE(ParseCodeText(setup));
-  EXPECT_EQ(setup.Text(), std::string("\x1b\x41\x06"));
-  EXPECT_EQ(PromptRow(24), "#27 #65 #6");
-}
-
-TEST_F(CodeNotation, EscInTheEditorGivesTheByte27) {
-  console.Keys("#99");
-  console.Keys({27});
-  PrinterCode code;
-  EXPECT_FALSE(ParseCodeText(code));
-  EXPECT_EQ(code.Text(), "\x1b");
-}
-
-TEST_F(CodeNotation, EditPrinterCodeRecordsTheError) {
-  console.Keys("#27 #300\r");
-  EditPrinterCode(7);
-  EXPECT_TRUE(Settings.CodeError[7]);
-  EXPECT_EQ(Settings.PrinterCodes[7].Text(), "\x1b");
-  console.Keys("#27 #48\r");
-  EditPrinterCode(7);
-  EXPECT_FALSE(Settings.CodeError[7]);
-  EXPECT_EQ(Settings.PrinterCodes[7].Text(), "\x1b\x30");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "settings/program_settings.h"
 #include "settings/settings.h"
 
 namespace catprint {
@@ -13,28 +14,25 @@ struct FormCase {
   int chars_per_line, lines_per_form;
 };
 
-class FormMetrics : public ::testing::TestWithParam<FormCase> {
- protected:
-  void TearDown() override { ResetSettingsState(); }
-};
+class FormMetrics : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(FormMetrics, DerivesLineAndFormLengths) {
   const FormCase& c = GetParam();
-  ResetSettingsState();
-  Settings.Pica = c.pica;
-  Settings.Elite = c.elite;
-  Settings.Condensed = c.condensed;
-  Settings.DoubleWide = c.double_wide;
-  Settings.Lpi6 = c.lpi == 6;
-  Settings.Lpi8 = c.lpi == 8;
-  Settings.Lpi12 = c.lpi == 12;
-  Settings.FormWidthInches = static_cast<std::int16_t>(c.width_inches);
-  Settings.FormWidthQuarters = static_cast<std::int16_t>(c.width_quarters);
-  Settings.FormLengthInches = static_cast<std::int16_t>(c.length_inches);
-  Settings.FormLengthQuarters = static_cast<std::int16_t>(c.length_quarters);
-  ComputeFormMetrics();
-  EXPECT_EQ(Settings.CharsPerLine(), c.chars_per_line) << c.name;
-  EXPECT_EQ(Settings.LinesPerForm(), c.lines_per_form) << c.name;
+  SettingsRecord settings = DefaultSettings();
+  settings.Pica = c.pica;
+  settings.Elite = c.elite;
+  settings.Condensed = c.condensed;
+  settings.DoubleWide = c.double_wide;
+  settings.Lpi6 = c.lpi == 6;
+  settings.Lpi8 = c.lpi == 8;
+  settings.Lpi12 = c.lpi == 12;
+  settings.FormWidthInches = static_cast<std::int16_t>(c.width_inches);
+  settings.FormWidthQuarters = static_cast<std::int16_t>(c.width_quarters);
+  settings.FormLengthInches = static_cast<std::int16_t>(c.length_inches);
+  settings.FormLengthQuarters = static_cast<std::int16_t>(c.length_quarters);
+  ComputeFormMetrics(settings);
+  EXPECT_EQ(settings.CharsPerLine(), c.chars_per_line) << c.name;
+  EXPECT_EQ(settings.LinesPerForm(), c.lines_per_form) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"negative inches", true, false, false, false, 6, -2, 0, -1, 0, -20, -6}));
 
 TEST(SettingsDefaults, MaskInstanceIsSeparate) {
-  ResetSettingsState();
   MaskSettings.IncludeMasks[1] = "*.BAK";
   MaskSettings.UseIncludeMasks = true;
   EXPECT_EQ(Settings.IncludeMasks[1], "*.COM");
@@ -59,7 +56,8 @@ TEST(SettingsDefaults, MaskInstanceIsSeparate) {
                                                           "C\0\x01",
                                                           4));
   EXPECT_EQ(Settings.Selected[kOptDate], ' ');
-  ResetSettingsState();
+  Settings = DefaultSettings();
+  MaskSettings = DefaultSettings();
 }
 
 }  // namespace

@@ -66,10 +66,11 @@ std::string CatalogFileText(const std::vector<TestEntry>& volumes) {
   return text;
 }
 
-CatalogEntry* LoadCatalog(const std::vector<TestEntry>& volumes) {
-  NewCatalog();
-  Append(CatalogRoot, volumes);
-  return CatalogRoot;
+CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes) {
+  CatalogReports silent;
+  NewCatalog(catalog, silent);
+  Append(catalog.CatalogRoot, volumes);
+  return catalog.CatalogRoot;
 }
 
 }  // namespace catprint::testing

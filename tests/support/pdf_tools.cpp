@@ -55,6 +55,23 @@ PdfInfo ReadPdfPageInfo(const std::string& path, int page) {
   return info;
 }
 
+// pdftotext -bbox writes <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+std::vector<PdfWord> PdfWordBoxes(const std::string& path) {
+  std::vector<PdfWord> words;
+  std::istringstream lines(Output("pdftotext -bbox " + Quoted(path) + " -"));
+  for (std::string line; std::getline(lines, line);) {
+    PdfWord word;
+    char text[512];
+    if (std::sscanf(line.c_str(),
+                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]",
+                    &word.x_min, &word.y_min, &word.x_max, &word.y_max, text) == 5) {
+      word.text = text;
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
 std::string PdfText(const std::string& path) {
   return Output("pdftotext -layout " + Quoted(path) + " -");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace catprint::testing {
 
@@ -24,5 +25,16 @@ PdfInfo ReadPdfInfo(const std::string& path);
 std::string PdfText(const std::string& path);
 // The size of one page (1-based), as pdfinfo -f N -l N reports it.
 PdfInfo ReadPdfPageInfo(const std::string& path, int page);
+
+// A word as pdftotext -bbox finds it, with its box in points from its sheet's top left.
+struct PdfWord {
+  std::string text;
+  double x_min = 0;
+  double y_min = 0;
+  double x_max = 0;
+  double y_max = 0;
+};
+// Every word of the document, page after page; empty when pdftotext fails.
+std::vector<PdfWord> PdfWordBoxes(const std::string& path);
 
 }  // namespace catprint::testing

@@ -1,9 +1,13 @@
-// The set-up the printing tests share: a printer in memory with the printer device open, and the
-// small listing form most of them print on.
+// The set-up the printing tests share: a printer in memory with the printer device open, the
+// records a run prints (a catalogue, its settings and masks), and the small listing form most of
+// them print on.
 #pragma once
 
+#include "catalog/catalog.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
+#include "print/print_run.h"
+#include "screens/screen_questions.h"
 #include "settings/settings.h"
 #include "support/session.h"
 
@@ -16,19 +20,26 @@ class PrintSession : public Session {
     OpenPrinterDevice();
   }
 
+  // A run of the session's catalogue and settings, asking its questions on the screen.
+  PrintRun Run(PrintFlags flags = {}) {
+    return PrintRun(catalog, masks, settings, ScreenPrintQuestions(), flags);
+  }
+
   platform::HeadlessPrinter printer;
+  Catalog catalog;
+  SettingsRecord settings = DefaultSettings();
+  SettingsRecord masks = DefaultSettings();
 };
 
-// One column on a form of 50 characters by 66 lines, no insert: the name in columns 1-13, the
-// size in 15-21, the date and the comments starting at 23 and 32.
-inline void UseListingForm() {
-  Settings.CharsPerLine() = 50;
-  Settings.LinesPerForm() = 66;
-  Settings.Columns() = 1;
-  Settings.InsertPrint = false;
-  Settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
-  Settings.Width[1] = 13;
-  Settings.Width[2] = 7;
+// One column on a form of 50 characters by 66 lines: the name in columns 1-13, the size in
+// 15-21, the date and the comments starting at 23 and 32.
+inline void UseListingForm(SettingsRecord& settings) {
+  settings.CharsPerLine() = 50;
+  settings.LinesPerForm() = 66;
+  settings.Columns() = 1;
+  settings.StartCol = {0, 1, 15, 23, 32, 0, 0, 0};
+  settings.Width[1] = 13;
+  settings.Width[2] = 7;
 }
 
 }  // namespace catprint::testing

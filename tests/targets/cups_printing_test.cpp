@@ -9,7 +9,7 @@
 #include "browse/view_screen.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/pdf_tools.h"
 #include "support/private_cups.h"
@@ -28,6 +28,7 @@ class CupsPrinting : public testing::Session {
  protected:
   CupsPrinting() {
     testing::LoadCatalog(
+        catalog,
         {testing::Volume("GAMES:", 204800,
                          {testing::Folder("GAMES:", {testing::File("DOOM.EXE", 90112),
                                                      testing::File("CHESS.COM", 41230)})})});
@@ -40,15 +41,17 @@ class CupsPrinting : public testing::Session {
   }
 
   // Prints every volume (P, Y) on the target; the screen is left as the run left it.
-  void PrintAllTo(const std::string& target, std::initializer_list<int> after_yes = {}) {
-    printer_ = targets::OpenPrinter(target, render::PaperSize::kForm);
+  void PrintAllTo(const std::string& target, std::initializer_list<int> after_yes = {},
+                  render::PaperSize paper = render::PaperSize::kForm) {
+    printer_ = targets::OpenPrinter(target, paper);
     platform::InstallPrinterPort(*printer_);
     OpenPrinterDevice();
     console.Keys({'P', 'Y'});
     console.Keys(after_yes);
     console.Keys({kEsc});
     console.RecordScreens(true);
-    OpenView();
+    FindState find;
+    OpenView(catalog, find);
     EXPECT_EQ(console.ScriptLeft(), 0u);
   }
 
@@ -59,6 +62,7 @@ class CupsPrinting : public testing::Session {
     return false;
   }
 
+  Catalog catalog;
   std::unique_ptr<platform::PrinterPort> printer_;
 };
 
@@ -79,6 +83,27 @@ TEST_F(CupsPrinting, AListingArrivesAtTheQueueAsAPdf) {
     EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
   }
   EXPECT_FALSE(ShowedNotReady());
+}
+
+// On A4 the letter form shrinks to fit inside a quarter inch (18 points) on every side, so an
+// office printer's unprintable border cuts nothing off.
+TEST_F(CupsPrinting, OnFixedPaperTheFormStaysInsideTheMargin) {
+  if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Started()) << cups.Failure();
+  PrintAllTo("cups:" + cups.QueueName(), {}, render::PaperSize::kA4);
+  const std::string job = cups.WaitForCapturedJob();
+  ASSERT_FALSE(job.empty()) << cups.ErrorLog();
+  const testing::ScratchDir dir("catprint-cups-a4");
+  testing::PutFile(dir.PathOf("job.pdf"), job);
+  EXPECT_NEAR(testing::ReadPdfInfo(dir.PathOf("job.pdf")).width_pt, 595.3, 0.5);
+  const std::vector<testing::PdfWord> words = testing::PdfWordBoxes(dir.PathOf("job.pdf"));
+  ASSERT_FALSE(words.empty());
+  for (const testing::PdfWord& word : words) {
+    EXPECT_GE(word.x_min, 18 - 0.01) << word.text;
+    EXPECT_GE(word.y_min, 18 - 0.1) << word.text << ": the font's box reaches above the line";
+    EXPECT_LE(word.x_max, 595.3 - 18) << word.text;
+  }
 }
 
 TEST_F(CupsPrinting, AJobTheQueueRefusesIsADeviceWriteFault) {

@@ -11,7 +11,7 @@
 #include "browse/view_screen.h"
 #include "escp/dump.h"
 #include "escp/interpreter.h"
-#include "settings/settings.h"
+#include "settings/program_settings.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
 #include "support/scratch_dir.h"
@@ -42,11 +42,11 @@ std::vector<testing::TestEntry> Catalogue() {
 class Printouts : public testing::PrintSession {
  protected:
   Printouts() {
-    testing::LoadCatalog(Catalogue());
-    testing::UseListingForm();
+    testing::LoadCatalog(catalog, Catalogue());
+    testing::UseListingForm(Settings);
     Settings.Selected = {' ', '*', '*', '*', '*', '*', '*', '*'};
     Settings.Width[kOptComments] = 18;
-    ArcPrint = true;
+    Settings.ArcPrint = true;
     // Emphasized on for every volume: the set-up string travels with the listing.
     Settings.SetupString.length = 2;
     Settings.SetupString.bytes[0] = 27;
@@ -56,7 +56,8 @@ class Printouts : public testing::PrintSession {
   // The dump of what the printer put on paper for the keys typed on the view screen.
   std::string Printed(std::initializer_list<int> keys) {
     console.Keys(keys);
-    OpenView();
+    FindState find;
+    OpenView(catalog, find);
     EXPECT_EQ(console.ScriptLeft(), 0u);
     std::string dump;
     int pages = 0;

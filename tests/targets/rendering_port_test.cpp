@@ -38,8 +38,12 @@ class RecordingOutput : public PageOutput {
     return false;
   }
   void StartJob() override { log_.jobs.emplace_back(); }
-  void AddPage(const escp::Page& page) override { log_.jobs.back().push_back(page); }
+  std::uint8_t AddPage(const escp::Page& page) override {
+    log_.jobs.back().push_back(page);
+    return 0;
+  }
   std::uint8_t FinishJob() override { return 0; }
+  void AbandonJob() override {}
 
  private:
   Log& log_;
@@ -159,6 +163,71 @@ TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
   EXPECT_EQ(port->NotReadyReason(),
             "cannot create " + dir.PathOf("missing/out.pdf") + ": No such file or directory");
   port->EndJob();
+}
+
+TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
+  const std::string path = dir.PathOf("page.png");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  ASSERT_EQ(Job(*port, "1\f2\f"), 0);
+  const std::string first = FileText(dir.PathOf("page-1.png"));
+  platform::SetDiskSpaceForTesting(static_cast<long long>(first.size()) + 100);
+  EXPECT_EQ(Job(*port, "A\fB\fC\f"), platform::kStatusDiskFull);
+  platform::SetDiskSpaceForTesting(-1);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()),
+            (std::vector<std::string>{"page-1.png", "page-2.png"}))
+      << "nothing of the failed job, not even its images written so far";
+  EXPECT_EQ(FileText(dir.PathOf("page-1.png")), first);
+}
+
+// A job past the page limit fails as a device fault and writes nothing: the last printout stays.
+TEST_F(FileTargets, AJobPastThePageLimitWritesNothing) {
+  for (const char* name : {"out.pdf", "out.png", "out.txt"}) {
+    const ScratchDir files{"catprint-limit"};
+    const std::string path = files.PathOf(name);
+    RenderSettings settings;
+    settings.max_pages = 3;
+    RenderingPort port(name == std::string("out.pdf")   ? MakePdfFileOutput(path, settings.sheet)
+                       : name == std::string("out.png") ? MakePngFilesOutput(path, settings.sheet)
+                                                        : MakeDumpFileOutput(path),
+                       settings);
+    EXPECT_EQ(Job(port, "1\f2\f3\f"), 0) << name;
+    EXPECT_FALSE(port.LastJobTooLong());
+    const std::vector<std::string> kept = testing::DirectoryNames(files.Path());
+    EXPECT_EQ(kept.size(), name == std::string("out.png") ? 3u : 1u) << name;
+
+    // Past the limit the port takes no more bytes: a flood stops within a block.
+    port.BeginJob({14, 4});
+    const std::string flood(1 << 20, '\f');
+    std::size_t accepted = 0;
+    EXPECT_EQ(port.PrintBytes(reinterpret_cast<const std::uint8_t*>(flood.data()), flood.size(),
+                              accepted),
+              platform::kStatusWriteFault)
+        << name;
+    EXPECT_LT(accepted, flood.size()) << name;
+    EXPECT_EQ(port.EndJob(), platform::kStatusWriteFault) << name;
+    EXPECT_TRUE(port.LastJobTooLong()) << name;
+    EXPECT_EQ(testing::DirectoryNames(files.Path()), kept) << name;
+
+    EXPECT_EQ(Job(port, "4\f"), 0) << "the next job starts afresh: " << name;
+  }
+}
+
+TEST_F(FileTargets, ATextTargetHoldsTheDumpOfEachJob) {
+  const std::string path = dir.PathOf("out.txt");
+  RenderingPort port(MakeDumpFileOutput(path));
+  EXPECT_EQ(Job(port, "A\fB"), 0);
+  EXPECT_EQ(FileText(path), "page 1 420x216\n0 0 12 - |A|\npage 2 420x216\n0 0 12 - |B|\n");
+  EXPECT_EQ(Job(port, "\x1bM"), 0);
+  EXPECT_EQ(FileText(path).size(), 56u) << "a job without paper leaves the last dump";
+}
+
+TEST_F(FileTargets, TheCodePageOfTheSettingsPrints) {
+  const std::string path = dir.PathOf("out.txt");
+  RenderSettings settings;
+  settings.code_page = escp::CodePage::kKamenicky;
+  RenderingPort port(MakeDumpFileOutput(path), settings);
+  EXPECT_EQ(Job(port, "\x80\x87"), 0);
+  EXPECT_EQ(FileText(path), "page 1 420x216\n0 0 12 - |Čč|\n");
 }
 
 TEST_F(FileTargets, OtherTargetsStillGetTheRawBytes) {

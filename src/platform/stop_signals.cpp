@@ -1,0 +1,36 @@
+#include "platform/stop_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace catprint::platform {
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t stop_signal = 0;
+
+void RememberSignal(int sig) {
+  stop_signal = sig;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RememberSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
+}
+
+bool StopRequested() {
+  return stop_signal != 0;
+}
+
+void StopWithSignal() {
+  const int sig = stop_signal != 0 ? stop_signal : SIGTERM;
+  signal(sig, SIG_DFL);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+}  // namespace catprint::platform
