@@ -27,17 +27,18 @@ class CsvWriter : public ExportWriter {
     // The volume's and the folder's fields are made once for all their entries.
     if (&item.volume != volume_of_) {
       volume_of_ = &item.volume;
-      volume_ = FieldOf(item.volume.Name.View());
+      Make(volume_, item.volume.Name.View());
     }
     Append(out, volume_);
     out += ',';
-    name_ = FieldOf(item.entry.Name.View());
+    Make(name_, item.entry.Name.View());
     if (item.kind == EntryKind::kVolume || item.stray) {
-      Append(out, FieldOf(item.Path(path_)));
+      Make(path_field_, item.Path(path_));
+      Append(out, path_field_);
     } else {
       if (item.entry.parent != folder_of_) {
         folder_of_ = item.entry.parent;
-        folder_ = FieldOf(item.folder_path);
+        Make(folder_, item.folder_path);
       }
       const bool quoted = folder_.quoted || name_.quoted;
       if (quoted) out += '"';
@@ -67,10 +68,10 @@ class CsvWriter : public ExportWriter {
   }
 
  private:
-  Field FieldOf(std::string_view cp437) const {
-    Field field;
+  // The field's text made again in place, so its room is kept from row to row.
+  void Make(Field& field, std::string_view cp437) const {
+    field.text.clear();
     field.quoted = AppendText(field.text, cp437, escapes_);
-    return field;
   }
 
   static void Append(std::string& out, const Field& field) {
@@ -90,6 +91,7 @@ class CsvWriter : public ExportWriter {
   EntryHandle folder_of_ = 0;
   Field folder_;
   Field name_;
+  Field path_field_;
 };
 
 }  // namespace

@@ -16,10 +16,9 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-void AppendDigits(std::string& out, int value, int width) {
-  char digits[4];
-  for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
-  out.append(digits, static_cast<std::size_t>(width));
+// value in width decimal digits at to.
+void PutDigits(char* to, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) to[i] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -91,14 +90,11 @@ bool IsDate(std::uint16_t dos_date) {
 
 void AppendDate(std::string& out, std::uint16_t dos_date) {
   if (!IsDate(dos_date)) return;
-  const int year = 1980 + (dos_date >> 9);
-  const int month = (dos_date >> 5) & 0x0F;
-  const int day = dos_date & 0x1F;
-  AppendDigits(out, year, 4);
-  out += '-';
-  AppendDigits(out, month, 2);
-  out += '-';
-  AppendDigits(out, day, 2);
+  char text[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
+  PutDigits(text, 1980 + (dos_date >> 9), 4);
+  PutDigits(text + 5, (dos_date >> 5) & 0x0F, 2);
+  PutDigits(text + 8, dos_date & 0x1F, 2);
+  out.append(text, sizeof text);
 }
 
 void AppendSize(std::string& out, double size) {

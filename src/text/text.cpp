@@ -39,8 +39,11 @@ void AppendWholeNumber(std::string& out, double value) {
     out += value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
     return;
   }
-  // Halves round away from zero, as the catalogue program's own number output does.
-  const double rounded = std::round(value);
+  // Halves round away from zero, as the catalogue program's own number output does; a size is
+  // nearly always whole already.
+  const bool whole =
+      std::fabs(value) < 0x1p63 && value == static_cast<double>(static_cast<std::int64_t>(value));
+  const double rounded = whole ? value : std::round(value);
   // A whole number within 64 bits has the same digits through to_chars, at a fraction of the
   // cost of printf's exact decimal expansion, which the larger ones still take.
   if (std::fabs(rounded) < 0x1p63) {
