@@ -5,7 +5,8 @@
 #                   catalogue as every command does, then stops with status 2),
 #   --find of a name that is in no volume (the whole search, nothing printed),
 #   --find '*.ARC' (about 3 % of the entries printed),
-#   --export csv, json, text and html to /dev/null, and csv to a file,
+#   --export csv, json, text and html to /dev/null, csv into a file through standard output
+#   and csv with --output (which also syncs the file to the disk before it renames it),
 # and each figure is the median over the runs of its time divided by that run's load. Peak RSS
 # of the load and of each export, from /usr/bin/time.
 #
@@ -24,27 +25,30 @@ enter_bench_catalog "$entries"
 cat BENCH.CAT >/dev/null  # into the page cache
 catprint=$build/catprint
 
-names=(load find_none find_arc csv json text html csv_file)
+names=(load find_none find_arc csv json text html csv_to_file csv_output)
 command_of() {
   case $1 in
     load) echo "--print label --volume NO-SUCH-VOLUME --printer /dev/null" ;;
     find_none) echo "--find NO-SUCH.ZIP" ;;
     find_arc) echo "--find *.ARC" ;;
-    csv_file) echo "--export csv --output out.csv" ;;
+    csv_to_file) echo "--export csv" ;;
+    csv_output) echo "--export csv --output out.csv" ;;
     *) echo "--export $1" ;;
   esac
 }
 # One timed run in microseconds; the output goes to /dev/null unless the command names a file.
 time_us() {
-  local start end args
+  local start end args out=/dev/null
   read -ra args <<<"$(command_of "$1")"
+  [[ $1 == csv_to_file ]] && out=out.csv
   start=$(date +%s%N)
-  "$catprint" "${args[@]}" BENCH.CAT >/dev/null 2>&1 </dev/null || true
+  "$catprint" "${args[@]}" BENCH.CAT >"$out" 2>/dev/null </dev/null || true
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
 
 for name in "${names[@]}"; do time_us "$name" >/dev/null; done  # warm up
+# shellcheck disable=SC2154  # work is made by enter_bench_catalog
 times=$work/times
 for ((run = 0; run < runs; run++)); do
   line=""
@@ -84,11 +88,11 @@ END {
   n = split(names, name, " ")
   split(rss, peak, " ")
   bytes["csv"] = csv_b; bytes["json"] = json_b; bytes["text"] = text_b; bytes["html"] = html_b
-  bytes["csv_file"] = csv_b
+  bytes["csv_to_file"] = csv_b; bytes["csv_output"] = csv_b
   printf "catalogue %d entries, %.1f MB; %d runs, medians\n", entries, file_bytes / 1e6, runs
   for (i = 1; i <= n; i++) {
     for (r = 1; r <= NR; r++) { ms[r] = t[r, i] / 1000; ratio[r] = t[r, i] / t[r, 1] }
-    line = sprintf("%-10s %8.1f ms", name[i], median(ms, NR))
+    line = sprintf("%-12s %8.1f ms", name[i], median(ms, NR))
     if (i > 1) line = line sprintf("  %5.2f x the load", median(ratio, NR))
     if (name[i] in bytes) line = line sprintf("  (%.1f MB out)", bytes[name[i]] / 1e6)
     if (name[i] == "find_arc") line = line sprintf("  (%d lines out)", matches)
