@@ -28,24 +28,23 @@ std::string ProgressText(int done, int volumes, std::uint64_t bytes, double seco
 
 // Writes the catalogue to the sink, with the progress line; false when it failed or a signal
 // stopped it.
-bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, OutputSink& sink,
+template <typename Sink>
+bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sink& sink,
                        bool to_terminal) {
   // The progress would run into the export itself on the same terminal.
   ProgressLine progress(platform::StandardErrorIsTerminal() && !to_terminal, kProgressAfter);
-  WriteBehindSink behind(sink);
   int shown_done = 0, shown_volumes = 0;
-  const bool made = WriteExport(
-      request.format, *catalog.CatalogRoot, request.catalog, behind, [&](int done, int volumes) {
+  const bool written = WriteExport(
+      request.format, *catalog.CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
         shown_done = done;
         shown_volumes = volumes;
         if (progress.Due()) {
-          progress.Show(ProgressText(done, volumes, behind.Bytes(), progress.Seconds()));
+          progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
         }
         return !platform::StopRequested();
       });
-  const bool written = behind.Finish();
-  progress.End(ProgressText(shown_done, shown_volumes, behind.Bytes(), progress.Seconds()));
-  return made && written;
+  progress.End(ProgressText(shown_done, shown_volumes, sink.Bytes(), progress.Seconds()));
+  return written;
 }
 
 }  // namespace
