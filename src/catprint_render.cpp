@@ -21,6 +21,7 @@
 #include "platform/command_options.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
+#include "render/paper_size.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
 #include "targets/open_printer.h"
@@ -67,16 +68,6 @@ std::optional<platform::FormSize> ParseForm(std::string_view text) {
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
-std::optional<double> ParseMargin(std::string_view text) {
-  double inches = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, inches);
-  if (error != std::errc{} || stop != end || !(inches >= 0 && inches <= render::kMaxMarginInches)) {
-    return std::nullopt;
-  }
-  return inches;
-}
-
 std::optional<int> ParsePageLimit(std::string_view text) {
   int pages = 0;
   const char* end = text.data() + text.size();
@@ -107,7 +98,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
            "(the form inside a margin of a fixed sheet, shrunk to fit)",
            StoreParsed(into.settings.sheet.paper, render::ParsePaperSize, "form, a4 or letter")},
           {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
-           StoreParsed(into.settings.sheet.margin, ParseMargin, "inches from 0 to 2")},
+           StoreParsed(into.settings.sheet.margin, render::ParseMargin, "inches from 0 to 2")},
           {"--codepage", "CP",
            "the characters of bytes 128-255: 437 (default), 850, 852, 866\n"
            "or kamenicky",

@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
     StandardOutputSink out;
     return RunFind(*options.find, out);
   }
+  targets::RenderSettings rendering(options.paper);
+  rendering.sheet.margin = options.margin;
   std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(
-      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), options.paper);
+      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), rendering);
   platform::InstallPrinterPort(*printer);
 
   if (options.batch) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/install_paths.h"
+#include "render/paper_size.h"
 #include "screens/find.h"
 
 namespace catprint {
@@ -127,6 +128,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
            "the form size of the run), a4 or letter (the form at its top left)",
            StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
+          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           StoreParsed(options.margin, render::ParseMargin, "inches from 0 to 2")},
           {"--defaults", "FILE",
            "the defaults to start with and to save with W, instead of\n"
            "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"

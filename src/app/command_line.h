@@ -49,6 +49,8 @@ struct CommandLine {
   std::optional<std::string> defaults;
   // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
   render::PaperSize paper = render::PaperSize::kForm;
+  // The margin of an a4 or letter sheet, inches.
+  double margin = render::kDefaultMarginInches;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string>
 
 namespace catprint::render {
@@ -23,6 +24,16 @@ std::optional<PaperSize> ParsePaperSize(std::string_view text) {
   if (lower == "a4") return PaperSize::kA4;
   if (lower == "letter") return PaperSize::kLetter;
   return std::nullopt;
+}
+
+std::optional<double> ParseMargin(std::string_view text) {
+  double inches = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, inches);
+  if (error != std::errc{} || stop != end || !(inches >= 0 && inches <= kMaxMarginInches)) {
+    return std::nullopt;
+  }
+  return inches;
 }
 
 Placement PlacementOf(const escp::Page& page, const SheetLayout& layout) {

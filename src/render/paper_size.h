@@ -1,6 +1,9 @@
 // Where each page lies on its sheet.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "escp/page.h"
 #include "render/render.h"
 
@@ -26,5 +29,8 @@ struct Placement {
 // stream left without a size still makes a sheet, and at most 200 inches, the largest page
 // PDF readers take.
 Placement PlacementOf(const escp::Page& page, const SheetLayout& layout);
+
+// The margin of a fixed sheet in inches, 0 to kMaxMarginInches ("0.25").
+std::optional<double> ParseMargin(std::string_view text);
 
 }  // namespace catprint::render

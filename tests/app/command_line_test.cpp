@@ -20,6 +20,10 @@ TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   EXPECT_EQ(ParseCommandLine({"--paper", "A4"}).options.paper, render::PaperSize::kA4);
   EXPECT_EQ(ParseCommandLine({"--paper=letter"}).options.paper, render::PaperSize::kLetter);
   EXPECT_EQ(ParseCommandLine({}).options.paper, render::PaperSize::kForm);
+  EXPECT_EQ(ParseCommandLine({}).options.margin, render::kDefaultMarginInches);
+  EXPECT_EQ(ParseCommandLine({"--margin=0"}).options.margin, 0);
+  EXPECT_EQ(ParseCommandLine({"--margin", "2.5"}).parsed.outcome,
+            platform::ParseOutcome::kUsageError);
   EXPECT_EQ(ParseCommandLine({"--defaults", "forms/label.def"}).options.defaults,
             "forms/label.def");
   EXPECT_EQ(ParseCommandLine({"--help"}).parsed.outcome, platform::ParseOutcome::kHelp);

@@ -34,6 +34,19 @@ batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer
 unchecked=""
 if command -v pdfinfo >/dev/null; then
   pdfinfo label.pdf | grep -q "^Page size: *198 x 198 pts" || fail "the label is not 2 3/4 inches square"
+  # On A4 the label sits inside the margin --margin gives: nothing left of or above it.
+  least_x_and_y() {
+    pdftotext -bbox "$1" - | sed -n 's/.*<word xMin="\([-0-9.]*\)" yMin="\([-0-9.]*\)".*/\1 \2/p' |
+      awk 'NR == 1 || $1 < x { x = $1 } NR == 1 || $2 < y { y = $2 } END { print x, y }'
+  }
+  for margin in 0 1; do
+    batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --paper a4 \
+      --margin "$margin" --printer "label-$margin.pdf" SAMPLE.CAT
+  done
+  shift=$(awk -v a="$(least_x_and_y label-0.pdf)" -v b="$(least_x_and_y label-1.pdf)" 'BEGIN {
+    split(a, zero, " "); split(b, one, " "); print one[1] - zero[1], one[2] - zero[2] }')
+  awk -v s="$shift" 'BEGIN { split(s, d, " "); exit !(d[1] > 71.9 && d[1] < 72.1 && d[2] > 71.9 && d[2] < 72.1) }' ||
+    fail "--margin 1 moved the label by $shift points, not 72 72"
 else
   unchecked="the label's size: pdfinfo is not installed (Debian package poppler-utils)"
 fi

@@ -59,7 +59,7 @@ offers() {
 }
 
 offers "catprint --p" "--page-header --paper --print --printer"
-offers "catprint --" "--memory --printer --paper --defaults --print --volume --page-header --wait
+offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --find --comment --free --export --output --help --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text"
