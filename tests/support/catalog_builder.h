@@ -36,5 +36,7 @@ TestEntry Dir(std::string name, std::uint16_t date = DosDate(1990, 3, 7));
 // Replaces the catalogue's tree with the given volumes (NewCatalog, then the entries); returns
 // the root.
 CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes);
+// The same volumes as a catalogue file holds them, lines ending in CR LF.
+std::string CatalogFileText(const std::vector<TestEntry>& volumes);
 
 }  // namespace catprint::testing
