@@ -15,11 +15,7 @@ runs=${3:-5}
 # shellcheck source=bench/bench_lib.sh
 source "$root/bench/bench_lib.sh"
 build_if_missing catprint tools/make_catalog
-build=$(cd "$build" && pwd)  # the runs below happen in a directory of their own
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-"$build/tools/make_catalog" --entries "$entries" BENCH.CAT 2>/dev/null
+enter_bench_catalog "$entries"
 form=$root/share/catprint/forms/listing-letter.def
 
 # Every run writes its output afresh; catprint's messages are not part of the figure.

@@ -36,3 +36,13 @@ warm_best_ms() {
   "$@" >/dev/null </dev/null
   best_ms "$@"
 }
+
+# Makes the synthetic catalogue of $1 entries as BENCH.CAT in a temporary directory of its own
+# ($work, removed at exit) and goes there; $build becomes an absolute path first.
+enter_bench_catalog() {
+  build=$(cd "$build" && pwd)
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work" || exit 1
+  "$build/tools/make_catalog" --entries "$1" BENCH.CAT 2>/dev/null
+}

@@ -1,5 +1,5 @@
 // catprint: prints disk catalogues, full screen in a terminal, or from the command line with
-// --print.
+// --print; searches them with --find and exports them with --export.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +7,9 @@
 
 #include "app/batch_print.h"
 #include "app/command_line.h"
+#include "app/export_command.h"
+#include "app/find_command.h"
+#include "app/output_sinks.h"
 #include "app/startup.h"
 #include "platform/batch_console.h"
 #include "platform/child_processes.h"
@@ -36,6 +39,14 @@ int main(int argc, char** argv) {
     }
   }
   platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
+  if (options.find || options.export_request) {
+    // No terminal and no printer: the catalogue in, text out.
+    platform::BatchConsole console;
+    platform::InstallConsole(console);
+    if (options.export_request) return RunExport(*options.export_request);
+    StandardOutputSink out;
+    return RunFind(*options.find, out);
+  }
   targets::RenderSettings rendering(options.paper);
   rendering.sheet.margin = options.margin;
   std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <thread>
 
+#include "app/command_messages.h"
+#include "app/load_catalogue.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
-#include "platform/io_result.h"
 #include "platform/printer_port.h"
-#include "platform/text_file.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
 #include "print/print_questions.h"
@@ -27,11 +27,6 @@ namespace catprint {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void Say(std::string_view message) {
-  message = message.substr(0, message.find_last_not_of(' ') + 1);
-  std::fprintf(stderr, "catprint: %.*s\n", static_cast<int>(message.size()), message.data());
-}
 
 // The questions of the run, answered without anyone to ask: no key is ever typed, a printer
 // that is not ready is tried again for the time allowed, and every message is a line on
@@ -116,25 +111,6 @@ class BatchQuestions : public PrintQuestions {
   bool failed_ = false;
 };
 
-// Loads the catalogue as the Read dialog does with its default name; the reason it failed, or
-// nothing. The load's reports show nothing: its outcome is the message.
-std::optional<std::string> LoadCatalogue(Catalog& catalog) {
-  CatalogReports silent;
-  NewCatalog(catalog, silent);
-  const std::string& name = catalog.CurrentCatalogName;
-  platform::TextReader file;
-  if (!file.Open(name)) {
-    return "cannot read the catalogue " + name + ": " +
-           std::string(IOErrorMessage(platform::TakeIoResult()));
-  }
-  const ReadOutcome outcome = ReadCatalog(catalog.CatalogRoot, file, silent);
-  file.Close();
-  platform::TakeIoResult();
-  if (outcome.OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + name;
-  if (outcome.ReadError) return "the catalogue " + name + " is damaged: it cannot be read";
-  return std::nullopt;
-}
-
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return UpperCase(a) == UpperCase(b);
 }
@@ -167,7 +143,7 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   Catalog catalog;
   CatalogReports silent;
   LoadStartUpState(catalog_name, Settings, catalog, silent);
-  if (const auto failure = LoadCatalogue(catalog)) {
+  if (const auto failure = LoadCatalogue(catalog, catalog.CurrentCatalogName)) {
     Say(*failure);
     return kBatchFailed;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
+#include "screens/find.h"
 
 namespace catprint {
 
@@ -36,6 +37,13 @@ std::optional<bool> ParseOnOff(std::string_view text) {
   if (text == "on") return true;
   if (text == "off") return false;
   return std::nullopt;
+}
+
+// A number of bytes as the Find command's free-space prompt reads one, not below 0.
+std::optional<double> ParseFreeBytes(std::string_view text) {
+  double value = 0;
+  if (!ParseFreeSpace(text, value) || value < 0) return std::nullopt;
+  return value;
 }
 
 // A printer target: a |COMMAND needs a command.
@@ -68,61 +76,118 @@ struct Parsing {
   std::optional<std::string> volume;
   std::optional<bool> page_header;
   std::optional<int> wait_seconds;
+  std::optional<std::string> find_pattern;
+  std::optional<std::string> comment;
+  std::optional<double> free_bytes;
+  std::optional<ExportFormat> export_format;
+  std::optional<std::string> output;
 };
+
+// The names of all options, --help and --version included.
+const std::vector<std::string>& OptionNames();
+
+// A pattern is never one of the options: "--find --comment games" has left the pattern out.
+platform::TakeOption TakePattern(Parsing& into) {
+  return [&into](const std::string& value) -> std::string {
+    for (const std::string& name : OptionNames()) {
+      if (value == name || value.starts_with(name + "=")) {
+        return "needs a PATTERN before '" + name + "' ('*' matches every name)";
+      }
+    }
+    into.find_pattern = value;
+    return {};
+  };
+}
 
 platform::CommandSyntax Syntax(Parsing& into) {
   using platform::StoreParsed;
   using platform::StoreText;
   CommandLine& options = into.options;
-  return {"catprint",
-          {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-           "                [CATALOG]",
-           "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
-           "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-           "                CATALOG"},
-          {{"CATALOG", "catalogue file to load (default TARVO.CAT)"}},
-          {
-              {"--memory", "BYTES",
-               "memory budget for the catalogue, 0 to 4294967295\n"
-               "(default: the memory available at start-up)",
-               StoreParsed(options.memory, ParseBytes, "a number from 0 to 4294967295")},
-              {"--printer", "TARGET",
-               "where printed output goes: a file (default LPT1.PRN, appended),\n"
-               "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
-               "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
-               "or cups: (each job rendered and sent to CUPS)",
-               StorePrinterTarget(options.printer)},
-              {"--paper", "SIZE",
-               "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
-               "the form size of the run), a4 or letter (the form at its top left)",
-               StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
-              {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
-               StoreParsed(options.margin, render::ParseMargin, "inches from 0 to 2")},
-              {"--defaults", "FILE",
-               "the defaults to start with and to save with W, instead of\n"
-               "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
-               "label-3.5.def, label-5.25.def, insert-5x5.def) in\n" +
-                   platform::FormsFolder(),
-               StoreText(options.defaults)},
-              {"--print", "WHAT",
-               "print without the screen, then exit; WHAT is listing (every\n"
-               "volume, from --volume on), volume, labels (every volume's, from\n"
-               "--volume on), label or insert (of --volume)",
-               OneMode(into.mode, "--print",
-                       StoreParsed(into.command, PrintCommandNamed,
-                                   "listing, volume, labels, label or insert"))},
-              {"--volume", "NAME", "the volume to print, by its name in any case",
-               StoreText(into.volume)},
-              {"--page-header", "on|off", "page headers, instead of the saved setting",
-               StoreParsed(into.page_header, ParseOnOff, "on or off")},
-              {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
-               StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
-          },
-          "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-          "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-          "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-          "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
-          "the print command with it.\n"};
+  return {
+      "catprint",
+      {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
+       "                [CATALOG]",
+       "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
+       "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
+       "                CATALOG",
+       "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
+       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+      {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
+      {
+          {"--memory", "BYTES",
+           "memory budget for the catalogue, 0 to 4294967295\n"
+           "(default: the memory available at start-up)",
+           StoreParsed(options.memory, ParseBytes, "a number from 0 to 4294967295")},
+          {"--printer", "TARGET",
+           "where printed output goes: a file (default LPT1.PRN, appended),\n"
+           "a printer device such as /dev/usb/lp0, a FIFO, or |COMMAND;\n"
+           "FILE.pdf or FILE.png (each job rendered to pages), cups:QUEUE\n"
+           "or cups: (each job rendered and sent to CUPS)",
+           StorePrinterTarget(options.printer)},
+          {"--paper", "SIZE",
+           "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
+           "the form size of the run), a4 or letter (the form at its top left)",
+           StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
+          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           StoreParsed(options.margin, render::ParseMargin, "inches from 0 to 2")},
+          {"--defaults", "FILE",
+           "the defaults to start with and to save with W, instead of\n"
+           "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
+           "label-3.5.def, label-5.25.def, insert-5x5.def) in\n" +
+               platform::FormsFolder(),
+           StoreText(options.defaults)},
+          {"--print", "WHAT",
+           "print without the screen, then exit; WHAT is listing (every\n"
+           "volume, from --volume on), volume, labels (every volume's, from\n"
+           "--volume on), label or insert (of --volume)",
+           OneMode(into.mode, "--print",
+                   StoreParsed(into.command, PrintCommandNamed,
+                               "listing, volume, labels, label or insert"))},
+          {"--volume", "NAME", "the volume to print, by its name in any case",
+           StoreText(into.volume)},
+          {"--page-header", "on|off", "page headers, instead of the saved setting",
+           StoreParsed(into.page_header, ParseOnOff, "on or off")},
+          {"--wait", "SECONDS", "how long to wait for a printer that is not ready (default 0)",
+           StoreParsed(into.wait_seconds, ParseSeconds, "seconds, 0 to 86400")},
+          {"--find", "PATTERN",
+           "search the catalogues without the screen, then exit: a line for\n"
+           "each volume, folder, file, archive or member whose name matches\n"
+           "(* and ? as in the view screen's Find, letters in any case;\n"
+           "'*' for every name): path, size, date and comment, separated\n"
+           "by tabs, after the catalogue's name when there are several",
+           OneMode(into.mode, "--find", TakePattern(into))},
+          {"--comment", "TEXT", "with --find: only entries whose comment holds TEXT (any case)",
+           StoreText(into.comment)},
+          {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
+           StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
+          {"--export", "FORMAT",
+           "write the whole catalogue to standard output, then exit: csv,\n"
+           "json, html (a page for a browser) or text (an indented tree)",
+           OneMode(into.mode, "--export",
+                   StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
+          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+           StoreText(into.output)},
+      },
+      "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
+      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
+      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
+      "the print command with it.\n"
+      "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
+      "catalogue that cannot be read or output that cannot be written.\n"
+      "Exit status of --export: 0 written; 1 the output could not be written (an\n"
+      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+}
+
+const std::vector<std::string>& OptionNames() {
+  static const std::vector<std::string> names = [] {
+    Parsing unused;
+    std::vector<std::string> all;
+    for (const platform::Option& option : Syntax(unused).options) all.push_back(option.name);
+    all.insert(all.end(), {"--help", "--version"});
+    return all;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -145,6 +210,24 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (parsed.outcome != platform::ParseOutcome::kRun) return result;
   CommandLine& options = into.options;
   if (!parsed.operands.empty()) options.catalog = parsed.operands.front();
+  if (!into.find_pattern && (into.comment || into.free_bytes)) {
+    parsed.Refuse("--comment and --free go with --find");
+  }
+  if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.find_pattern) {
+    if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
+    options.find =
+        FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
+  }
+  if (into.export_format) {
+    if (parsed.operands.size() != 1) {
+      parsed.Refuse(parsed.operands.empty() ? "--export needs a CATALOG"
+                                            : "--export takes one CATALOG, not " +
+                                                  std::to_string(parsed.operands.size()));
+    }
+    options.export_request =
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+  }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {
       parsed.Refuse("--volume, --page-header and --wait go with --print");

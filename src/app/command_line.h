@@ -1,5 +1,7 @@
 // The command line: catprint [OPTION]... [CATALOG], and for printing without the screen
-// catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG.
+// catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG;
+// for searching catprint --find PATTERN [--comment TEXT] [--free BYTES] CATALOG..., and for
+// exporting catprint --export FORMAT [--output FILE] CATALOG.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "export/exports.h"
+#include "export/search.h"
 #include "platform/command_options.h"
 #include "print/print_commands.h"
 #include "render/render.h"
@@ -24,6 +28,20 @@ struct BatchPrint {
   int wait_seconds = 0;
 };
 
+// catprint --find: the search of one or more catalogues without the screen.
+struct FindRequest {
+  FindQuery query;
+  std::vector<std::string> catalogs;
+};
+
+// catprint --export: the whole catalogue for other programs.
+struct ExportRequest {
+  ExportFormat format = ExportFormat::kCsv;
+  // The file to replace whole; standard output without it.
+  std::optional<std::string> output;
+  std::string catalog;
+};
+
 struct CommandLine {
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
@@ -36,6 +54,8 @@ struct CommandLine {
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;
+  std::optional<FindRequest> find;
+  std::optional<ExportRequest> export_request;
 };
 
 struct CommandLineResult {

@@ -31,11 +31,6 @@ void DrawFixedLines() {
   WritePrompt(67, 24, "<ESC> to exit");
 }
 
-// Directories open, and so do archives.
-bool Opens(const CatalogEntry& entry) {
-  return (entry.Attr & kDirectoryBit) != 0 || MentionsArchive(entry.Name.View());
-}
-
 // Shows the visible children of parent in a nested window. False when the list did not fit.
 bool RunNested(const Catalog& catalog, FindState& find, const CatalogEntry* parent, int depth,
                std::int32_t& selection) {
@@ -96,7 +91,7 @@ void ViewScreen(const Catalog& catalog, FindState& find, const EntryList& list, 
     }
     switch (key) {
       case 'D':
-        if (current != nullptr && selection > 0 && Opens(*current) && depth < kMaxViewDepth) {
+        if (current != nullptr && selection > 0 && OpensFolder(*current) && depth < kMaxViewDepth) {
           OpenFolder(catalog, find, *current, depth, selection);
         }
         break;

@@ -41,13 +41,20 @@ inline constexpr std::size_t kFolderPathCapacity = 255;
 // path's last part) holds ".ARC", as the cataloguing program writes ARC archives, or ends in the
 // extension of one of the archivers that followed ARC.
 inline bool MentionsArchive(std::string_view text) {
-  if (text.find(".ARC") != std::string_view::npos) return true;
-  const std::size_t name = text.rfind('\\');
-  const std::size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos || (name != std::string_view::npos && dot < name)) {
-    return false;
+  // Every entry of a walk asks, so the test reads few bytes and hardly branches: ".ARC" four
+  // bytes at a time, then back from the end to the last dot of the last part.
+  std::uint32_t arc;
+  std::memcpy(&arc, ".ARC", 4);
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+    std::uint32_t window;
+    std::memcpy(&window, text.data() + i, 4);
+    if (window == arc) return true;
   }
-  const std::string_view extension = text.substr(dot + 1);
+  std::size_t dot = text.size();
+  while (dot > 0 && text[dot - 1] != '.' && text[dot - 1] != '\\') --dot;
+  if (dot == 0 || text[dot - 1] != '.') return false;
+  const std::string_view extension = text.substr(dot);
+  if (extension.size() != 2 && extension.size() != 3) return false;
   for (const std::string_view archiver :
        {"ZIP", "LZH", "LHA", "ARJ", "ZOO", "PAK", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
     if (extension == archiver) return true;

@@ -5,6 +5,7 @@
 #include "catalog/folder_index.h"
 #include "masks/masks.h"
 #include "platform/memory.h"
+#include "text/text.h"
 
 namespace catprint {
 
@@ -53,6 +54,10 @@ void FreeEntryList(EntryList* list) {
   if (list == nullptr) return;
   platform::GiveMemory(list->charged);
   delete list;
+}
+
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text) {
+  return entry.HasComment() && FindSubstring(UpperCase(entry.CommentText()), upper_text) >= 0;
 }
 
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name) {

@@ -40,6 +40,19 @@ EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const Sett
 // Releases the list and gives its memory back; null is ignored.
 void FreeEntryList(EntryList* list);
 
+// Directories open a folder of their own, and so do archives; archive_name is MentionsArchive
+// of the entry's name, for a caller that has it already.
+inline bool OpensFolder(const CatalogEntry& entry, bool archive_name) {
+  return (entry.Attr & kDirectoryBit) != 0 || archive_name;
+}
+inline bool OpensFolder(const CatalogEntry& entry) {
+  return OpensFolder(entry, MentionsArchive(entry.Name.View()));
+}
+
+// The comment search's test of one entry: it has a comment that holds text (already in upper
+// case) once the comment is upper-cased too. An empty text is held by no comment.
+bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text);
+
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
 // The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
 // the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder

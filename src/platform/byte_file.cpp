@@ -112,6 +112,10 @@ bool StandardOutputIsTerminal() {
   return ::isatty(STDOUT_FILENO) == 1;
 }
 
+bool StandardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
+
 bool CanReadFile(const std::string& path, std::string& reason) {
   struct stat info {};
   const int fd = OpenRegularFile(path, info, reason);

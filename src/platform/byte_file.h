@@ -22,6 +22,7 @@ bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
 // Writes bytes to standard output; false when it fails.
 bool WriteStandardOutput(std::string_view bytes);
 bool StandardOutputIsTerminal();
+bool StandardErrorIsTerminal();
 // True when the file can be opened for reading and is a regular one; else false, with the reason.
 bool CanReadFile(const std::string& path, std::string& reason);
 // Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).

@@ -88,4 +88,50 @@ void AppendCp437Utf8(std::string& out, std::uint8_t code) {
   }
 }
 
+int Utf8ContinuationCount(unsigned char lead) {
+  if (lead < 0x80) return 0;
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return -1;
+}
+
+bool IsUtf8CodePoint(long cp, int more) {
+  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  return cp >= kSmallest[more] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+long DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
+  length = 1;
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  const int more = Utf8ContinuationCount(lead);
+  if (more <= 0) return more == 0 ? lead : -1;
+  if (pos + static_cast<std::size_t>(more) >= text.size()) return -1;
+  long cp = lead & (0x3F >> more);
+  for (int k = 1; k <= more; ++k) {
+    const auto byte = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(k)]);
+    if ((byte & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (byte & 0x3F);
+  }
+  if (!IsUtf8CodePoint(cp, more)) return -1;
+  length = static_cast<std::size_t>(more) + 1;
+  return cp;
+}
+
+std::optional<std::string> Utf8ToCp437(std::string_view text) {
+  std::string bytes;
+  for (std::size_t pos = 0, length = 0; pos < text.size(); pos += length) {
+    const long cp = DecodeUtf8(text, pos, length);
+    if (cp < 0) return std::string(text);
+    if (cp < 0x80) {
+      bytes += static_cast<char>(cp);
+      continue;
+    }
+    const auto code = UnicodeToCp437(static_cast<char32_t>(cp));
+    if (!code) return std::nullopt;
+    bytes += static_cast<char>(*code);
+  }
+  return bytes;
+}
+
 }  // namespace catprint::platform

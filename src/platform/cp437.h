@@ -52,6 +52,18 @@ char Cp437Ascii(std::uint8_t code);
 // printout sees.
 void AppendCp437Utf8(std::string& out, std::uint8_t code);
 
+// The bytes of the UTF-8 sequence a lead byte starts beyond itself, or -1 when it starts none.
+int Utf8ContinuationCount(unsigned char lead);
+// Whether a lead and `more` continuation bytes may stand for cp: not overlong, no surrogate,
+// nothing past U+10FFFF.
+bool IsUtf8CodePoint(long cp, int more);
+// The code point of the UTF-8 sequence at text[pos], and its length in bytes; -1 (length 1) when
+// no valid sequence starts there: overlong forms, surrogates and values past U+10FFFF included.
+long DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length);
+// Text typed in UTF-8 as the PC bytes that hold it; text that is no UTF-8 is taken as PC bytes
+// already. None when it holds a character the PC set has no code for.
+std::optional<std::string> Utf8ToCp437(std::string_view text);
+
 }  // namespace catprint::platform
 
 // Screen texts are written in the source as they look, "┌──┐"_cp437, and stored as the PC bytes

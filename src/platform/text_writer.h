@@ -32,6 +32,8 @@ class TextWriter {
 
   bool IsOpen() const { return fd_ >= 0; }
   bool Failed() const { return error_ != 0; }
+  // The errno of the first failure, 0 when none, for a message that says why.
+  int ErrorNumber() const { return error_; }
 
  private:
   void Fail(int err);

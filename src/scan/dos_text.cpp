@@ -7,50 +7,16 @@
 namespace catprint::scan {
 namespace {
 
-// The bytes of the sequence a lead byte starts beyond itself, or -1 when it starts none.
-int ContinuationCount(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
-}
-
 bool AllAscii(const char* eight_bytes) {
   std::uint64_t bytes;
   std::memcpy(&bytes, eight_bytes, 8);
   return (bytes & 0x8080808080808080u) == 0;
 }
 
-// Whether a sequence of a lead and more continuation bytes may stand for cp: not overlong, no
-// surrogate, nothing past U+10FFFF.
-bool IsCodePoint(long cp, int more) {
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  return cp >= kSmallest[more] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-}
-
-// The code point at text[pos], or -1 when no valid UTF-8 sequence starts there.
-long DecodeAt(std::string_view text, std::size_t pos, std::size_t& length) {
-  length = 1;
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const int more = ContinuationCount(lead);
-  if (more <= 0) return more == 0 ? lead : -1;
-  if (pos + static_cast<std::size_t>(more) >= text.size()) return -1;
-  long cp = lead & (0x3F >> more);
-  for (int k = 1; k <= more; ++k) {
-    const auto byte = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(k)]);
-    if ((byte & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (byte & 0x3F);
-  }
-  if (!IsCodePoint(cp, more)) return -1;
-  length = static_cast<std::size_t>(more) + 1;
-  return cp;
-}
-
 }  // namespace
 
 int NextCp437(std::string_view text, std::size_t pos, std::size_t& length) {
-  const long cp = DecodeAt(text, pos, length);
+  const long cp = platform::DecodeUtf8(text, pos, length);
   if (cp < 0) return kNoCode;
   if (cp < 0x80) return static_cast<int>(cp);
   const auto code = platform::UnicodeToCp437(static_cast<char32_t>(cp));
@@ -100,7 +66,7 @@ void Utf8Check::Feed(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (more_ == 0) {
       if (byte < 0x80) continue;
-      const int more = ContinuationCount(byte);
+      const int more = platform::Utf8ContinuationCount(byte);
       if (more < 0) {
         broken_ = true;
         return;
@@ -114,7 +80,7 @@ void Utf8Check::Feed(std::string_view bytes) {
       return;
     }
     cp_ = (cp_ << 6) | (byte & 0x3F);
-    if (--more_ == 0) broken_ = !IsCodePoint(cp_, length_);
+    if (--more_ == 0) broken_ = !platform::IsUtf8CodePoint(cp_, length_);
   }
 }
 

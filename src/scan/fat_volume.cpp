@@ -296,7 +296,8 @@ bool FatVolume::Load(std::string& error) {
         image_.ReadAt(l.base + root_start * l.bytes_per_sector, bytes.data(), bytes.size());
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     root_ = ParseDirectory(bytes, true);
-    root_.read = read >= 0;
+    // An image that ends before its root folder has none to list.
+    root_.read = read > 0 || (read == 0 && l.root_entries == 0);
     if (read < 0) {
       root_.problem = "it cannot be read: " + image_.Failure();
     } else if (bytes.size() < std::size_t{l.root_entries} * kEntryBytes) {

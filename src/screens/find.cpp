@@ -83,8 +83,7 @@ std::int32_t FindNext(FindState& find, const EntryList& list, std::int32_t start
     if (mode == 'F') {
       matched = MatchMask(item.Name.View(), find.SearchString);
     } else if (mode == 'C') {
-      matched =
-          item.HasComment() && FindSubstring(UpperCase(item.CommentText()), find.SearchString) >= 0;
+      matched = CommentHolds(item, find.SearchString);
     } else {
       matched = item.Size > find.FreeSpaceValue && (item.Attr & (kVolumeBit | kDirectoryBit)) != 0;
     }

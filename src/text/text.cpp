@@ -9,9 +9,7 @@ namespace catprint {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(Cut(text, 80));
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : upper) c = UpperLetter(c);
   return upper;
 }
 
@@ -31,20 +29,33 @@ std::string PadLeft(std::string_view text, int n) {
 }
 
 std::string WholeNumber(double value) {
-  if (!std::isfinite(value)) return value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
-  // Halves round away from zero, as the catalogue program's own number output does.
-  const double rounded = std::round(value);
+  std::string text;
+  AppendWholeNumber(text, value);
+  return text;
+}
+
+void AppendWholeNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += value < 0 ? "-Inf" : (value > 0 ? "Inf" : "NaN");
+    return;
+  }
+  // Halves round away from zero, as the catalogue program's own number output does; a size is
+  // nearly always whole already.
+  const bool whole =
+      std::fabs(value) < 0x1p63 && value == static_cast<double>(static_cast<std::int64_t>(value));
+  const double rounded = whole ? value : std::round(value);
   // A whole number within 64 bits has the same digits through to_chars, at a fraction of the
   // cost of printf's exact decimal expansion, which the larger ones still take.
   if (std::fabs(rounded) < 0x1p63) {
     char digits[24];
     char* end =
         std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(rounded)).ptr;
-    return std::string(digits, static_cast<std::size_t>(end - digits));
+    out.append(digits, static_cast<std::size_t>(end - digits));
+    return;
   }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-  return buffer;
+  out += buffer;
 }
 
 std::string_view Cut(std::string_view text, std::size_t n) {

@@ -100,5 +100,78 @@ TEST(CommandLine, BatchPrintingRefusesWhatCannotRun) {
             "option '--print' may be given only once");
 }
 
+TEST(CommandLine, FindTakesAPatternItsNarrowingsAndCatalogues) {
+  const auto plain = ParseCommandLine({"--find", "*.zip", "a.cat", "b.cat"});
+  EXPECT_EQ(plain.parsed.error, "");
+  ASSERT_TRUE(plain.options.find);
+  EXPECT_EQ(plain.options.find->query.pattern, "*.zip");
+  EXPECT_FALSE(plain.options.find->query.comment);
+  EXPECT_FALSE(plain.options.find->query.free_bytes);
+  EXPECT_EQ(plain.options.find->catalogs, (std::vector<std::string>{"a.cat", "b.cat"}));
+  EXPECT_FALSE(plain.options.batch);
+  EXPECT_FALSE(plain.options.export_request);
+
+  const auto narrowed =
+      ParseCommandLine({"a.cat", "--free=1.5e6", "--comment", "games", "--find=*"});
+  EXPECT_EQ(narrowed.parsed.error, "");
+  ASSERT_TRUE(narrowed.options.find);
+  EXPECT_EQ(narrowed.options.find->query.pattern, "*");
+  EXPECT_EQ(narrowed.options.find->query.comment, "games");
+  EXPECT_EQ(narrowed.options.find->query.free_bytes, 1.5e6);
+}
+
+TEST(CommandLine, ExportTakesAFormatAnOutputAndOneCatalogue) {
+  const auto result = ParseCommandLine({"--export", "json", "--output", "out.json", "a.cat"});
+  EXPECT_EQ(result.parsed.error, "");
+  ASSERT_TRUE(result.options.export_request);
+  EXPECT_EQ(result.options.export_request->format, ExportFormat::kJson);
+  EXPECT_EQ(result.options.export_request->output, "out.json");
+  EXPECT_EQ(result.options.export_request->catalog, "a.cat");
+  const auto to_stdout = ParseCommandLine({"--export=text", "a.cat"});
+  ASSERT_TRUE(to_stdout.options.export_request);
+  EXPECT_EQ(to_stdout.options.export_request->format, ExportFormat::kText);
+  EXPECT_FALSE(to_stdout.options.export_request->output);
+}
+
+TEST(CommandLine, FindAndExportRefuseWhatCannotRun) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--find", "*"}, "--find needs a CATALOG"},
+      {{"--find", "--comment", "games", "a.cat"},
+       "option '--find' needs a PATTERN before '--comment' ('*' matches every name)"},
+      {{"--find", "--free=10", "a.cat"},
+       "option '--find' needs a PATTERN before '--free' ('*' matches every name)"},
+      {{"--comment", "games", "a.cat"}, "--comment and --free go with --find"},
+      {{"--free", "10", "a.cat"}, "--comment and --free go with --find"},
+      {{"--find", "*", "--free", "-1", "a.cat"},
+       "option '--free' takes a number of bytes, 0 or more, not '-1'"},
+      {{"--find", "*", "--free", "lots", "a.cat"},
+       "option '--free' takes a number of bytes, 0 or more, not 'lots'"},
+      {{"--export", "xml", "a.cat"}, "option '--export' takes csv, json, html or text, not 'xml'"},
+      {{"--export", "csv"}, "--export needs a CATALOG"},
+      {{"--export", "csv", "a.cat", "b.cat"}, "--export takes one CATALOG, not 2"},
+      {{"--output", "x.csv", "a.cat"}, "--output goes with --export"},
+      {{"--find", "*", "--output", "x.csv", "a.cat"}, "--output goes with --export"},
+      {{"--find", "*", "--volume", "GAMES", "a.cat"},
+       "--volume, --page-header and --wait go with --print"},
+      // One of --print, --export and --find, once.
+      {{"--find", "*", "--find", "*.zip", "a.cat"}, "option '--find' may be given only once"},
+      {{"--export", "csv", "--export=json", "a.cat"}, "option '--export' may be given only once"},
+      {{"--print", "listing", "--find", "*", "a.cat"}, "option '--find' cannot go with '--print'"},
+      {{"--export", "csv", "--print", "listing", "a.cat"},
+       "option '--print' cannot go with '--export'"},
+      {{"--find", "*", "--export", "csv", "a.cat"}, "option '--export' cannot go with '--find'"},
+  };
+  for (const auto& c : cases) {
+    const auto result = ParseCommandLine(c.args);
+    EXPECT_EQ(result.parsed.outcome, platform::ParseOutcome::kUsageError)
+        << ::testing::PrintToString(c.args);
+    EXPECT_EQ(result.parsed.error, c.error) << ::testing::PrintToString(c.args);
+    EXPECT_FALSE(result.options.find || result.options.export_request || result.options.batch);
+  }
+}
+
 }  // namespace
 }  // namespace catprint

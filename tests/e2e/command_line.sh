@@ -7,26 +7,12 @@
 set -u
 catprint=$1 render=$2 scan=$3 sample=$4 forms=$5 case_name=$6
 stream=$(cd "$(dirname "$0")" && pwd)/expected/games_listing.prn
+# shellcheck source=tests/e2e/cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-cli.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 out=$work/stdout err=$work/stderr
-
-fail() {
-  echo "FAIL: $*"
-  echo "---- stdout ----"; head -c 2000 "$out"
-  echo "---- stderr ----"; cat "$err"
-  exit 1
-}
-
-# run STATUS COMMAND...: runs it with stdout and stderr kept, and fails unless it exits STATUS.
-run() {
-  local want=$1 status
-  shift
-  "$@" >"$out" 2>"$err" </dev/null
-  status=$?
-  ((status == want)) || fail "$* exited with status $status, not $want"
-}
 
 # usage_error PROG MESSAGE: stderr is exactly the message and the hint; nothing on stdout.
 usage_error() {

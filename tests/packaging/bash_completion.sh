@@ -60,7 +60,13 @@ offers() {
 
 offers "catprint --p" "--page-header --paper --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
-  --help --version"
+  --find --comment --free --export --output --help --version"
+offers "catprint --e" "--export"
+offers "catprint --export " "csv json html text"
+offers "catprint --export=j" "json"
+offers "catprint --output " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN forms"
+offers "catprint --find " ""
+offers "catprint --free " ""
 offers "catprint-render --" "--form --paper --margin --codepage --max-pages --to --help --version"
 offers "catprint-scan --" "--label --append --help --version"
 offers "catprint --paper " "form a4 letter"

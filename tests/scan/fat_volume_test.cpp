@@ -57,12 +57,13 @@ TEST(FatVolumeTest, FoldersOfNoBytesAreEmpty) {
     const char* what;
     std::string image;
     std::string problem;
+    bool read;  // false: there is no root folder to list
   };
   const Case cases[] = {
       // Its FAT and root folder lie past its end.
-      {"an image of its boot sector alone", BootSector(), "the image ends inside it"},
+      {"an image of its boot sector alone", BootSector(), "the image ends inside it", false},
       {"a root folder of no entries",
-       BootSector(512, 1, 1, 2, 9, 0xF0, 0) + std::string(40 * 512, '\0'), ""},
+       BootSector(512, 1, 1, 2, 9, 0xF0, 0) + std::string(40 * 512, '\0'), "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +72,7 @@ TEST(FatVolumeTest, FoldersOfNoBytesAreEmpty) {
     const auto fat = FatVolume::Open(image, error);
     ASSERT_NE(fat, nullptr) << error;
     EXPECT_TRUE(fat->Root().entries.empty());
-    EXPECT_TRUE(fat->Root().read);
+    EXPECT_EQ(fat->Root().read, c.read);
     EXPECT_EQ(fat->Root().problem, c.problem);
   }
 }

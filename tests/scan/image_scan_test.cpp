@@ -363,6 +363,18 @@ TEST_F(ImageScanTest, DamagedImagesListWhatCanBeRead) {
   const std::string tree = LoadedTree(outputs_.PathOf("CUT.CAT"));
   const std::string old_folder = tree.substr(tree.find("{FLOPPY:\\GAMES\\OLD}"));
   EXPECT_EQ(std::count(old_folder.begin(), old_folder.end(), '\n'), 1 + 14) << old_folder;
+
+  // Cut before its root folder (sector 19, after the boot sector and two FATs of 9), the image
+  // has nothing to replace the catalogue's volume with: the catalogue stays as it was.
+  PutFile(image, whole);
+  const std::string kept = outputs_.PathOf("KEPT.CAT");
+  ASSERT_EQ(RunScan({kept, image}).code, 0);
+  const std::string before = FileText(kept);
+  PutFile(image, whole.substr(0, 19 * 512));
+  const ScanRun cut_root = RunScan({"--append", kept, image});
+  EXPECT_EQ(cut_root.code, 1) << cut_root.err;
+  EXPECT_NE(cut_root.err.find("its root folder cannot be read"), std::string::npos) << cut_root.err;
+  EXPECT_EQ(FileText(kept), before);
 }
 
 TEST_F(ImageScanTest, AFileThatIsNoImageIsRefused) {

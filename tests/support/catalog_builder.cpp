@@ -40,7 +40,31 @@ void Append(CatalogEntry* parent, const std::vector<TestEntry>& entries) {
   }
 }
 
+// Each entry's line, its comment line, then its children; the last of a level has no next flag.
+void AppendText(const std::vector<TestEntry>& entries, std::string& text) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TestEntry& e = entries[i];
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "1 %u %.0f %u ", unsigned{e.attr}, e.size,
+                  unsigned{e.date});
+    text += numbers;
+    text += std::string(10, ' ');
+    text += e.comment ? 'T' : 'F';
+    text += i + 1 < entries.size() ? 'T' : 'F';
+    text += e.children.empty() ? 'F' : 'T';
+    text += e.name + "\r\n";
+    if (e.comment) text += *e.comment + "\r\n";
+    AppendText(e.children, text);
+  }
+}
+
 }  // namespace
+
+std::string CatalogFileText(const std::vector<TestEntry>& volumes) {
+  std::string text;
+  AppendText(volumes, text);
+  return text;
+}
 
 CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes) {
   CatalogReports silent;

@@ -36,6 +36,8 @@ TestEntry Dir(std::string name, std::uint16_t date = DosDate(1990, 3, 7));
 // Replaces the catalogue's tree with the given volumes (NewCatalog, then the entries); returns
 // the root.
 CatalogEntry* LoadCatalog(Catalog& catalog, const std::vector<TestEntry>& volumes);
+// The same volumes as a catalogue file holds them, lines ending in CR LF.
+std::string CatalogFileText(const std::vector<TestEntry>& volumes);
 
 // The folders of a volume whose directories nest depth levels deep, each named dir_name: every
 // folder holds a file FILEnnn.TXT (nnn its level, 0 for the top) and, but the deepest, the next

@@ -1,0 +1,16 @@
+// Exporting from the command line (catprint --export FORMAT [--output FILE] CATALOG): the
+// catalogue loaded and written whole, to standard output or into a file replaced whole.
+#pragma once
+
+#include "app/command_line.h"
+
+namespace catprint {
+
+inline constexpr int kExportWritten = 0;
+inline constexpr int kExportWriteFailed = 1;  // an --output FILE is then as it was
+inline constexpr int kExportUnreadable = 2;
+
+// The exit status; messages go to standard error, the progress too when it is a terminal.
+int RunExport(const ExportRequest& request);
+
+}  // namespace catprint

@@ -1,0 +1,44 @@
+// Where the output of --find and --export goes: standard output, or a file that is replaced
+// whole or not at all. Each keeps the reason of its first failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/output.h"
+#include "platform/text_writer.h"
+
+namespace catprint {
+
+class StandardOutputSink : public OutputSink {
+ public:
+  bool Write(std::string_view bytes) override;
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  bool failed_ = false;
+  std::uint64_t bytes_ = 0;
+};
+
+// The new text goes to a temporary file beside the old one and replaces it only at Commit.
+class ReplacedFileSink : public OutputSink {
+ public:
+  // False, with the reason, when the file cannot be written at all.
+  bool Create(const std::string& name);
+  bool Write(std::string_view bytes) override;
+  // Puts the new file in place; false, with the reason and the old file as it was, when any
+  // write failed. Without Commit the old file stays.
+  bool Commit();
+  // Drops the new file; the old one stays as it was.
+  void Abandon() { writer_.Abandon(); }
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  void TakeReason();
+
+  platform::TextWriter writer_;
+  std::uint64_t bytes_ = 0;
+};
+
+}  // namespace catprint

@@ -1,0 +1,40 @@
+#include "export/exports.h"
+
+#include <memory>
+
+#include "export/export_writer.h"
+
+namespace catprint {
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+  if (name == "csv") return ExportFormat::kCsv;
+  if (name == "json") return ExportFormat::kJson;
+  if (name == "html") return ExportFormat::kHtml;
+  if (name == "text") return ExportFormat::kText;
+  return std::nullopt;
+}
+
+bool WriteExport(ExportFormat format, const CatalogEntry& root, std::string_view catalog_name,
+                 OutputSink& sink, const ExportProgress& progress) {
+  std::unique_ptr<ExportWriter> writer;
+  switch (format) {
+    case ExportFormat::kCsv:
+      writer = MakeCsvWriter(sink, progress);
+      break;
+    case ExportFormat::kJson:
+      writer = MakeJsonWriter(sink, progress);
+      break;
+    case ExportFormat::kHtml:
+      writer = MakeHtmlWriter(sink, progress);
+      break;
+    case ExportFormat::kText:
+      writer = MakeTextWriter(sink, progress);
+      break;
+  }
+  writer->Begin(catalog_name);
+  WalkOutline(root, *writer);
+  writer->End();
+  return writer->Finish();
+}
+
+}  // namespace catprint

@@ -1,0 +1,109 @@
+#include "export/output.h"
+
+#include <charconv>
+
+#include "platform/cp437.h"
+#include "text/text.h"
+
+namespace catprint {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+int DaysInMonth(int year, int month) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// value in width decimal digits at to.
+void PutDigits(char* to, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) to[i] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+bool OutputBuffer::Flush() {
+  if (!failed_ && !text_.empty() && !sink_.Write(text_)) failed_ = true;
+  text_.clear();
+  return !failed_;
+}
+
+EscapeTable::EscapeTable(Controls controls) {
+  for (int code = 0x80; code < 0x100; ++code) special_[code] = true;
+  if (controls == Controls::kAsThey) return;
+  for (int code = 0; code < 0x20; ++code) {
+    platform::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
+    special_[code] = true;
+  }
+  platform::AppendCp437Utf8(text_[0x7F], 0x7F);
+  special_[0x7F] = true;
+}
+
+EscapeTable EscapeTable::Escaping(char byte, std::string text) const {
+  EscapeTable table = *this;
+  const auto code = static_cast<std::uint8_t>(byte);
+  table.text_[code] = std::move(text);
+  table.special_[code] = true;
+  return table;
+}
+
+bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes) {
+  bool escaped = false;
+  const char* const text = cp437.data();
+  const std::size_t n = cp437.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Runs of bytes that stay as they are go in one piece; the scan writes nothing.
+    const std::size_t run = i;
+    while (i < n && !escapes.Special(static_cast<std::uint8_t>(text[i]))) ++i;
+    out.append(text + run, i - run);
+    if (i == n) break;
+    const auto code = static_cast<std::uint8_t>(text[i]);
+    if (code < 0x80) {
+      out += escapes.EscapeOf(code);
+      escaped = true;
+    } else {
+      platform::AppendCp437Utf8(out, code);
+    }
+  }
+  return escaped;
+}
+
+void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes) {
+  for (std::size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
+    const long cp = platform::DecodeUtf8(utf8, pos, length);
+    if (cp < 0) {
+      out += kReplacement;
+    } else if (cp < 0x80 && escapes.Special(static_cast<std::uint8_t>(cp))) {
+      out += escapes.EscapeOf(static_cast<std::uint8_t>(cp));
+    } else {
+      out.append(utf8.substr(pos, length));
+    }
+  }
+}
+
+bool IsDate(std::uint16_t dos_date) {
+  const int month = (dos_date >> 5) & 0x0F;
+  const int day = dos_date & 0x1F;
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(1980 + (dos_date >> 9), month);
+}
+
+void AppendDate(std::string& out, std::uint16_t dos_date) {
+  if (!IsDate(dos_date)) return;
+  char text[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
+  PutDigits(text, 1980 + (dos_date >> 9), 4);
+  PutDigits(text + 5, (dos_date >> 5) & 0x0F, 2);
+  PutDigits(text + 8, dos_date & 0x1F, 2);
+  out.append(text, sizeof text);
+}
+
+void AppendSize(std::string& out, double size) {
+  if (HasSize(size)) AppendWholeNumber(out, size);
+}
+
+void AppendAttributes(std::string& out, std::uint8_t attr) {
+  char digits[4];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, unsigned{attr}).ptr);
+}
+
+}  // namespace catprint

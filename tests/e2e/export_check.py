@@ -1,0 +1,337 @@
+#!/usr/bin/python3
+"""The exports of the real catprint read back by real consumers and compared, entry by entry,
+with what a reader of the catalogue format of its own finds in the same file.
+
+    export_check.py CATPRINT FORMAT        FORMAT: csv, json, html or text
+
+The catalogue it writes has names and comments with commas, quotes, <, &, a line feed, a tab and
+code page 437 characters, two volumes, folders, an archive with members, a directory without a
+folder and a folder no directory opens. csv is read by Python's csv module, json by Python's json
+and by jq, html by html5lib (strict: any parse error fails) and checked with tidy; text is the
+tree, read line by line. Exits 77 (skipped) when a consumer is missing.
+"""
+import csv
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+DIRECTORY, VOLUME = 0x10, 0x08
+
+
+def dos_date(year, month, day):
+    return (year - 1980) << 9 | month << 5 | day
+
+
+# ---- the catalogue: (name, attr, size, date, comment or None, children) in PC bytes ----
+
+def entry(name, attr=0x20, size=0, date=dos_date(1991, 5, 14), comment=None, children=()):
+    return (name, attr, size, date, comment, list(children))
+
+
+def folder(path, children):
+    return entry(path.split(b"\\")[-1], DIRECTORY, -1, dos_date(1991, 2, 1), path, children)
+
+
+CATALOGUE = [
+    entry(b"A&B, \"1\":", VOLUME | DIRECTORY, 123904, dos_date(1991, 11, 2), b"Box <1> & \"more\"", [
+        folder(b"A&B, \"1\":", [
+            entry(b"X,Y.TXT", size=12, comment=b"say \"hi\", <now>\nthen"),
+            entry(b"<B>&.DOC", size=0, comment=b"tab\there"),
+            entry(b"D\"IR", DIRECTORY, -1, dos_date(1991, 2, 1), b"a folder, \"quoted\""),
+            entry(b"CARDS.ARC", size=88311, comment=b"Three card games"),
+            entry(b"NOFOLDER", DIRECTORY, -1, 0),
+            entry(b"\x82T\xe1 \xc9\xcd\xbb\xff", size=4294967296, date=dos_date(1991, 2, 30)),
+        ]),
+        folder(b"A&B, \"1\":\\D\"IR", [
+            entry(b"INNER.EXE", size=318022),
+            entry(b"SUB", DIRECTORY, -1, dos_date(1992, 2, 29)),
+        ]),
+        folder(b"A&B, \"1\":\\D\"IR\\SUB", [entry(b"DEEP.DAT", size=7, comment=b"\x84\x94\x81")]),
+        folder(b"A&B, \"1\":\\CARDS.ARC", [
+            entry(b"POKER.EXE", size=61002),
+            entry(b"RULES.DOC", size=9120, comment=b"how, to"),
+        ]),
+        folder(b"A&B, \"1\":\\LOST", [entry(b"FOUND.TXT", size=1)]),
+    ]),
+    entry(b"EMPTY:", VOLUME, -1, 0),
+    entry(b"WORK:", VOLUME, 30720, dos_date(1992, 3, 7), None, [
+        folder(b"WORK:", [entry(b"LETTER.DOC", size=1200, comment=b"")]),
+    ]),
+]
+
+
+def write_catalogue(entries, out):
+    for i, (name, attr, size, date, comment, children) in enumerate(entries):
+        flags = (b"T" if comment is not None else b"F") + (b"T" if i + 1 < len(entries) else b"F") + \
+            (b"T" if children else b"F")
+        out += b"1 %d %d %d " % (attr, size, date) + b" " * 10 + flags + name + b"\r\n"
+        if comment is not None:
+            out += comment + b"\r\n"
+        write_catalogue(children, out)
+
+
+# ---- a reader of the format of its own ----
+
+class Reader:
+    """Reads the file as the format says: entry lines of numbers, positional characters and
+    flags, a comment line after a 'T', the children after another."""
+
+    def __init__(self, data):
+        self.lines = data.split(b"\r\n")
+        self.at = 0
+
+    def level(self):
+        entries = []
+        more = True
+        while more and self.at < len(self.lines):
+            line = self.lines[self.at]
+            self.at += 1
+            lead, attr, size, date, rest = line.split(b" ", 4)
+            rest = rest[10:]  # the positional characters
+            has_comment, more, has_children = (rest[i:i + 1] == b"T" for i in range(3))
+            comment = None
+            if has_comment:
+                comment = self.lines[self.at]
+                self.at += 1
+            children = self.level() if has_children else []
+            entries.append(entry(rest[3:15], int(attr), float(size), int(date), comment, children))
+        return entries
+
+
+def text(cp437):
+    return cp437.decode("cp437")
+
+
+def date_text(word):
+    year, month, day = 1980 + (word >> 9), (word >> 5) & 15, word & 31
+    leap = year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
+    days = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    return "%04d-%02d-%02d" % (year, month, day) if 1 <= month <= 12 and 1 <= day <= days[month - 1] else ""
+
+
+def size_text(size):
+    return "" if size == -1 else str(int(size))
+
+
+def expected_tree(volumes):
+    """Each volume with its entries nested as the folders' paths nest them: dicts of name, path,
+    kind, size, date, attributes, comment and entries."""
+    tree = []
+    for name, attr, size, date, comment, folders in volumes:
+        opened = set()
+
+        def folder_of(path):
+            for i, f in enumerate(folders):
+                if f[4] == path and i not in opened:
+                    opened.add(i)
+                    return f
+            return None
+
+        def listing(holder, path, members):
+            out = []
+            for e in holder[5]:
+                e_name, e_attr = e[0], e[1]
+                archive = b".ARC" in e_name
+                kind = "member" if members else "folder" if e_attr & DIRECTORY else \
+                    "archive" if archive else "file"
+                child_path = path + b"\\" + e_name
+                item = dict(name=text(e_name), path=text(child_path), kind=kind, size=e[2],
+                            date=e[3], attributes=e_attr, comment=text(e[4] or b""), entries=[])
+                if e_attr & DIRECTORY or archive:
+                    found = folder_of(child_path)
+                    if found:
+                        item["entries"] = listing(found, child_path, members or kind == "archive")
+                out.append(item)
+            return out
+
+        top = folder_of(name)
+        entries = listing(top, name, False) if top else []
+        for i, f in enumerate(folders):  # what no entry opened comes after the tree
+            if i not in opened:
+                opened.add(i)
+                entries.append(dict(name=text(f[0]), path=text(f[4]), kind="folder", size=f[2],
+                                    date=f[3], attributes=f[1], comment="",
+                                    entries=listing(f, f[4], False), stray=True))
+        tree.append(dict(name=text(name), path=text(name), kind="volume", size=size, date=date,
+                         attributes=attr, comment=text(comment or b""), entries=entries))
+    return tree
+
+
+def flat(items):
+    for item in items:
+        yield item
+        yield from flat(item["entries"])
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def check_equal(what, got, want):
+    if got != want:
+        fail("%s differs:\n  got  %r\n  want %r" % (what, got, want))
+
+
+def run(*args):
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        fail("%s exited with %d: %s" % (" ".join(args), done.returncode, done.stderr.decode()))
+    return done.stdout
+
+
+def need(tool):
+    if shutil.which(tool) is None:
+        print("SKIP: %s is missing" % tool)
+        sys.exit(SKIP)
+
+
+# ---- each format against the tree ----
+
+def check_csv(output, tree):
+    rows = list(csv.reader(io.StringIO(output.decode("utf-8"), newline="")))
+    check_equal("the header", rows[0], "volume path name kind size date attributes comment".split())
+    want = []
+    for volume in tree:
+        for e in flat([volume]):
+            want.append([volume["name"], e["path"], e["name"], e["kind"], size_text(e["size"]),
+                         date_text(e["date"]), str(e["attributes"]), e["comment"]])
+    check_equal("the rows", rows[1:], want)
+
+
+def check_json(output, tree, path):
+    document = json.loads(output.decode("utf-8"))
+    check_equal("the catalogue's name", document["catalog"], path)
+
+    def entries(items):
+        return [dict(name=e["name"], path=e["path"], kind=e["kind"],
+                     size=None if e["size"] == -1 else int(e["size"]),
+                     date=date_text(e["date"]) or None, comment=e["comment"],
+                     entries=entries(e["entries"])) for e in items]
+
+    want = [dict(name=v["name"], free=None if v["size"] == -1 else int(v["size"]),
+                 date=date_text(v["date"]) or None, comment=v["comment"],
+                 entries=entries(v["entries"])) for v in tree]
+    check_equal("the volumes", document["volumes"], want)
+    need("jq")
+    count = run("jq", "[.. | objects | select(has(\"kind\"))] | length", path + ".json")
+    check_equal("the entries jq counts", int(count), sum(1 for v in tree for _ in flat(v["entries"])))
+
+
+def check_html(output, tree, path):
+    try:
+        import html5lib
+    except ImportError:
+        print("SKIP: Python's html5lib (python3-html5lib) is missing")
+        sys.exit(SKIP)
+    need("tidy")
+    ns = "{http://www.w3.org/1999/xhtml}"
+    try:
+        document = html5lib.HTMLParser(strict=True).parse(output)
+    except html5lib.html5parser.ParseError as error:
+        fail("html5lib finds the page invalid: %s" % error)
+
+    def cell(row, name):
+        found = [td for td in row.iter(ns + "td") if td.get("class") == name]
+        return "".join(found[0].itertext())
+
+    shown = {"\n": "\u25d9", "\t": "\u25cb"}  # the screen's pictures for control codes
+
+    def as_shown(value):
+        return "".join(shown.get(c, c) for c in value)
+
+    got = []
+    for element in document.iter():
+        if element.tag == ns + "h2":
+            got.append(("volume", "".join(element.itertext())))
+        elif element.tag == ns + "tr" and element.get("class") not in (None, "contents"):
+            got.append((element.get("class"), cell(element, "name"), cell(element, "size"),
+                        cell(element, "date"), cell(element, "comment")))
+    want = []
+    for volume in tree:
+        free = size_text(volume["size"])
+        want.append(("volume", volume["name"] + (" %s bytes free" % free if free else "")))
+        for e in flat(volume["entries"]):
+            # A folder no entry opens is shown by its path.
+            shown_name = e["path"] if e.get("stray") else e["name"]
+            want.append((e["kind"], as_shown(shown_name), size_text(e["size"]),
+                         date_text(e["date"]), as_shown(e["comment"])))
+    check_equal("the headings and rows", got, want)
+    page = path + ".html"
+    tidy = subprocess.run(["tidy", "-q", "-e", page], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT)
+    if tidy.returncode != 0:
+        fail("tidy reports:\n" + tidy.stdout.decode())
+
+
+def check_text(output, tree):
+    """The tree drawn again from the entries, as `tree` draws folders, line for line."""
+    def shown(value):
+        return "".join({"\n": "\u25d9", "\t": "\u25cb"}.get(c, c) for c in value)
+
+    def with_comment(line, comment):
+        return line + ("  " + shown(comment) if comment else "")
+
+    def draw(items, prefix, lines):
+        for i, e in enumerate(items):
+            last = i + 1 == len(items)
+            size, date = size_text(e["size"]), date_text(e["date"]) or " " * 10
+            name = shown(e["name"]) + ("\\" if e["kind"] == "folder" else "")
+            lines.append(with_comment("%s%s[%10s  %s]  %s" % (
+                prefix, "└── " if last else "├── ", size, date, name), e["comment"]))
+            draw(e["entries"], prefix + ("    " if last else "│   "), lines)
+
+    lines = []
+    counts = {}
+    for n, volume in enumerate(tree):
+        if n > 0:
+            lines.append("")
+        free, date = size_text(volume["size"]), date_text(volume["date"])
+        about = ", ".join(part for part in (free and free + " bytes free", date) if part)
+        lines.append(with_comment(shown(volume["name"]) + ("  (%s)" % about if about else ""),
+                                  volume["comment"]))
+        tree_part = [e for e in volume["entries"] if not e.get("stray")]
+        draw(tree_part, "", lines)
+        for stray in volume["entries"][len(tree_part):]:
+            lines += ["", shown(stray["path"]) + "\\"]
+            draw(stray["entries"], "", lines)
+        for e in flat([volume]):
+            counts[e["kind"]] = counts.get(e["kind"], 0) + 1
+    kinds = ["volume"] + [k for k in ("folder", "file", "archive", "member") if counts.get(k)]
+    lines += ["", ", ".join("%d %s%s" % (counts[k], k, "" if counts[k] == 1 else "s")
+                            for k in kinds), ""]
+    check_equal("the tree", output.decode("utf-8").split("\n"), lines)
+
+
+def main():
+    catprint, form = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="catprint-export.")
+    try:
+        path = os.path.join(work, "TRICKY.CAT")
+        data = bytearray()
+        write_catalogue(CATALOGUE, data)
+        with open(path, "wb") as out:
+            out.write(data)
+        tree = expected_tree(Reader(bytes(data)).level())
+        output = run(catprint, "--export", form, path)
+        with open(path + "." + form, "wb") as out:
+            out.write(output)
+        if form == "csv":
+            check_csv(output, tree)
+        elif form == "json":
+            check_json(output, tree, path)
+        elif form == "html":
+            check_html(output, tree, path)
+        else:
+            check_text(output, tree)
+    finally:
+        shutil.rmtree(work)
+    print("PASS")
+
+
+main()
