@@ -7,18 +7,16 @@ set -u
 catprint=$1
 scan=$2
 forms=$3
+# shellcheck source=tests/e2e/cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/catprint-deep.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-fail() {
-  echo "FAIL: $*"
-  [[ -f stderr ]] && { echo "---- stderr ----"; cat stderr; }
-  exit 1
-}
+out=$work/stdout
+err=$work/stderr
 # print CATALOGUE OUT: the listing of every volume.
 print() {
-  "$catprint" --print listing --defaults "$forms/listing-letter.def" --printer "$2" "$1" \
-    </dev/null 2>stderr || fail "the listing of $1 failed"
+  run 0 "$catprint" --print listing --defaults "$forms/listing-letter.def" --printer "$2" "$1"
 }
 # The names FNNNN.TXT in a file, sorted.
 files() {
@@ -37,7 +35,7 @@ chain() {
 
 # Twenty levels of 8-character folders.
 chain documents projects 20 || fail "the tree could not be made"
-"$scan" --label DOCUMENTS TREE.CAT documents 2>stderr || fail "catprint-scan of the tree failed"
+run 0 "$scan" --label DOCUMENTS TREE.CAT documents
 grep -q 'DOCUMENTS:\(\\PROJECTS\)\{20\}'$'\r' TREE.CAT || fail "the deepest path is not catalogued"
 print TREE.CAT tree.prn
 [[ $(files tree.prn) == $(seq -f 'F%04g.TXT' 1 21) ]] ||
@@ -47,8 +45,7 @@ print TREE.CAT tree.prn
 # characters (CHAIN:\D\D...), so those of levels 1 to 125 fit in 255 characters. Every file of
 # theirs is printed (catprint-scan leaves the deeper folders out, with a message).
 chain chain d 999 || fail "the chain could not be made"
-"$scan" --label CHAIN CHAIN.CAT chain 2>stderr
-[[ -s CHAIN.CAT ]] || fail "catprint-scan wrote no catalogue of the chain"
+run 0 "$scan" --label CHAIN CHAIN.CAT chain
 print CHAIN.CAT chain.prn
 [[ $(files chain.prn) == $(seq -f 'F%04g.TXT' 1 125) ]] ||
   fail "the listing has $(files chain.prn | wc -l) of the 125 files whose folders fit"
