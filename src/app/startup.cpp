@@ -101,7 +101,10 @@ void StartUp(const std::optional<std::string>& catalog_arg, Catalog& catalog) {
   CursorOff();
   // Row 25 is cleared here once and not used afterwards.
   ClearBox(1, 1, 80, 25, kScreenBack);
-  LoadStartUpState(catalog_arg, Settings, catalog, ScreenCatalogReports());
+  // The Read dialog offers the name in a field of 80 characters.
+  std::optional<std::string> offered = catalog_arg;
+  if (offered) *offered = Cut(*offered, 80);
+  LoadStartUpState(offered, Settings, catalog, ScreenCatalogReports());
 }
 
 void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRecord& settings,
@@ -113,7 +116,11 @@ void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRec
   settings.PrinterName = "Epson LX-800";
   ReadDefaults(DefaultsFileName(), settings);
   ComputeFormMetrics(settings);
-  if (catalog_arg) catalog.CatalogName = UpperCase(Cut(*catalog_arg, 80));
+  if (catalog_arg) {
+    // Upper-cased as DOS names are, whole: UpperCase keeps a screen line's 80 characters.
+    catalog.CatalogName = *catalog_arg;
+    for (char& c : catalog.CatalogName) c = UpperLetter(c);
+  }
   NewCatalog(catalog, reports);
 }
 

@@ -13,7 +13,8 @@ namespace catprint {
 // command-line argument, if any.
 void StartUp(const std::optional<std::string>& catalog_arg, Catalog& catalog);
 // What start-up sets without the screen: the flags and settings (PRNDEF.DEF over the built-in
-// ones, then the form arithmetic), the catalogue name, the empty catalogue.
+// ones, then the form arithmetic), the catalogue name (whole: printing from a script is not
+// bound by the Read dialog's field), the empty catalogue.
 void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRecord& settings,
                       Catalog& catalog, CatalogReports& reports);
 void TitleScreen();

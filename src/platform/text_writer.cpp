@@ -17,6 +17,9 @@ namespace catprint::platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 4096;
+// A large file's bytes are handed to the disk as they come, this many at a time, so the sync
+// before the rename waits for the last of them only.
+constexpr long long kWritebackStep = 8 << 20;
 
 long long disk_space = -1;  // bytes the disk still takes; negative: no limit
 const bool registered = RegisterStateReset([] { disk_space = -1; });
@@ -109,6 +112,7 @@ bool TextWriter::Create(std::string_view name) {
     return false;
   }
   fd_ = fd;
+  written_ = handed_to_disk_ = 0;
   temp_ = pattern;
   // The new file takes the old one's permissions, or those of any newly created file.
   if (::fchmod(fd_, exists ? (st.st_mode & 07777) : NewFileMode()) != 0) {
@@ -121,6 +125,11 @@ bool TextWriter::Create(std::string_view name) {
 
 void TextWriter::Write(std::string_view text) {
   if (fd_ < 0 || error_ != 0) return;
+  if (buffer_.empty() && text.size() >= kBufferSize) {
+    // A block as large as the buffer goes out as it is, without a copy.
+    WriteOut(text);
+    return;
+  }
   buffer_.append(text);
   if (buffer_.size() >= kBufferSize) Flush();
 }
@@ -132,9 +141,21 @@ void TextWriter::WriteLine(std::string_view text) {
 
 void TextWriter::Flush() {
   if (fd_ < 0 || error_ != 0 || buffer_.empty()) return;
-  const int err = WriteAll(fd_, buffer_.data(), buffer_.size());
+  WriteOut(buffer_);
   buffer_.clear();
-  if (err != 0) Fail(err);
+}
+
+void TextWriter::WriteOut(std::string_view bytes) {
+  if (const int err = WriteAll(fd_, bytes.data(), bytes.size()); err != 0) {
+    Fail(err);
+    return;
+  }
+  written_ += static_cast<long long>(bytes.size());
+  if (written_ - handed_to_disk_ >= kWritebackStep) {
+    // Starts the writing back without waiting for it.
+    ::sync_file_range(fd_, handed_to_disk_, written_ - handed_to_disk_, SYNC_FILE_RANGE_WRITE);
+    handed_to_disk_ = written_;
+  }
 }
 
 bool TextWriter::Commit() {

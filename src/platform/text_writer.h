@@ -38,10 +38,14 @@ class TextWriter {
  private:
   void Fail(int err);
   void Flush();
+  void WriteOut(std::string_view bytes);
   void RemoveTemp();
 
   int fd_ = -1;
   int error_ = 0;
+  // Bytes written, and how many of them the disk has been asked to take already.
+  long long written_ = 0;
+  long long handed_to_disk_ = 0;
   std::string target_;
   std::string temp_;
   std::string buffer_;

@@ -29,6 +29,13 @@ batch 0 --defaults "$forms/listing-letter.def" --print listing --printer out.prn
 [[ -s out.prn ]] || fail "nothing printed"
 [[ ! -s stderr ]] || fail "messages from a run that printed"
 grep -q "GAMES:          Bytes Free :" out.prn || fail "the listing lacks GAMES:"
+# A catalogue whose path is longer than a screen line is found all the same.
+deep=$work/$(printf 'folder%02d/' {1..12})
+mkdir -p "$deep" && cp SAMPLE.CAT "$deep"
+batch 0 --defaults "$forms/listing-letter.def" --print listing --printer deep.prn "${deep}sample.cat"
+# The page header names the catalogue; the rest is the same.
+cmp -s <(grep -av "^Catalog Name:" out.prn) <(grep -av "^Catalog Name:" deep.prn) ||
+  fail "the catalogue at the end of a long path printed otherwise"
 
 batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer label.pdf SAMPLE.CAT
 unchecked=""
