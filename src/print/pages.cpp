@@ -35,7 +35,7 @@ std::string MakeFramedBlankLine(int width) {
   return line;
 }
 
-bool PrintPageHeader(PrintRun& run, std::int16_t page_number) {
+bool PrintPageHeader(PrintRun& run, std::int32_t page_number) {
   const SettingsRecord& settings = run.settings;
   const int width = settings.CharsPerLine();
   std::string line(width > 0 ? width : 0, ' ');

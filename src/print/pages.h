@@ -14,7 +14,7 @@ namespace catprint {
 
 // Each returns false when a write was refused; the run then ends at once.
 bool BeginPage(PrintRun& run, bool heading_pending);
-bool PrintPageHeader(PrintRun& run, std::int16_t page_number);
+bool PrintPageHeader(PrintRun& run, std::int32_t page_number);
 bool EndPage(PrintRun& run);
 
 // LinesPerForm + 1, the count that makes the next row begin a form.

@@ -40,7 +40,7 @@ struct PrintRun : PrinterJob {
   PrintFlags flags;
 
   // Forms begun in the run.
-  std::int16_t PageNumber = 0;
+  std::int32_t PageNumber = 0;  // a listing of millions of entries runs past 32,767 forms
   // Lines used on the current form; LinesPerForm + 1 makes the next row start a new form.
   std::int16_t LineCount = 0;
   // The empty line of an insert: "|", CharsPerLine - 2 blanks, "|"; rebuilt by every listing.

@@ -70,6 +70,12 @@ TEST_F(Pages, PageHeaderSetsTheCountToTwo) {
   EXPECT_EQ(printer.output.substr(0, 4), "\r\n\r\n");
   EXPECT_NE(printer.output.find("Page 2 \r"), std::string::npos);
   EXPECT_EQ(run.LineCount, 2);  // the two empty lines are no longer counted
+
+  // The listing of a few million entries goes on past form 32,767.
+  printer.output.clear();
+  run.PageNumber = 32767;
+  EXPECT_TRUE(BeginPage(run, true));
+  EXPECT_NE(printer.output.find("Page 32768 \r"), std::string::npos) << printer.output;
 }
 
 TEST_F(Pages, LabelsNeverGetEmptyLinesOrHeaders) {
