@@ -25,7 +25,8 @@ struct Counter : OutlineVisitor {
     FUZZ_CHECK(item.depth == open);
     FUZZ_CHECK((item.kind == EntryKind::kVolume) == (item.depth == 0));
     std::string scratch;
-    FUZZ_CHECK(item.Path(scratch).size() <= kCommentCapacity + 1 + kNameCapacity);
+    // A path is its folder's, which the catalogue keeps to 255 characters, and a name.
+    FUZZ_CHECK(item.Path(scratch).size() <= kFolderPathCapacity + 1 + kNameCapacity);
     ++items;
   }
   void Enter(const OutlineItem& item) override {
