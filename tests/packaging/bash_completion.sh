@@ -40,12 +40,12 @@ offers() {
   COMP_LINE=$line
   COMP_POINT=${#line}
   COMPREPLY=()
-  local program=${COMP_WORDS[0]##*/} spec
-  if ! spec=$(complete -p "$program" 2>/dev/null); then
+  local program=${COMP_WORDS[0]##*/} registered
+  if ! registered=$(complete -p "$program" 2>/dev/null); then
     __load_completion "$program"
-    spec=$(complete -p "$program" 2>/dev/null) || { echo "FAIL: no completion loaded for $program"; failed=1; return; }
+    registered=$(complete -p "$program" 2>/dev/null) || { echo "FAIL: no completion loaded for $program"; failed=1; return; }
   fi
-  local function=${spec#*-F }
+  local function=${registered#*-F }
   function=${function%% *}
   "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   local got want=()
