@@ -1,7 +1,5 @@
 #include "app/batch_print.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,9 +9,11 @@
 
 #include "app/command_messages.h"
 #include "app/load_catalogue.h"
+#include "app/progress_line.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
+#include "platform/byte_file.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "print/print_commands.h"
@@ -34,11 +34,11 @@ using Clock = std::chrono::steady_clock;
 class BatchQuestions : public PrintQuestions {
  public:
   explicit BatchQuestions(int wait_seconds)
-      : wait_(std::chrono::seconds(wait_seconds)), progress_(isatty(STDERR_FILENO) == 1) {}
+      : wait_(std::chrono::seconds(wait_seconds)), progress_(platform::StandardErrorIsTerminal()) {}
   ~BatchQuestions() override { EndProgress(); }
 
   std::optional<int> TypedKey() override {
-    if (progress_) ShowProgress(false);
+    if (progress_.Due()) progress_.Show(ProgressText());
     return std::nullopt;
   }
 
@@ -80,32 +80,19 @@ class BatchQuestions : public PrintQuestions {
   }
 
   // The last progress line, as the run left it.
-  void EndProgress() {
-    if (!shown_) return;
-    ShowProgress(true);
-    std::fputc('\n', stderr);
-    shown_ = false;
-  }
+  void EndProgress() { progress_.End(ProgressText()); }
 
  private:
-  // One line that updates in place, at most every tenth of a second.
-  void ShowProgress(bool now) {
-    const auto time = Clock::now();
-    if (!now && time - last_shown_ < std::chrono::milliseconds(100)) return;
-    last_shown_ = time;
+  std::string ProgressText() const {
     const PrintProgress& p = ThePrintProgress();
-    const double seconds = std::chrono::duration<double>(time - started_).count();
-    std::fprintf(stderr, "\rcatprint: volume %d of %d, %lld lines, %.1f MB, %.1f s ",
-                 p.volumes_done, p.volumes, p.lines, static_cast<double>(p.bytes) / 1e6, seconds);
-    std::fflush(stderr);
-    shown_ = true;
+    char text[128];
+    std::snprintf(text, sizeof text, "volume %d of %d, %lld lines, %.1f MB, %.1f s", p.volumes_done,
+                  p.volumes, p.lines, static_cast<double>(p.bytes) / 1e6, progress_.Seconds());
+    return text;
   }
 
   std::chrono::seconds wait_;
-  bool progress_;
-  bool shown_ = false;
-  Clock::time_point started_ = Clock::now();
-  Clock::time_point last_shown_{};
+  ProgressLine progress_;
   std::optional<Clock::time_point> not_ready_since_;
   bool not_ready_ = false;
   bool failed_ = false;
