@@ -20,8 +20,6 @@ class TextWriter : public ExportWriter {
   void End() override {
     std::string& out = Text();
     if (counts_[static_cast<int>(EntryKind::kVolume)] > 0) out += '\n';
-    constexpr std::array<std::string_view, 5> kNames = {"volume", "folder", "file", "archive",
-                                                        "member"};
     bool first = true;
     for (int kind = 0; kind < 5; ++kind) {
       const long n = counts_[kind];
@@ -30,7 +28,7 @@ class TextWriter : public ExportWriter {
       first = false;
       out += std::to_string(n);
       out += ' ';
-      out += kNames[kind];
+      out += KindName(static_cast<EntryKind>(kind));
       if (n != 1) out += 's';
     }
     out += '\n';
