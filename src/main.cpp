@@ -1,12 +1,12 @@
 // catprint: prints disk catalogues, full screen in a terminal, or from the command line with
 // --print; searches them with --find and exports them with --export.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/batch_print.h"
 #include "app/command_line.h"
+#include "app/command_messages.h"
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/output_sinks.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // Printing from a script stops here; the screen says so at start-up, and W can make the file.
     const auto unreadable = UnreadableDefaultsFile();
     if (unreadable && options.batch) {
-      std::fprintf(stderr, "catprint: %s\n", unreadable->c_str());
+      Say(*unreadable);
       return platform::kUsageExitStatus;
     }
   }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
   if (!console) {
-    std::fprintf(stderr, "catprint: %s\n", error.c_str());
+    Say(error);
     return 1;
   }
   platform::InstallConsole(*console);
