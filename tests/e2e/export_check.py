@@ -118,6 +118,11 @@ def size_text(size):
     return "" if size == -1 else str(int(size))
 
 
+def as_shown(value):
+    """A line feed and a tab as the pictures the screen shows for them."""
+    return "".join({"\n": "\u25d9", "\t": "\u25cb"}.get(c, c) for c in value)
+
+
 def expected_tree(volumes):
     """Each volume with its entries nested as the folders' paths nest them: dicts of name, path,
     kind, size, date, attributes, comment and entries."""
@@ -240,11 +245,6 @@ def check_html(output, tree, path):
         found = [td for td in row.iter(ns + "td") if td.get("class") == name]
         return "".join(found[0].itertext())
 
-    shown = {"\n": "\u25d9", "\t": "\u25cb"}  # the screen's pictures for control codes
-
-    def as_shown(value):
-        return "".join(shown.get(c, c) for c in value)
-
     got = []
     for element in document.iter():
         if element.tag == ns + "h2":
@@ -271,17 +271,14 @@ def check_html(output, tree, path):
 
 def check_text(output, tree):
     """The tree drawn again from the entries, as `tree` draws folders, line for line."""
-    def shown(value):
-        return "".join({"\n": "\u25d9", "\t": "\u25cb"}.get(c, c) for c in value)
-
     def with_comment(line, comment):
-        return line + ("  " + shown(comment) if comment else "")
+        return line + ("  " + as_shown(comment) if comment else "")
 
     def draw(items, prefix, lines):
         for i, e in enumerate(items):
             last = i + 1 == len(items)
             size, date = size_text(e["size"]), date_text(e["date"]) or " " * 10
-            name = shown(e["name"]) + ("\\" if e["kind"] == "folder" else "")
+            name = as_shown(e["name"]) + ("\\" if e["kind"] == "folder" else "")
             lines.append(with_comment("%s%s[%10s  %s]  %s" % (
                 prefix, "└── " if last else "├── ", size, date, name), e["comment"]))
             draw(e["entries"], prefix + ("    " if last else "│   "), lines)
@@ -293,12 +290,12 @@ def check_text(output, tree):
             lines.append("")
         free, date = size_text(volume["size"]), date_text(volume["date"])
         about = ", ".join(part for part in (free and free + " bytes free", date) if part)
-        lines.append(with_comment(shown(volume["name"]) + ("  (%s)" % about if about else ""),
+        lines.append(with_comment(as_shown(volume["name"]) + ("  (%s)" % about if about else ""),
                                   volume["comment"]))
         tree_part = [e for e in volume["entries"] if not e.get("stray")]
         draw(tree_part, "", lines)
         for stray in volume["entries"][len(tree_part):]:
-            lines += ["", shown(stray["path"]) + "\\"]
+            lines += ["", as_shown(stray["path"]) + "\\"]
             draw(stray["entries"], "", lines)
         for e in flat([volume]):
             counts[e["kind"]] = counts.get(e["kind"], 0) + 1
