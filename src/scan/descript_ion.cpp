@@ -40,7 +40,7 @@ std::string DescriptionKey(std::string_view name) {
 }
 
 bool IsDescriptionFile(std::string_view name) {
-  return DescriptionKey(name) == kDescriptionFile;
+  return MatchesInAnyCase(name, kDescriptionFile);
 }
 
 DescriptionReader::DescriptionReader(const std::vector<std::string>& names) {
