@@ -12,8 +12,6 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::size_t kCommentLength = 80;
-
 std::string_view ExtensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);

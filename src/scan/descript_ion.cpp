@@ -6,7 +6,6 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::size_t kCommentLength = 80;
 // A comment's characters take at most four bytes each, in UTF-8.
 constexpr std::size_t kHeldBytes = 4 * kCommentLength;
 constexpr std::size_t kBlockBytes = 64 * 1024;

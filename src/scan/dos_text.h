@@ -40,6 +40,9 @@ class Utf8Check {
   long cp_ = 0;
 };
 
+// The characters a comment in a catalogue holds.
+inline constexpr std::size_t kCommentLength = 80;
+
 // A text for a comment: UTF-8 (when the whole text is) or already PC bytes, control characters
 // as blanks, at most max characters.
 std::string CommentText(std::string_view text, bool utf8, std::size_t max);
