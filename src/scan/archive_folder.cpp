@@ -12,21 +12,9 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::size_t kCommentLength = 80;
-
 std::string_view ExtensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
-}
-
-bool SameLetters(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != upper[i]) return false;
-  }
-  return true;
 }
 
 // A member's path split into its folders (joined by '\') and its name; archives made on DOS
@@ -91,14 +79,14 @@ bool IsArchiveFile(std::string_view name) {
   const std::string_view extension = ExtensionOf(name);
   for (const std::string_view format :
        {"ARC", "ZIP", "LZH", "LHA", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
-    if (SameLetters(extension, format)) return true;
+    if (MatchesInAnyCase(extension, format)) return true;
   }
   return false;
 }
 
 std::vector<ListedEntry> ArchiveFolderEntries(std::string_view name, ByteSource& bytes,
                                               std::string& problem) {
-  const bool arc = SameLetters(ExtensionOf(name), "ARC");
+  const bool arc = MatchesInAnyCase(ExtensionOf(name), "ARC");
   const ArchiveListing listing = arc ? ReadArcMembers(bytes) : ReadArchiveMembers(bytes);
   std::vector<ListedEntry> entries;
   if (arc) {

@@ -6,7 +6,6 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::size_t kCommentLength = 80;
 // A comment's characters take at most four bytes each, in UTF-8.
 constexpr std::size_t kHeldBytes = 4 * kCommentLength;
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -40,7 +39,7 @@ std::string DescriptionKey(std::string_view name) {
 }
 
 bool IsDescriptionFile(std::string_view name) {
-  return DescriptionKey(name) == kDescriptionFile;
+  return MatchesInAnyCase(name, kDescriptionFile);
 }
 
 DescriptionReader::DescriptionReader(const std::vector<std::string>& names) {

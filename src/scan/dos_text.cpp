@@ -51,6 +51,16 @@ std::uint8_t UpperCp437(std::uint8_t code) {
   }
 }
 
+bool MatchesInAnyCase(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
 bool IsUtf8(std::string_view text) {
   Utf8Check check;
   check.Feed(text);

@@ -66,8 +66,9 @@ ImageTree ReadFatTree(FatVolume& fat, const std::string& where, const std::strin
       std::string problem;
       const auto bytes = fat.FileBytes(*description_file, problem);
       if (!problem.empty()) problems.push_back(where_file + ": " + problem);
+      const std::vector<DiskEntry> entries = EntriesOf(tree, node);
       tree.nodes[node].descriptions =
-          ReadDescriptions(*bytes, DescribableNames(EntriesOf(tree, node)), problem);
+          ReadDescriptions(*bytes, DescribableNames(entries, DosNamesOf(entries)), problem);
       if (!problem.empty()) problems.push_back(where_file + ": " + problem);
     }
     // Taken last in first out: pushed in reverse, the folders are read in their disk's order.

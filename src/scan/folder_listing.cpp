@@ -7,10 +7,7 @@
 #include "scan/dos_names.h"
 
 namespace catprint::scan {
-namespace {
 
-// The DOS names of the entries, in the order given: their short names, else unique 8.3 names made
-// in that order, which decides who keeps a name.
 std::vector<std::string> DosNamesOf(const std::vector<DiskEntry>& entries) {
   std::vector<std::string> dos_names(entries.size());
   std::vector<std::size_t> unnamed;
@@ -30,20 +27,18 @@ std::vector<std::string> DosNamesOf(const std::vector<DiskEntry>& entries) {
   return dos_names;
 }
 
-}  // namespace
-
-std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries) {
-  std::vector<std::string> names = DosNamesOf(entries);
+std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries,
+                                          std::vector<std::string> dos_names) {
+  std::vector<std::string> names = std::move(dos_names);
   names.reserve(2 * entries.size());
   for (const DiskEntry& entry : entries) names.emplace_back(entry.name);
   return names;
 }
 
 std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
+                                    std::vector<std::string> dos_names,
                                     const Descriptions& descriptions,
                                     std::vector<std::size_t>& order) {
-  std::vector<std::string> dos_names = DosNamesOf(entries);
-
   order.resize(entries.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),

@@ -25,14 +25,19 @@ struct DiskEntry {
   DosStamp stamp;
 };
 
-// The names a DESCRIPT.ION beside the entries may describe them by: their names as the disk shows
-// them and their DOS names.
-std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries);
+// The DOS names of the entries, in the order given: their short names, else unique 8.3 names
+// made in that order, which decides who keeps a name.
+std::vector<std::string> DosNamesOf(const std::vector<DiskEntry>& entries);
 
-// The entries in the order of their DOS names. Entries without a short name get unique 8.3
-// names made in the order given, which decides who keeps a name. order[i] is the index in
-// entries of the listing's entry i.
+// The names a DESCRIPT.ION beside the entries may describe them by: their DOS names (those
+// DosNamesOf gives) and their names as the disk shows them.
+std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries,
+                                          std::vector<std::string> dos_names);
+
+// The entries, named by their DOS names (those DosNamesOf gives), in the order of those names.
+// order[i] is the index in entries of the listing's entry i.
 std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
+                                    std::vector<std::string> dos_names,
                                     const Descriptions& descriptions,
                                     std::vector<std::size_t>& order);
 

@@ -47,7 +47,8 @@ Volume VolumeOfImage(const ImageTree& tree, const std::string& where, const std:
     Folder& listed = volume.folders.emplace_back();
     listed.path = folder.path;
     listed.date = folder.date;
-    listed.entries = ListFolder(EntriesOf(tree, folder.node), node.descriptions, order);
+    const std::vector<DiskEntry> entries = EntriesOf(tree, folder.node);
+    listed.entries = ListFolder(entries, DosNamesOf(entries), node.descriptions, order);
     // Pushed last to first, so the walk meets them in listing order.
     for (std::size_t k = order.size(); k-- > 0;) {
       const std::size_t child = node.children[order[k]];

@@ -103,7 +103,8 @@ void ReadCdDescriptions(ByteSource& image,
     if (file == files.end()) continue;
     --left;
     ImageNode& folder = tree.nodes[file->second];
-    DescriptionReader reader(DescribableNames(EntriesOf(tree, file->second)));
+    const std::vector<DiskEntry> entries = EntriesOf(tree, file->second);
+    DescriptionReader reader(DescribableNames(entries, DosNamesOf(entries)));
     la_ssize_t n;
     while ((n = archive_read_data(source.get(), block.data(), block.size())) > 0) {
       reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)));

@@ -171,13 +171,14 @@ class Walker {
         description_file = i;
       }
     }
+    std::vector<std::string> dos_names = DosNamesOf(disk_entries);
     Descriptions descriptions;
     if (description_file < names.size()) {
       descriptions = ReadDescriptionFile(fd, names[description_file], infos[description_file],
-                                         disk_entries, node);
+                                         DescribableNames(disk_entries, dos_names), node);
     }
     std::vector<std::size_t> order;
-    node.folder.entries = ListFolder(disk_entries, descriptions, order);
+    node.folder.entries = ListFolder(disk_entries, std::move(dos_names), descriptions, order);
 
     std::vector<FolderNode*> directories;
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -231,10 +232,10 @@ class Walker {
     }
   }
 
-  // The descriptions of the entries in the folder's DESCRIPT.ION, read a block at a time.
+  // The descriptions in the folder's DESCRIPT.ION of the names asked for, read a block at a time.
   static Descriptions ReadDescriptionFile(int dir_fd, const std::string& name,
                                           const struct stat& info,
-                                          const std::vector<DiskEntry>& entries, FolderNode& node) {
+                                          const std::vector<std::string>& names, FolderNode& node) {
     const std::string path = node.linux_path + "/" + name;
     const int fd = ::openat(dir_fd, name.c_str(), kFileFlags);
     if (fd < 0) {
@@ -243,7 +244,7 @@ class Walker {
     }
     FileBytes bytes(fd, static_cast<std::uint64_t>(info.st_size));
     std::string problem;
-    Descriptions descriptions = ReadDescriptions(bytes, DescribableNames(entries), problem);
+    Descriptions descriptions = ReadDescriptions(bytes, names, problem);
     ::close(fd);
     if (!problem.empty()) node.problems.push_back(path + ": " + problem);
     return descriptions;

@@ -18,8 +18,6 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::size_t kCommentLength = 80;
-
 // Well-formed UTF-8 by the table of the Unicode standard (its table 3-7): the second byte's range
 // depends on the first, the others are 80..BF.
 bool WellFormedUtf8(std::string_view text) {

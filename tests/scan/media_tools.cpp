@@ -1,27 +1,21 @@
 #include "media_tools.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
+
+#include "support/programs.h"
 
 namespace catprint::scan {
 
 std::string MissingTool(std::initializer_list<std::string_view> tools) {
-  const char* path = ::getenv("PATH");
-  const std::string folders = std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin";
   for (const std::string_view tool : tools) {
-    bool found = tool.starts_with('/') && ::access(std::string(tool).c_str(), X_OK) == 0;
-    for (std::size_t start = 0; !found && start <= folders.size();) {
-      const std::size_t end = std::min(folders.find(':', start), folders.size());
-      const std::string candidate = folders.substr(start, end - start) + "/" + std::string(tool);
-      found = end > start && ::access(candidate.c_str(), X_OK) == 0;
-      start = end + 1;
-    }
-    if (!found) return std::string(tool);
+    const std::string name(tool);
+    const bool found = name.starts_with('/') ? ::access(name.c_str(), X_OK) == 0
+                                             : !testing::FindProgram(name).empty();
+    if (!found) return name;
   }
   return {};
 }
