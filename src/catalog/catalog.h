@@ -99,7 +99,6 @@ struct CatalogEntry {
   // A volume is a child of the root (the entry without a parent); its children are the folder
   // entries, whose comments are the paths the folder lookup goes by.
   bool HoldsFolders() const { return parent != 0 && Parent()->parent == 0; }
-  bool IsFolderEntry() const { return parent != 0 && Parent()->HoldsFolders(); }
   bool HasComment() const { return comment != 0; }
   std::string_view CommentText() const {
     if (comment == 0) return {};
@@ -164,10 +163,15 @@ void NewCatalog(Catalog& catalog, CatalogReports& reports);
 // Makes a blank entry and links it after previous, or as parent's first child when previous is
 // null, taking its memory from the budget (the caller has checked FreeMemory).
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
-// The most characters of a comment the entry keeps: a folder entry's path up to
-// kFolderPathCapacity, every other comment up to kCommentCapacity.
+// The most characters of a comment the entries below parent keep: the folder entries under a
+// volume their paths up to kFolderPathCapacity, every other entry the kCommentCapacity a comment
+// field shows.
+inline std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
+  return parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
+}
+// The most characters of a comment the entry keeps where it is linked.
 inline std::size_t CommentCapacity(const CatalogEntry& entry) {
-  return entry.IsFolderEntry() ? kFolderPathCapacity : kCommentCapacity;
+  return entry.parent != 0 ? CommentCapacityUnder(*entry.Parent()) : kCommentCapacity;
 }
 // Gives the entry a comment text cut to capacity (at most kFolderPathCapacity), taking its memory
 // from the budget.

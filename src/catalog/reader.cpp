@@ -299,12 +299,6 @@ void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_
   SetComment(&entry, std::string_view(text, length), capacity);
 }
 
-// What the entries below parent keep of their comments: the folder entries under a volume their
-// whole paths, every other entry the 80 characters a comment field shows.
-std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
-  return parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
-}
-
 // Takes the pending result of a read that failed and reports it; the load stops.
 void ReadFailed(CatalogReports& reports, bool& read_error) {
   reports.ReadFailed(platform::TakeIoResult());
