@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,11 @@ bool ListFitsInMemory(std::int32_t n);
 EntryList* BuildEntryList(const CatalogEntry* parent, std::int32_t n, const SettingsRecord& masks);
 // Releases the list and gives its memory back; null is ignored.
 void FreeEntryList(EntryList* list);
+// A list that FreeEntryList releases when its handle goes.
+struct EntryListFree {
+  void operator()(EntryList* list) const { FreeEntryList(list); }
+};
+using EntryListHandle = std::unique_ptr<EntryList, EntryListFree>;
 
 // Directories open a folder of their own, and so do archives; archive_name is MentionsArchive
 // of the entry's name, for a caller that has it already.

@@ -1,6 +1,5 @@
 #include "print/listing.h"
 
-#include <memory>
 #include <string_view>
 
 #include "catalog/entry_list.h"
@@ -21,11 +20,6 @@ struct DepthGuard {
   DepthGuard& operator=(const DepthGuard&) = delete;
   PrintRun& run;
 };
-
-struct ListFree {
-  void operator()(EntryList* list) const { FreeEntryList(list); }
-};
-using ListHandle = std::unique_ptr<EntryList, ListFree>;
 
 bool IsSelected(const SettingsRecord& settings, int option) {
   return settings.Selected[option] == '*';
@@ -194,7 +188,7 @@ bool PrintListing(PrintRun& run, const CatalogEntry* p) {
 
   const std::string path = FolderPathOf(*p);
   const CatalogEntry* folder = FindFolder(run.catalog, path);
-  ListHandle list;
+  EntryListHandle list;
   bool short_of_memory = false;
   if (folder != nullptr) {
     const std::int32_t count = CountVisibleChildren(folder, run.masks);

@@ -1,6 +1,5 @@
 #include "print/print_run.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,6 @@ using testing::File;
 using testing::Folder;
 using testing::TestEntry;
 using testing::Volume;
-
-struct ListFree {
-  void operator()(EntryList* list) const { FreeEntryList(list); }
-};
 
 // Three volumes V1: to V3:, each with one file.
 class Volumes : public testing::PrintSession {
@@ -35,7 +30,7 @@ class Volumes : public testing::PrintSession {
     list.reset(BuildEntryList(root, CountVisibleChildren(root, masks), masks));
   }
 
-  std::unique_ptr<EntryList, ListFree> list;
+  EntryListHandle list;
 };
 
 TEST_F(Volumes, EachRunKeepsItsFormsInItsOwnRecord) {

@@ -1,7 +1,6 @@
 #include "screens/print_dialog.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ using testing::LoadCatalog;
 using testing::PrintSession;
 using testing::TestEntry;
 using testing::Volume;
-
-struct ListFree {
-  void operator()(EntryList* list) const { FreeEntryList(list); }
-};
 
 class Dialog : public PrintSession {
  protected:
@@ -80,7 +75,7 @@ class Dialog : public PrintSession {
   }
   static std::string Label(int n) { return Listing(n).substr(2); }
 
-  std::unique_ptr<EntryList, ListFree> volumes_;
+  EntryListHandle volumes_;
 };
 
 TEST_F(Dialog, PrintAllVolumesFromTheCursorEndsWithOneFormFeed) {
@@ -330,7 +325,7 @@ TEST_F(Dialog, InsertThatFailsTheWidthCheckGetsOnlyItsBottomBorder) {
 TEST_F(Dialog, EntryThatIsNoVolumePrintsOnlyTheClosingFeed) {
   PrintAll();
   const CatalogEntry* folder = catalog.CatalogRoot->Child()->Child();
-  std::unique_ptr<EntryList, ListFree> files(
+  EntryListHandle files(
       BuildEntryList(folder, CountVisibleChildren(folder, MaskSettings), MaskSettings));
   console.Keys("Y");
   PrintDialog(catalog, *files, 40, 15, 1, flags);
