@@ -12,15 +12,6 @@
 namespace catprint {
 namespace {
 
-// Counts the listing among those open in the run while it lasts.
-struct DepthGuard {
-  explicit DepthGuard(PrintRun& run) : run(run) { ++run.depth; }
-  ~DepthGuard() { --run.depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  PrintRun& run;
-};
-
 bool IsSelected(const SettingsRecord& settings, int option) {
   return settings.Selected[option] == '*';
 }
@@ -169,9 +160,11 @@ std::string EntryCell(const SettingsRecord& settings, const CatalogEntry& entry,
   return cell;
 }
 
-bool PrintListing(PrintRun& run, const CatalogEntry* p) {
-  DepthGuard guard(run);
-  if (run.depth > kMaxListingDepth) {
+namespace {
+
+// PrintListing of p at depth: the listings open with it, the outermost one 1.
+bool ListingAt(PrintRun& run, const CatalogEntry* p, int depth) {
+  if (depth > kMaxListingDepth) {
     StopRun(run, kTooDeepMessage);
     return true;
   }
@@ -246,11 +239,17 @@ bool PrintListing(PrintRun& run, const CatalogEntry* p) {
       if (run.LineCount >= settings.LinesPerForm() - 1 && !EndPage(run)) return Refused(run);
       if (e != nullptr && !run.Stopped &&
           ((MentionsArchive(e->Name.View()) && settings.ArcPrint) || e->Size == -1)) {
-        if (!PrintListing(run, e)) return Refused(run);
+        if (!ListingAt(run, e, depth + 1)) return Refused(run);
       }
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool PrintListing(PrintRun& run, const CatalogEntry* p) {
+  return ListingAt(run, p, 1);
 }
 
 }  // namespace catprint

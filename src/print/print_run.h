@@ -51,8 +51,6 @@ struct PrintRun : PrinterJob {
   // write was refused. The key poll keeps only the newest key, so one typed after an Esc takes
   // its place.
   bool Stopped = false;
-  // Listings open, the outermost one included.
-  int depth = 0;
 };
 
 // The run of the print dialog's Y: the volume at index and, unless SingleVolume, every one after
