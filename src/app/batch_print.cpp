@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -118,10 +117,6 @@ std::int32_t FindVolume(const EntryList& volumes, std::string_view name) {
   return 0;
 }
 
-struct ListFree {
-  void operator()(EntryList* list) const { FreeEntryList(list); }
-};
-
 }  // namespace
 
 int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
@@ -137,7 +132,7 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   if (batch.page_header) Settings.PageHeader = *batch.page_header;
 
   const std::int32_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
-  std::unique_ptr<EntryList, ListFree> volumes;
+  EntryListHandle volumes;
   if (ListFitsInMemory(count)) {
     volumes.reset(BuildEntryList(catalog.CatalogRoot, count, MaskSettings));
   }
