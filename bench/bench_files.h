@@ -1,5 +1,6 @@
-// Files and processes of the benchmarks that run the real programs: a directory of the run
-// that holds the input streams, and a program run to its end with its errors discarded.
+// Files and processes of the benchmarks that run the real programs: where this build's programs
+// are, a directory of the run that holds the input streams, and a program run to its end with
+// its errors discarded.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,11 @@
 extern char** environ;
 
 namespace catprint::bench {
+
+// The build tree this benchmark was built in (it lies in bench/), where the programs it runs are.
+inline std::filesystem::path BuildDirectory() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
 
 // Runs the program to its end; its exit status, -1 when it did not exit.
 inline int RunProcess(const std::vector<std::string>& args) {

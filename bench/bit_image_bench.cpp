@@ -14,15 +14,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_files.h"
-#include "escp/interpreter.h"
+#include "escp/page.h"
 #include "page_rendering.h"
 #include "render/render.h"
 
@@ -31,9 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace catprint;
 
-constexpr escp::Paper kForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
-constexpr int kColumns = 960;             // 8 inches at 120 dots an inch
-constexpr int kBands = 99;                // 11 inches of 8/72-inch bands
+constexpr int kColumns = 960;  // 8 inches at 120 dots an inch
+constexpr int kBands = 99;     // 11 inches of 8/72-inch bands
 
 int pages_wanted = 50;
 std::string gradient;  // the printer bytes of the pages of each picture
@@ -78,16 +77,9 @@ std::string PicturePages(bool (*dot)(int, int), int pages) {
   return stream;
 }
 
-std::span<const std::uint8_t> BytesOf(const std::string& stream) {
-  return {reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()};
-}
-
 std::vector<escp::Page> PagesOf(const std::string& stream) {
   std::vector<escp::Page> pages;
-  escp::Interpreter printer([&](escp::Page&& page) { pages.push_back(std::move(page)); });
-  printer.StartJob(kForm);
-  printer.Feed(BytesOf(stream));
-  printer.EndJob();
+  bench::PrintStream(stream, [&](escp::Page&& page) { pages.push_back(std::move(page)); });
   return pages;
 }
 
@@ -109,10 +101,7 @@ BENCHMARK(BM_CopyBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_InterpretPictures(benchmark::State& state) {
   const std::string& stream = Picture(state);
   for (auto _ : state) {
-    escp::Interpreter printer([](escp::Page&& page) { benchmark::DoNotOptimize(page); });
-    printer.StartJob(kForm);
-    printer.Feed(BytesOf(stream));
-    printer.EndJob();
+    bench::PrintStream(stream, [](escp::Page&& page) { benchmark::DoNotOptimize(page); });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(stream.size()) * state.iterations());
 }
@@ -188,23 +177,14 @@ BENCHMARK(BM_CopyFileProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 }  // namespace
 
 int main(int argc, char** argv) {
-  build_dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with("--pages=")) {
-      pages_wanted = std::max(1, std::atoi(argv[i] + 8));
-    } else {
-      args.push_back(argv[i]);
-    }
+  build_dir = bench::BuildDirectory();
+  bench::Arguments args(argc, argv);
+  if (const auto pages = args.Take("--pages=")) {
+    pages_wanted = std::max(1, std::atoi(pages->c_str()));
   }
   gradient = PicturePages(GradientDot, pages_wanted);
   noise = PicturePages(NoiseDot, pages_wanted);
   std::printf("%d pages of pictures: %.1f MB of printer bytes each\n", pages_wanted,
               static_cast<double>(gradient.size()) / 1e6);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return args.RunBenchmarks();
 }

@@ -1,16 +1,30 @@
-// The renderers timed on pages laid out beforehand: each iteration draws every page into a PDF
-// in memory, or each page as a PNG, and counts pages a second and the bytes a page.
+// The printer's pages of a stream, and the renderers timed on pages laid out beforehand: each
+// iteration draws every page into a PDF in memory, or each page as a PNG, and counts pages a
+// second and the bytes a page.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "escp/interpreter.h"
 #include "escp/page.h"
 #include "render/render.h"
 
 namespace catprint::bench {
+
+inline constexpr escp::Paper kContinuousForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
+
+// The stream printed as one job on the form, each page handed to take as it leaves the printer.
+inline void PrintStream(std::string_view stream, escp::Interpreter::PageSink take) {
+  escp::Interpreter printer(std::move(take));
+  printer.StartJob(kContinuousForm);
+  printer.Feed({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()});
+  printer.EndJob();
+}
 
 inline void CountPages(benchmark::State& state, std::size_t pages, std::size_t bytes,
                        const char* size_name) {

@@ -16,16 +16,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_files.h"
 #include "bench_keyboard.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
-#include "escp/interpreter.h"
+#include "escp/page.h"
 #include "listing_format.h"
 #include "page_rendering.h"
 #include "platform/memory.h"
@@ -44,8 +44,6 @@ using namespace catprint;
 std::string catalog_path;
 std::string listing;  // the printer bytes of the whole listing
 fs::path build_dir;
-
-constexpr escp::Paper kForm{1020, 2376};  // 8 1/2 × 11 inch continuous paper
 
 void PrintListingOnce() {
   bench::Keyboard();
@@ -70,10 +68,6 @@ void PrintListingOnce() {
   listing = std::move(printer.output);
 }
 
-std::span<const std::uint8_t> ListingBytes() {
-  return {reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()};
-}
-
 void BM_CopyBytes(benchmark::State& state) {
   std::string copy(listing.size(), '\0');
   for (auto _ : state) {
@@ -87,13 +81,10 @@ BENCHMARK(BM_CopyBytes)->Unit(benchmark::kMillisecond);
 void BM_Interpret(benchmark::State& state) {
   std::int64_t pages = 0;
   for (auto _ : state) {
-    escp::Interpreter printer([&](escp::Page&& page) {
+    bench::PrintStream(listing, [&](escp::Page&& page) {
       benchmark::DoNotOptimize(page);
       ++pages;
     });
-    printer.StartJob(kForm);
-    printer.Feed(ListingBytes());
-    printer.EndJob();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(listing.size()) * state.iterations());
   state.counters["pages"] = static_cast<double>(pages / state.iterations());
@@ -103,12 +94,9 @@ BENCHMARK(BM_Interpret)->Unit(benchmark::kMillisecond);
 // The first pages of the listing, laid out.
 std::vector<escp::Page> FirstPages(std::size_t wanted) {
   std::vector<escp::Page> pages;
-  escp::Interpreter printer([&](escp::Page&& page) {
+  bench::PrintStream(listing, [&](escp::Page&& page) {
     if (pages.size() < wanted) pages.push_back(std::move(page));
   });
-  printer.StartJob(kForm);
-  printer.Feed(ListingBytes());
-  printer.EndJob();
   return pages;
 }
 
@@ -131,12 +119,7 @@ void BM_CatprintRenderProcess(benchmark::State& state) {
   const std::string tool = (build_dir / "catprint-render").string();
   const std::string pdf = dir.Path("listing.pdf");
   std::int64_t pages = 0;
-  {
-    escp::Interpreter count_pages([&](escp::Page&&) { ++pages; });
-    count_pages.StartJob(kForm);
-    count_pages.Feed(ListingBytes());
-    count_pages.EndJob();
-  }
+  bench::PrintStream(listing, [&](escp::Page&&) { ++pages; });
   bench::TimeRuns(state, {tool, capture, pdf}, pages);
   state.counters["pdf_MB"] = static_cast<double>(fs::file_size(pdf)) / 1e6;
   state.SetBytesProcessed(static_cast<std::int64_t>(listing.size()) * state.iterations());
@@ -181,16 +164,9 @@ std::string MakeDefaultCatalog() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  build_dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with("--catalog=")) {
-      catalog_path = std::string(arg.substr(10));
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  build_dir = bench::BuildDirectory();
+  bench::Arguments args(argc, argv);
+  catalog_path = args.Take("--catalog=").value_or("");
   const bool made = catalog_path.empty();
   if (made) catalog_path = MakeDefaultCatalog();
   PrintListingOnce();
@@ -200,9 +176,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("listing: %.1f MB of printer bytes\n", static_cast<double>(listing.size()) / 1e6);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return args.RunBenchmarks();
 }

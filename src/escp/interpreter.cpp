@@ -642,8 +642,9 @@ void Interpreter::Execute() {
       }
       break;
     case 't':
-      if (n == 0 || n == 1 || n == '0' || n == '1') {
-        modes_.italic_table = (n & 1) == 0;
+      // 0 the italic table, 1 the code page.
+      if (OnOff(n, on)) {
+        modes_.italic_table = !on;
         RebuildCharacters();
       }
       break;

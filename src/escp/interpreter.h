@@ -126,7 +126,6 @@ class Interpreter {
   void ExecuteCounted();
   void BeginBitImage(int mode, int columns);
   void BeginRaster();
-  void AddImageByte(std::uint8_t byte);
   void EndImage();
   void DropOpenImage();
 

@@ -22,12 +22,9 @@ std::string TextOf(const std::vector<Page>& pages) {
 }
 
 std::string Printed(std::string_view stream, CodePage code_page = CodePage::k437) {
-  std::vector<Page> pages;
-  Interpreter printer([&](Page&& page) { pages.push_back(std::move(page)); }, code_page);
-  printer.StartJob(kLetter);
-  printer.Feed(AsBytes(stream));
-  printer.EndJob();
-  return TextOf(pages);
+  Printer printer(code_page);
+  printer.Job(stream);
+  return TextOf(printer.pages);
 }
 
 TEST(EscpCharacters, NationalSetsReplaceTheirTwelveCharacters) {
@@ -72,14 +69,11 @@ TEST(EscpCharacters, CodePagesGiveTheUpperHalf) {
 }
 
 TEST(EscpCharacters, TheItalicTablePrintsTheUpperHalfAsItalicAscii) {
-  std::vector<Page> pages;
-  Interpreter printer([&](Page&& page) { pages.push_back(std::move(page)); });
-  printer.StartJob(kLetter);
-  printer.Feed(AsBytes(Esc({'t', 0}) + Bytes({0xC1, 0xE1, 0xA3}) + "A" + Esc({'R', 3}) +
-                       Bytes({0xA3}) + Esc({'t', '1'}) + Bytes({0xC1})));
-  printer.EndJob();
-  EXPECT_EQ(TextOf(pages), "Aa#A£┴");
-  const std::vector<Glyph>& glyphs = pages.at(0).glyphs;
+  Printer printer;
+  printer.Job(Esc({'t', 0}) + Bytes({0xC1, 0xE1, 0xA3}) + "A" + Esc({'R', 3}) + Bytes({0xA3}) +
+              Esc({'t', '1'}) + Bytes({0xC1}));
+  EXPECT_EQ(TextOf(printer.pages), "Aa#A£┴");
+  const std::vector<Glyph>& glyphs = printer.pages.at(0).glyphs;
   ASSERT_EQ(glyphs.size(), 6u);
   EXPECT_EQ(glyphs[0].style, kItalic);
   EXPECT_EQ(glyphs[3].style, 0) << "ASCII stays upright";

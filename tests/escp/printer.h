@@ -31,7 +31,8 @@ inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 class Printer {
  public:
-  Printer() : escp_([this](Page&& page) { pages.push_back(std::move(page)); }) {}
+  explicit Printer(CodePage code_page = CodePage::k437)
+      : escp_([this](Page&& page) { pages.push_back(std::move(page)); }, code_page) {}
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 

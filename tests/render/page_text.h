@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "escp/interpreter.h"
 #include "escp/page.h"
+#include "escp/printer.h"
 #include "platform/cp437.h"
 
 namespace catprint::render::testing {
@@ -28,12 +28,9 @@ inline escp::Page BlankPage(int width = kLetterWidth, int length = kLetterLength
 
 // The pages the printer makes of a stream, printed on the paper.
 inline std::vector<escp::Page> Print(std::string_view stream, escp::Paper paper) {
-  std::vector<escp::Page> pages;
-  escp::Interpreter printer([&pages](escp::Page&& page) { pages.push_back(std::move(page)); });
-  printer.StartJob(paper);
-  printer.Feed({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()});
-  printer.EndJob();
-  return pages;
+  escp::Printer printer;
+  printer.Job(stream, paper);
+  return std::move(printer.pages);
 }
 
 // cp437 text in cells of one advance from x, on the line whose top is y.
