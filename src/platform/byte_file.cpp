@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/io_result.h"
+#include "platform/stop_signals.h"
 #include "platform/text_writer.h"
 
 namespace catprint::platform {
@@ -60,6 +61,8 @@ bool ReadBlocks(int fd, const std::function<bool(std::string_view)>& take, std::
   std::string block(kBlock, '\0');
   for (;;) {
     const ssize_t n = ::read(fd, block.data(), block.size());
+    // A signal that asks the program to stop ends the wait for input that may never come.
+    if (n < 0 && errno == EINTR && StopRequested()) return true;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = std::strerror(errno);

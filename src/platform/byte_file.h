@@ -13,7 +13,8 @@ namespace catprint::platform {
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason);
 // A regular file read block by block, each handed to take in order, so a file of any size
 // costs one block of memory; take answers false to stop the reading there. False, with a
-// one-line reason, when the file cannot be read (take may have had some blocks by then).
+// one-line reason, when the file cannot be read (take may have had some blocks by then). A stop
+// signal caught by CatchStopSignals (stop_signals.h) ends the reading too.
 bool ReadFileBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
                     std::string& reason);
 // The same for standard input.

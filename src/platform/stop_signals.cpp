@@ -19,7 +19,12 @@ void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = RememberSignal;
   sigemptyset(&action.sa_mask);
-  for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
+  for (int sig : kStopSignals) {
+    // A signal ignored when the program started (nohup, a script's trap) stays ignored.
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 bool StopRequested() {

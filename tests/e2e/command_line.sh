@@ -98,6 +98,33 @@ case $case_name in
       grep -qF -- "$line" <<<"$text" || fail "the piped PDF lacks '$line': $text"
     done
     ;;
+  render_signal)
+    # SIGTERM while catprint-render waits for input ends it at once, leaving no file; a SIGHUP
+    # that was ignored when it started (nohup) stays ignored.
+    mkfifo input
+    sleep 30 >input &
+    holder=$!
+    "$render" - out.pdf <input 2>/dev/null &
+    pid=$!
+    sleep 0.3
+    kill -TERM "$pid"
+    started=$(date +%s%N)
+    wait "$pid"
+    status=$?
+    kill "$holder"
+    ((status == 143)) || fail "catprint-render stopped by SIGTERM exited $status, not 143"
+    (($(date +%s%N) - started < 2000000000)) || fail "catprint-render went on waiting for input"
+    [[ -z $(ls -A | grep -v '^input$') ]] || fail "left behind: $(ls -A)"
+    (
+      trap '' HUP
+      exec "$render" - out.pdf < <(sleep 0.6; printf 'KEPT\r\n')
+    ) &
+    pid=$!
+    sleep 0.3
+    kill -HUP "$pid"
+    wait "$pid" || fail "catprint-render under nohup ended by SIGHUP (status $?)"
+    [[ -s out.pdf ]] || fail "catprint-render under nohup wrote no out.pdf"
+    ;;
   printer_reason)
     for target in /nonexistdir/y.pdf /nonexistdir/y.prn; do
       run 3 "$catprint" --print listing --defaults "$forms/listing-letter.def" \
