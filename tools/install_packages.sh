@@ -23,6 +23,9 @@ build=(
   libcups2-dev
   libarchive-dev
   libpng-dev
+  libxml2-dev  # the label-sheet templates
+  libpaper-dev # the system's paper size
+  glabels-data # the label-sheet templates themselves
   fonts-dejavu-core # the font of the rendered pages
 )
 # The tools the tests run: the terminal, the PDF readers, a private CUPS server, the loader of
@@ -46,6 +49,10 @@ tests=(
   jq
   python3
   python3-html5lib
+  fdisk # sfdisk: partitioned disk images
+  gdisk # sgdisk: GPT disk images
+  ncdu  # reads the ncdu export back
+  gdu   # reads the ncdu export back
 )
 # What .ci/run needs besides: the package build and its checker, clang's libFuzzer, and the
 # maker of LZH archives (it runs on Java, too heavy for every machine; without it the LZH cases
@@ -57,6 +64,8 @@ ci=(
   clang
   libclang-rt-14-dev
   jlha-utils
+  clang-format # the code's formatting checked
+  shellcheck   # the scripts checked
 )
 
 case ${1:-} in
