@@ -43,7 +43,11 @@ FolderId VolumeBuilder::BeginFolder(FolderId parent, std::size_t entry) {
 }
 
 void VolumeBuilder::Entry(FolderId folder, WalkEntry entry) {
-  At(folder).entries.push_back(std::move(entry));
+  Record& record = At(folder);
+  if (entry.opens_folder) {
+    record.openings.push_back({record.entries.size(), std::move(entry.source_name)});
+  }
+  record.entries.push_back(std::move(entry.listed));
 }
 
 void VolumeBuilder::EndFolder(FolderId folder, bool read) {
@@ -52,9 +56,9 @@ void VolumeBuilder::EndFolder(FolderId folder, bool read) {
   std::vector<std::size_t> order(record.entries.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return record.entries[a].listed.name < record.entries[b].listed.name;
+    return record.entries[a].name < record.entries[b].name;
   });
-  std::vector<WalkEntry> sorted;
+  std::vector<ListedEntry> sorted;
   sorted.reserve(order.size());
   record.place.resize(order.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -78,7 +82,7 @@ Volume VolumeBuilder::Finish(std::uint16_t date, std::vector<Problem>& problems)
     std::string inside;  // the folder's place in what is scanned, for problems
     std::uint16_t date;
   };
-  std::vector<Pending> pending = {{kTopFolder, name_, "", date}};
+  std::vector<Pending> pending = {{.id = kTopFolder, .path = name_, .inside = "", .date = date}};
   while (!pending.empty()) {
     Pending folder = std::move(pending.back());
     pending.pop_back();
@@ -92,21 +96,24 @@ Volume VolumeBuilder::Finish(std::uint16_t date, std::vector<Problem>& problems)
     if (!record.read) continue;
     std::vector<FolderId> inner(record.entries.size(), kNoFolder);
     for (const auto& [told, id] : record.inner) inner[record.place[told]] = id;
+    std::sort(record.openings.begin(), record.openings.end(),
+              [&](const Opening& a, const Opening& b) {
+                return record.place[a.told] < record.place[b.told];
+              });
     // Pushed last to first, so the walk meets them in listing order.
-    for (std::size_t k = record.entries.size(); k-- > 0;) {
-      const WalkEntry& entry = record.entries[k];
-      if (!entry.opens_folder) continue;
-      std::string path = InnerFolderPath(folder.path, entry.listed.name);
+    for (auto it = record.openings.rbegin(); it != record.openings.rend(); ++it) {
+      const std::size_t k = record.place[it->told];
+      const ListedEntry& entry = record.entries[k];
+      std::string path = InnerFolderPath(folder.path, entry.name);
       const bool fits = FolderPathFits(path);
       if (fits && inner[k] == kNoFolder) continue;  // not read
-      pending.push_back({fits ? inner[k] : kNoFolder, std::move(path),
-                         folder.inside + "/" + entry.source_name, entry.listed.stamp.date});
+      pending.push_back({.id = fits ? inner[k] : kNoFolder,
+                         .path = std::move(path),
+                         .inside = folder.inside + "/" + it->source_name,
+                         .date = entry.stamp.date});
     }
-    Folder& listed = volume.folders.emplace_back();
-    listed.path = folder.path;
-    listed.date = folder.date;
-    listed.entries.reserve(record.entries.size());
-    for (WalkEntry& entry : record.entries) listed.entries.push_back(std::move(entry.listed));
+    volume.folders.push_back(
+        {.path = folder.path, .date = folder.date, .entries = std::move(record.entries)});
     record = Record();
   }
   return volume;

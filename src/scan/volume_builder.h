@@ -34,9 +34,15 @@ class VolumeBuilder : public WalkSink {
   Volume Finish(std::uint16_t date, std::vector<Problem>& problems);
 
  private:
+  // An entry that opens a folder: where it was told, its name in the source, for problems.
+  struct Opening {
+    std::size_t told;
+    std::string source_name;
+  };
   struct Record {
-    std::vector<WalkEntry> entries;                       // in name order once ended
+    std::vector<ListedEntry> entries;                     // in name order once ended
     std::vector<std::size_t> place;                       // of each entry as told, in that order
+    std::vector<Opening> openings;                        // as told
     std::vector<std::pair<std::size_t, FolderId>> inner;  // entry as told, its folder
     std::vector<Problem> problems;
     bool read = false;

@@ -160,7 +160,8 @@ class Walker {
     for (std::size_t i = 0; i < names.size(); ++i) {
       const bool opens_folder = disk_entries[i].directory ||
                                 (infos[i].kind == FileKind::kRegular && IsArchiveFile(names[i]));
-      if (opens_folder) inner.push_back({i, InnerFolderPath(node.path, dos_names[i])});
+      if (opens_folder)
+        inner.push_back({.entry = i, .path = InnerFolderPath(node.path, dos_names[i])});
       sink_.Entry(node.id,
                   {.listed = ListedEntryOf(disk_entries[i], std::move(dos_names[i]), descriptions),
                    .opens_folder = opens_folder,
