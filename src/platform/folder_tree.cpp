@@ -81,4 +81,14 @@ FolderTree& DiskFolders() {
   return disk;
 }
 
+bool ReadFolderNames(const std::string& path, std::vector<std::string>& names) {
+  FolderTree& disk = DiskFolders();
+  int error = 0;
+  const int folder = disk.OpenFolder(AT_FDCWD, path, error);
+  if (folder < 0) return false;
+  const bool read = disk.ReadNames(folder, names, error);
+  disk.CloseFolder(folder);
+  return read;
+}
+
 }  // namespace catprint::platform

@@ -42,4 +42,7 @@ class FolderTree {
 // The machine's file system.
 FolderTree& DiskFolders();
 
+// The names in the folder at path, as ReadNames gives them; false when it cannot be read.
+bool ReadFolderNames(const std::string& path, std::vector<std::string>& names);
+
 }  // namespace catprint::platform
