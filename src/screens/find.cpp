@@ -4,7 +4,7 @@
 
 #include "masks/masks.h"
 #include "platform/keys.h"
-#include "platform/text_file.h"
+#include "formats/numbers.h"
 #include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
@@ -31,7 +31,7 @@ void WaitForEsc() {
 bool ParseFreeSpace(std::string_view text, double& value) {
   const auto start = text.find_first_not_of(' ');
   return start != std::string_view::npos &&
-         platform::TextReader::ParseReal(text.substr(start), value);
+         formats::ParseReal(text.substr(start), value);
 }
 
 std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection) {

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace catprint::platform {
+namespace catprint::formats {
 namespace {
 
 // The literals are converted by the compiler, so these checks hold before any test runs.
@@ -115,4 +115,4 @@ TEST(Cp437, AsciiStandInsArePrintable) {
 }
 
 }  // namespace
-}  // namespace catprint::platform
+}  // namespace catprint::formats
