@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/main_menu.h"
-#include "platform/byte_file.h"
 #include "formats/cp437.h"
+#include "platform/byte_file.h"
 #include "platform/install_paths.h"
 #include "platform/platform.h"
 #include "print/channel.h"

@@ -133,8 +133,8 @@ void NewCatalog(Catalog& catalog, CatalogReports& reports);
 // null, taking its memory from the budget (the caller has checked FreeMemory).
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
 // The most characters of a comment the entries below parent keep: the folder entries under a
-// volume their paths up to formats::kFolderPathLength, every other entry the formats::kCommentLength a comment
-// field shows.
+// volume their paths up to formats::kFolderPathLength, every other entry the
+// formats::kCommentLength a comment field shows.
 inline std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
   return parent.HoldsFolders() ? formats::kFolderPathLength : formats::kCommentLength;
 }
@@ -142,8 +142,8 @@ inline std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
 inline std::size_t CommentCapacity(const CatalogEntry& entry) {
   return entry.parent != 0 ? CommentCapacityUnder(*entry.Parent()) : formats::kCommentLength;
 }
-// Gives the entry a comment text cut to capacity (at most formats::kFolderPathLength), taking its memory
-// from the budget.
+// Gives the entry a comment text cut to capacity (at most formats::kFolderPathLength), taking its
+// memory from the budget.
 void SetComment(CatalogEntry* entry, std::string_view text, std::size_t capacity);
 // The same, cut to what the entry keeps; it must be linked where it stays.
 inline void SetComment(CatalogEntry* entry, std::string_view text) {

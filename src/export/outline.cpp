@@ -154,7 +154,8 @@ class Walk {
       // keeps the walk from waiting on memory at each of them.
       __builtin_prefetch(reinterpret_cast<const char*>(e) + 64 * sizeof(CatalogEntry));
       // A directory's name needs no test: it opens, and it is a folder.
-      const bool archive_name = (e->Attr & kDirectoryBit) == 0 && formats::MentionsArchive(e->Name.View());
+      const bool archive_name =
+          (e->Attr & kDirectoryBit) == 0 && formats::MentionsArchive(e->Name.View());
       OutlineItem item{*e, volume, KindOf(*e, archive_name, members), depth, path};
       if (OpensFolder(*e, archive_name)) {
         child_path.assign(path).append(1, '\\').append(e->Name.View());

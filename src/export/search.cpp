@@ -1,8 +1,8 @@
 #include "export/search.h"
 
 #include "catalog/entry_list.h"
-#include "masks/masks.h"
 #include "formats/cp437.h"
+#include "masks/masks.h"
 #include "text/text.h"
 
 namespace catprint {

@@ -153,8 +153,8 @@ bool TokenReal(const NumberToken& token, double& value) {
 
 // The numbers the general way, from p at the start of the text: kNone with p after the last, or
 // the fault and the place of the token.
-LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers,
-                         const char*& first, const char*& at) {
+LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers, const char*& first,
+                         const char*& at) {
   for (int field = 0; field < 4; ++field) {
     const NumberToken token = NextToken(p, end);
     at = token.text.data();
@@ -170,10 +170,17 @@ LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers,
   return LineFault::kNone;
 }
 
-void AppendNumber(std::int64_t value, std::string& out) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+void AppendNumber(std::int32_t value, std::string& out) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  out += ' ';
+}
+
+// A size in whole digits, however large (the largest double has 309).
+void AppendSize(double value, std::string& out) {
+  char digits[320];
+  out.append(digits,
+             std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 0).ptr);
   out += ' ';
 }
 
@@ -223,7 +230,7 @@ LineParse ParseEntryLine(std::string_view text, EntryLine& line) {
 void AppendEntryLine(const EntryLine& line, std::string& out) {
   AppendNumber(line.lead, out);
   AppendNumber(line.attr, out);
-  AppendNumber(static_cast<std::int64_t>(line.size), out);
+  AppendSize(line.size, out);
   AppendNumber(line.date, out);
   out += line.extra_text;
   out += line.comment ? kSet : kClear;

@@ -20,6 +20,10 @@ inline constexpr std::size_t kCommentLength = 80;
 // byte can say; a folder is found by that path.
 inline constexpr std::size_t kFolderPathLength = 255;
 
+// The extra text of an entry without a time: a folder, a volume.
+inline constexpr std::string_view kBlankExtraText = "          ";
+static_assert(kBlankExtraText.size() == kExtraTextLength);
+
 // The part of an entry line after its numbers that comes before the name.
 inline constexpr std::size_t kLineFixedLength = 1 + kExtraTextLength + 3;
 // A flag that is set; any other character is a flag that is not.
@@ -57,7 +61,8 @@ struct LineParse {
 LineParse ParseEntryLine(std::string_view text, EntryLine& line);
 
 // The entry line, as the cataloguing program writes it: each number followed by a blank (the
-// date's is the separator), the extra text, the flags and the name, then CR LF. size must be whole.
+// date's is the separator), the size rounded to whole digits, the extra text, the flags and the
+// name, then CR LF.
 void AppendEntryLine(const EntryLine& line, std::string& out);
 // A comment line: the text, then CR LF.
 void AppendCommentLine(std::string_view text, std::string& out);

@@ -60,7 +60,8 @@ class TextReader {
   // (its first kMaxToken characters; a number token longer than that is invalid); empty at the
   // end of the file. Valid until the next read.
   std::string_view ReadToken();
-  // Number tokens as formats::ParseInteger and formats::ParseReal read them. An invalid token is I/O error 106 and reads as 0; past the end of the file 0.
+  // Number tokens as formats::ParseInteger and formats::ParseReal read them. An invalid token is
+  // I/O error 106 and reads as 0; past the end of the file 0.
   std::int32_t ReadInteger(bool allow_hex = false);
   // Decimal real: optional sign, digits, fraction and exponent.
   double ReadReal();

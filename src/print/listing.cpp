@@ -35,8 +35,8 @@ std::string Field(std::string_view text, int width) {
 std::string DateText(std::uint16_t packed) {
   const formats::DosDate date = formats::UnpackDosDate(packed);
   const int year = date.year % 100;
-  return PadLeft(std::to_string(date.month), 2) + "-" + PadLeft(std::to_string(date.day), 2) +
-         "-" + static_cast<char>('0' + year / 10) + static_cast<char>('0' + year % 10);
+  return PadLeft(std::to_string(date.month), 2) + "-" + PadLeft(std::to_string(date.day), 2) + "-" +
+         static_cast<char>('0' + year / 10) + static_cast<char>('0' + year % 10);
 }
 
 // Ends the run gently: the message waits for a key, and every listing stops at its next test.

@@ -7,9 +7,6 @@
 namespace catprint::scan {
 namespace {
 
-constexpr std::string_view kNoTime = "          ";
-static_assert(kNoTime.size() == formats::kExtraTextLength);
-
 // The entry line, then the comment line when there is a comment.
 void AppendLine(const formats::EntryLine& line, std::string_view comment, std::string& out) {
   formats::AppendEntryLine(line, out);
@@ -23,7 +20,7 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
               .attr = kVolumeAttr,
               .size = static_cast<double>(volume.free_bytes),
               .date = volume.date,
-              .extra_text = kNoTime,
+              .extra_text = formats::kBlankExtraText,
               .comment = false,
               .next = more,
               .child = !volume.folders.empty(),
@@ -38,7 +35,7 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
                 .attr = kDirectoryAttr,
                 .size = -1,
                 .date = folder.date,
-                .extra_text = kNoTime,
+                .extra_text = formats::kBlankExtraText,
                 .comment = true,
                 .next = f + 1 < volume.folders.size(),
                 .child = !folder.entries.empty(),
@@ -46,8 +43,9 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
                folder.path, out);
     for (std::size_t e = 0; e < folder.entries.size(); ++e) {
       const ListedEntry& entry = folder.entries[e];
-      const std::string time =
-          (entry.attr & kDirectoryAttr) != 0 ? std::string(kNoTime) : TimeText(entry.stamp.time);
+      const std::string time = (entry.attr & kDirectoryAttr) != 0
+                                   ? std::string(formats::kBlankExtraText)
+                                   : TimeText(entry.stamp.time);
       AppendLine({.lead = lead,
                   .attr = entry.attr,
                   .size = static_cast<double>(entry.size),

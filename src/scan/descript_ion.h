@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "scan/byte_source.h"
 #include "formats/utf8.h"
+#include "scan/byte_source.h"
 
 namespace catprint::scan {
 

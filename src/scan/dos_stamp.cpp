@@ -22,10 +22,11 @@ DosStamp DosStampOf(std::time_t seconds) {
   if (year < formats::kFirstDosYear) return kFirst;
   if (year > formats::kLastDosYear) return kLast;
   // A leap second is kept as the last even second of its minute.
-  return {.date = formats::PackDosDate(
-              {.year = year, .month = local.tm_mon + 1, .day = local.tm_mday}),
-          .time = formats::PackDosTime(
-              {.hour = local.tm_hour, .minute = local.tm_min, .second = local.tm_sec > 59 ? 58 : local.tm_sec})};
+  return {
+      .date = formats::PackDosDate({.year = year, .month = local.tm_mon + 1, .day = local.tm_mday}),
+      .time = formats::PackDosTime({.hour = local.tm_hour,
+                                    .minute = local.tm_min,
+                                    .second = local.tm_sec > 59 ? 58 : local.tm_sec})};
 }
 
 std::string TimeText(std::uint16_t word) {

@@ -19,8 +19,8 @@ TEST(MentionsArchive, ArcAnywhereOrTheExtensionOfAnArchiver) {
 
 TEST(ArchiveFormats, TheScannerListsAllButArjZooAndPak) {
   for (const ArchiveFormat& format : kArchiveFormats) {
-    const bool unread = format.extension == "ARJ" || format.extension == "ZOO" ||
-                        format.extension == "PAK";
+    const bool unread =
+        format.extension == "ARJ" || format.extension == "ZOO" || format.extension == "PAK";
     EXPECT_EQ(format.scanned, !unread) << format.extension;
   }
 }

@@ -10,14 +10,42 @@ namespace {
 
 TEST(CatalogLineTest, FormatThenParseGivesTheLineBack) {
   const EntryLine lines[] = {
-      {.lead = 1, .attr = 8, .size = 123456789, .date = 0x5A3F, .extra_text = "          ",
-       .comment = false, .next = true, .child = true, .name = "WORK:"},
-      {.lead = 2147483647, .attr = 16, .size = -1, .date = 0, .extra_text = "          ",
-       .comment = true, .next = false, .child = true, .name = "SUB"},
-      {.lead = -5, .attr = 32, .size = 0, .date = 65535, .extra_text = "12:34:56  ",
-       .comment = true, .next = true, .child = false, .name = "LONGNAME.TXT"},
-      {.lead = 7, .attr = 32, .size = 9007199254740992, .date = 33, .extra_text = "00:00:00  ",
-       .comment = false, .next = false, .child = false, .name = ""},
+      {.lead = 1,
+       .attr = 8,
+       .size = 123456789,
+       .date = 0x5A3F,
+       .extra_text = kBlankExtraText,
+       .comment = false,
+       .next = true,
+       .child = true,
+       .name = "WORK:"},
+      {.lead = 2147483647,
+       .attr = 16,
+       .size = -1,
+       .date = 0,
+       .extra_text = kBlankExtraText,
+       .comment = true,
+       .next = false,
+       .child = true,
+       .name = "SUB"},
+      {.lead = -5,
+       .attr = 32,
+       .size = 0,
+       .date = 65535,
+       .extra_text = "12:34:56  ",
+       .comment = true,
+       .next = true,
+       .child = false,
+       .name = "LONGNAME.TXT"},
+      {.lead = 7,
+       .attr = 32,
+       .size = 9007199254740992,
+       .date = 33,
+       .extra_text = "00:00:00  ",
+       .comment = false,
+       .next = false,
+       .child = false,
+       .name = ""},
   };
   for (const EntryLine& line : lines) {
     std::string text;
@@ -43,8 +71,15 @@ TEST(CatalogLineTest, FormatThenParseGivesTheLineBack) {
 
 TEST(CatalogLineTest, TheExactBytesOfALine) {
   std::string text;
-  AppendEntryLine({.lead = 3, .attr = 32, .size = 1024, .date = 0x5A3F, .extra_text = "01:02:04  ",
-                   .comment = true, .next = false, .child = false, .name = "A.TXT"},
+  AppendEntryLine({.lead = 3,
+                   .attr = 32,
+                   .size = 1024,
+                   .date = 0x5A3F,
+                   .extra_text = "01:02:04  ",
+                   .comment = true,
+                   .next = false,
+                   .child = false,
+                   .name = "A.TXT"},
                   text);
   AppendCommentLine("a comment", text);
   EXPECT_EQ(text, "3 32 1024 23103 01:02:04  TFFA.TXT\r\na comment\r\n");
@@ -52,7 +87,7 @@ TEST(CatalogLineTest, TheExactBytesOfALine) {
 
 TEST(CatalogLineTest, TheNameIsKeptToTwelveCharacters) {
   std::string text;
-  AppendEntryLine({.extra_text = "          ", .name = "ABCDEFGHIJKLMNOP"}, text);
+  AppendEntryLine({.extra_text = kBlankExtraText, .name = "ABCDEFGHIJKLMNOP"}, text);
   EXPECT_EQ(text, "0 0 0 0           FFFABCDEFGHIJKL\r\n");
   EntryLine line;
   ASSERT_EQ(ParseEntryLine("1 2 3 4 xxxxxxxxxxFFFABCDEFGHIJKLMNOP", line).fault, LineFault::kNone);

@@ -55,10 +55,12 @@ TEST(Utf8Test, DecodingStopsAtEveryMalformedSequence) {
     std::size_t pos;
   };
   const Case cases[] = {
-      {"\x80", 0},              // a continuation byte without a lead
-      {"\xC0\x80", 0},          // overlong
-      {"\xC3", 0},              // cut short at the end
-      {"\xC3" "A", 0},          // cut short by ASCII
+      {"\x80", 0},      // a continuation byte without a lead
+      {"\xC0\x80", 0},  // overlong
+      {"\xC3", 0},      // cut short at the end
+      {"\xC3"
+       "A",
+       0},                      // cut short by ASCII
       {"\xED\xA0\x80", 0},      // a surrogate
       {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
       {"\xFF", 0},

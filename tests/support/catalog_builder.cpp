@@ -1,7 +1,9 @@
 #include "support/catalog_builder.h"
 
-#include <cstdio>
+#include <string_view>
 #include <utility>
+
+#include "formats/catalog_line.h"
 
 namespace catprint::testing {
 
@@ -44,16 +46,17 @@ void Append(CatalogEntry* parent, const std::vector<TestEntry>& entries) {
 void AppendText(const std::vector<TestEntry>& entries, std::string& text) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TestEntry& e = entries[i];
-    char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "1 %u %.0f %u ", unsigned{e.attr}, e.size,
-                  unsigned{e.date});
-    text += numbers;
-    text += std::string(10, ' ');
-    text += e.comment ? 'T' : 'F';
-    text += i + 1 < entries.size() ? 'T' : 'F';
-    text += e.children.empty() ? 'F' : 'T';
-    text += e.name + "\r\n";
-    if (e.comment) text += *e.comment + "\r\n";
+    formats::AppendEntryLine({.lead = 1,
+                              .attr = e.attr,
+                              .size = e.size,
+                              .date = e.date,
+                              .extra_text = formats::kBlankExtraText,
+                              .comment = e.comment.has_value(),
+                              .next = i + 1 < entries.size(),
+                              .child = !e.children.empty(),
+                              .name = e.name},
+                             text);
+    if (e.comment) formats::AppendCommentLine(*e.comment, text);
     AppendText(e.children, text);
   }
 }

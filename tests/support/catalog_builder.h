@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "formats/dos_date.h"
 
 namespace catprint::testing {
 
@@ -23,7 +24,7 @@ struct TestEntry {
 
 // A DOS packed date.
 constexpr std::uint16_t DosDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+  return formats::PackDosDate({.year = year, .month = month, .day = day});
 }
 
 TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders);
