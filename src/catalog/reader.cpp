@@ -35,23 +35,18 @@ enum class LineParse {
   kNeedMore,  // the line runs past the buffered bytes
 };
 
-// The entry line of the common shape, at the start of text (the reader's buffered bytes): four
-// numbers, then at least the separator, ten characters and three flags before the line's CR. The
-// line must be buffered up to its CR and the byte after it (or the file end), to tell whether an LF
-// belongs to the line end; whole_file says that nothing follows text. Anything else goes the
-// field-by-field way, which gives the same result and reports what is wrong. used is the length of
-// the line and its end.
+// The entry line at the start of text (the reader's buffered bytes), as formats::ParseEntryLine
+// reads it. The line must be buffered up to its CR and the byte after it (or the file end), to
+// tell whether an LF belongs to the line end; whole_file says that nothing follows text. Any line
+// it does not take goes the field-by-field way, which gives the same result and reports what is
+// wrong. used is the length of the line and its end.
 LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& entry,
                          LineFlags& flags, std::size_t& used) {
-  const LineParse short_text = whole_file ? LineParse::kOther : LineParse::kNeedMore;
-  const char* const end = text.data() + text.size();
-  if (text.empty()) return short_text;
-  const char* const cr = platform::TextReader::NextCr(text.data());
-  if (cr == end || (cr + 1 == end && !whole_file)) return short_text;
   formats::EntryLine line;
-  const std::string_view line_text = text.substr(0, static_cast<std::size_t>(cr - text.data()));
-  if (formats::ParseEntryLine(line_text, line).fault != formats::LineFault::kNone) {
-    return LineParse::kOther;
+  const formats::LineParse parse = formats::ParseEntryLine(text, line);
+  if (parse.fault != formats::LineFault::kNone) return LineParse::kOther;
+  if (parse.end == text.size() || (parse.end + 1 == text.size() && !whole_file)) {
+    return whole_file ? LineParse::kOther : LineParse::kNeedMore;
   }
   entry.LeadNumber = line.lead;
   entry.Attr = static_cast<std::uint8_t>(line.attr);
@@ -62,8 +57,8 @@ LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& e
   flags.next = line.next;
   flags.child = line.child;
   entry.Name.Assign(line.name);
-  used = line_text.size() + 1;
-  if (cr + 1 < end && cr[1] == '\n') ++used;
+  used = parse.end + 1;
+  if (used < text.size() && text[used] == '\n') ++used;
   return LineParse::kDone;
 }
 
