@@ -16,6 +16,13 @@ struct NumberToken {
   SignedDigits number;
 };
 
+// The value of the digits at p, leaving p after them (the same as ReadDigitRun, but bounded).
+std::uint64_t ReadDigits(const char*& p, const char* end) {
+  std::uint64_t magnitude = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) magnitude = magnitude * 10 + unsigned(*p - '0');
+  return magnitude;
+}
+
 // Skips the blanks at p and reads the token after them, leaving p after it; empty at the end.
 NumberToken NextToken(const char*& p, const char* end) {
   while (p < end && IsTokenBlank(*p)) ++p;
@@ -24,7 +31,7 @@ NumberToken NextToken(const char*& p, const char* end) {
   token.number.negative = p < end && *p == '-';
   p += token.number.negative;
   const char* const digits = p;
-  token.number.magnitude = ReadDigitRun(p, end);
+  token.number.magnitude = ReadDigits(p, end);
   token.whole = p > digits && p - digits <= 15 && (p == end || IsTokenBlank(*p));
   while (p < end && !IsTokenBlank(*p)) ++p;
   token.text = std::string_view(start, static_cast<std::size_t>(p - start));
@@ -44,8 +51,8 @@ bool TokenReal(const NumberToken& token, double& value) {
   return ParseReal(token.text, value);
 }
 
-}  // namespace
-
+// The numbers the general way: kNone with p after the last, or the fault, with the place of the
+// first token and of the token at fault.
 LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers, const char*& first,
                          const char*& at) {
   for (int field = 0; field < 4; ++field) {
@@ -61,6 +68,33 @@ LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers,
     if (!number) return LineFault::kNotANumber;
   }
   return LineFault::kNone;
+}
+
+}  // namespace
+
+LineParse ParseAnyEntryLine(std::string_view text, EntryLine& line) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const auto offset = [begin](const char* p) { return static_cast<std::size_t>(p - begin); };
+  const char* p = begin;
+  const char* first = begin;
+  const char* at = begin;
+  EntryNumbers numbers;
+  LineParse parse;
+  parse.fault = ReadAnyNumbers(p, end, numbers, first, at);
+  if (parse.fault != LineFault::kNone) {
+    parse.at = offset(at);
+    return parse;
+  }
+  const char* const cr = FindCr(p, end);
+  parse.end = offset(cr);
+  if (cr - p < static_cast<long>(kLineFixedLength)) {
+    parse.fault = LineFault::kTooShort;
+    parse.at = offset(first);
+    return parse;
+  }
+  parse.next_flag = TakeFields(text, numbers, p, cr, line);
+  return parse;
 }
 
 }  // namespace line_parsing

@@ -92,11 +92,11 @@ struct EntryNumbers {
 };
 
 // The value of the digits at p, leaving p after them. Unsigned, so a long run of digits wraps
-// harmlessly: past 15 digits the value is not used.
-inline std::uint64_t ReadDigitRun(const char*& p, const char* end) {
+// harmlessly: past 15 digits the value is not used. The line's CR stops every scan of the common
+// shape, so its loops need no other bound.
+inline std::uint64_t ReadDigitRun(const char*& p) {
   std::uint64_t magnitude = 0;
-  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9;
-       ++p) {
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
     magnitude = magnitude * 10 + digit;
   }
   return magnitude;
@@ -123,41 +123,41 @@ struct SignedDigits {
 };
 
 // The spaces before a number and its sign.
-inline void ReadPlainSign(const char*& p, const char* end, SignedDigits& number) {
-  while (p < end && *p == ' ') ++p;
-  number.negative = p < end && *p == '-';
+inline void ReadPlainSign(const char*& p, SignedDigits& number) {
+  while (*p == ' ') ++p;
+  number.negative = *p == '-';
   p += number.negative;
 }
 
 // The digits at p and the space after them.
-inline bool ReadPlainDigits(const char*& p, const char* end, SignedDigits& number) {
+inline bool ReadPlainDigits(const char*& p, SignedDigits& number) {
   const char* const digits = p;
-  number.magnitude = ReadDigitRun(p, end);
-  return p > digits && p - digits <= 15 && p < end && *p == ' ';
+  number.magnitude = ReadDigitRun(p);
+  return p > digits && p - digits <= 15 && *p == ' ';
 }
 
 // A number as the cataloguing program writes it: after one or more spaces (none before the
 // first), an optional '-' and 1 to 15 digits, then a space. Nearly every line has its numbers so,
 // and they are read with the least work per byte; false for anything else, which the general
 // way reads instead.
-inline bool ReadPlainNumber(const char*& p, const char* end, SignedDigits& number) {
-  ReadPlainSign(p, end, number);
-  return ReadPlainDigits(p, end, number);
+inline bool ReadPlainNumber(const char*& p, SignedDigits& number) {
+  ReadPlainSign(p, number);
+  return ReadPlainDigits(p, number);
 }
 
 // The same with up to seven digits found and converted eight bytes at a time, without a branch
-// on their number: for the size, whose length varies from line to line. A line of the common
-// shape always has eight bytes after its size's first digit.
+// on their number: for the size, whose length varies from line to line. The eight bytes must lie
+// before end.
 inline bool ReadPlainSize(const char*& p, const char* end, SignedDigits& number) {
-  ReadPlainSign(p, end, number);
+  ReadPlainSign(p, number);
   std::uint64_t bytes;
-  if (end - p < static_cast<long>(sizeof bytes)) return ReadPlainDigits(p, end, number);
+  if (end - p < static_cast<long>(sizeof bytes)) return ReadPlainDigits(p, number);
   std::memcpy(&bytes, p, sizeof bytes);
   // Only the lowest bytes up to the first that is not a digit count: a borrow or carry between
   // bytes can only reach the bytes above it.
   const std::uint64_t values = bytes - 0x3030303030303030;
   const std::uint64_t not_digit = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
-  if (not_digit == 0) return ReadPlainDigits(p, end, number);  // eight digits or more
+  if (not_digit == 0) return ReadPlainDigits(p, number);  // eight digits or more: the long way
   const int count = std::countr_zero(not_digit) / 8;
   if (count == 0) return false;
   // The digits moved to the top, below them zeros: then pairs, fours and eight combined.
@@ -168,13 +168,14 @@ inline bool ReadPlainSize(const char*& p, const char* end, SignedDigits& number)
       32;
   number.magnitude = v;
   p += count;
-  return *p == ' ';  // count < 8, so p is before end
+  return *p == ' ';
 }
 
+// The four numbers of the common shape, on a line that ends in a CR before end.
 inline bool ReadPlainNumbers(const char*& p, const char* end, EntryNumbers& numbers) {
   SignedDigits lead, attr, size, date;
-  if (!ReadPlainNumber(p, end, lead) || !ReadPlainNumber(p, end, attr) ||
-      !ReadPlainSize(p, end, size) || !ReadPlainNumber(p, end, date)) {
+  if (!ReadPlainNumber(p, lead) || !ReadPlainNumber(p, attr) || !ReadPlainSize(p, end, size) ||
+      !ReadPlainNumber(p, date)) {
     return false;
   }
   numbers.size = size.ToReal();
@@ -182,56 +183,47 @@ inline bool ReadPlainNumbers(const char*& p, const char* end, EntryNumbers& numb
          date.ToInteger(numbers.date);
 }
 
-// The numbers the general way, from p at the start of the text: kNone with p after the last, or
-// the fault, the place of the first token and the place of the token at fault.
-LineFault ReadAnyNumbers(const char*& p, const char* end, EntryNumbers& numbers, const char*& first,
-                         const char*& at);
+// The fields after the numbers, p at the separator and cr at the line's CR (at least
+// kLineFixedLength after it): the line's next flag's place in text.
+inline std::size_t TakeFields(std::string_view text, const EntryNumbers& numbers, const char* p,
+                              const char* cr, EntryLine& line) {
+  const char* const flags = p + kFlagsOffset;
+  const char* const name = p + kLineFixedLength;
+  const auto name_length = static_cast<std::size_t>(cr - name);
+  line.lead = numbers.lead;
+  line.attr = numbers.attr;
+  line.size = numbers.size;
+  line.date = numbers.date;
+  line.extra_text = std::string_view(p + kExtraTextOffset, kExtraTextLength);
+  line.comment = flags[0] == kFlagSet;
+  line.next = flags[1] == kFlagSet;
+  line.child = flags[2] == kFlagSet;
+  line.name = std::string_view(name, name_length < kNameLength ? name_length : kNameLength);
+  return static_cast<std::size_t>(flags + 1 - text.data());
+}
+
+// Every line the common shape does not take: numbers of any form, on lines of their own too,
+// and the faults.
+LineParse ParseAnyEntryLine(std::string_view text, EntryLine& line);
 
 }  // namespace line_parsing
 
 // The entry line at the start of text, whose line ends at the first CR after its numbers (the
 // numbers, tokens after characters of code 32 or less, may stand on lines of their own), or at
 // the end of text. Of the name, the first kNameLength characters; the views point into text.
-LineParse ParseEntryLine(std::string_view text, EntryLine& line);
-
 inline LineParse ParseEntryLine(std::string_view text, EntryLine& line) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const auto offset = [begin](const char* p) { return static_cast<std::size_t>(p - begin); };
-  LineParse parse;
-  const char* p = begin;
-  const char* first = begin;
+  const char* const end = text.data() + text.size();
+  const char* const cr = FindCr(text.data(), end);
+  const char* p = text.data();
   line_parsing::EntryNumbers numbers;
-  if (!line_parsing::ReadPlainNumbers(p, end, numbers)) {
-    p = begin;
-    const char* at = begin;
-    parse.fault = line_parsing::ReadAnyNumbers(p, end, numbers, first, at);
-    if (parse.fault != LineFault::kNone) {
-      parse.at = offset(at);
-      return parse;
-    }
+  if (cr == end || !line_parsing::ReadPlainNumbers(p, end, numbers) ||
+      cr - p < static_cast<long>(kLineFixedLength)) {
+    return line_parsing::ParseAnyEntryLine(text, line);
   }
-  const char* const line_end = FindCr(p, end);
-  parse.end = offset(line_end);
-  if (line_end - p < static_cast<long>(kLineFixedLength)) {
-    parse.fault = LineFault::kTooShort;
-    parse.at = offset(first);
-    return parse;
-  }
-  const char* const flags = p + line_parsing::kFlagsOffset;
-  const char* const name = p + kLineFixedLength;
-  const auto name_length = static_cast<std::size_t>(line_end - name);
-  line.lead = numbers.lead;
-  line.attr = numbers.attr;
-  line.size = numbers.size;
-  line.date = numbers.date;
-  line.extra_text = std::string_view(p + line_parsing::kExtraTextOffset, kExtraTextLength);
-  line.comment = flags[0] == kFlagSet;
-  line.next = flags[1] == kFlagSet;
-  line.child = flags[2] == kFlagSet;
-  line.name = std::string_view(name, name_length < kNameLength ? name_length : kNameLength);
-  parse.next_flag = offset(flags + 1);
-  return parse;
+  return {.fault = LineFault::kNone,
+          .at = 0,
+          .end = static_cast<std::size_t>(cr - text.data()),
+          .next_flag = line_parsing::TakeFields(text, numbers, p, cr, line)};
 }
 
 // The entry line, as the cataloguing program writes it: each number followed by a blank (the

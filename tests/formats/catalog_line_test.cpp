@@ -132,7 +132,7 @@ TEST(CatalogLineTest, WhatIsNoEntryLineAndWhere) {
       {"1 x 3 4 ..........FFFNAME", LineFault::kNotANumber, 2},
       {"1 2 3 2147483648 ..........FFFNAME", LineFault::kNotANumber, 6},
       {"1 2 3e 4 ..........FFFNAME", LineFault::kNotANumber, 4},
-      {"  1 2 3 4 .........FFF", LineFault::kTooShort, 0},  // one character short
+      {"  1 2 3 4 .........FFF", LineFault::kTooShort, 2},  // one character short
       {"1 2 3 4\r\n ..........FFFNAME", LineFault::kTooShort, 0},
   };
   for (const Case& c : cases) {
