@@ -52,7 +52,8 @@ LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& e
   entry.Attr = static_cast<std::uint8_t>(line.attr);
   entry.Size = line.size;
   entry.Date = static_cast<std::uint16_t>(line.date);
-  entry.ExtraText.Assign(line.extra_text);
+  // Of a known length, so the copy is a move of ten bytes.
+  entry.ExtraText.Assign(std::string_view(line.extra_text.data(), formats::kExtraTextLength));
   flags.comment = line.comment;
   flags.next = line.next;
   flags.child = line.child;

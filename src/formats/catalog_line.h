@@ -61,14 +61,23 @@ struct LineParse {
   std::size_t next_flag = 0;  // where the line's next flag stands
 };
 
-// The first CR at or after p, or end when there is none before it.
+// The first CR at or after p, or end when there is none before it: 32 bytes at a time, an entry
+// line's length.
 inline const char* FindCr(const char* p, const char* end) {
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+  const auto crs = [&cr](const char* at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+  };
+  for (; end - p >= 32; p += 32) {
+    const unsigned found = crs(p) | crs(p + 16) << 16;
     if (found != 0) return p + std::countr_zero(found);
+  }
+  if (end - p >= 16) {
+    const unsigned found = crs(p);
+    if (found != 0) return p + std::countr_zero(found);
+    p += 16;
   }
 #endif
   while (p < end && *p != '\r') ++p;
