@@ -40,11 +40,11 @@ struct EntryLine {
   std::int32_t attr = 0;
   double size = 0;  // -1: no value
   std::int32_t date = 0;
-  std::string_view extra_text;  // kExtraTextLength characters
-  bool comment = false;         // a comment line follows
-  bool next = false;            // another entry of the level follows, after the children
-  bool child = false;           // the entry's children follow
-  std::string_view name;        // at most kNameLength characters
+  std::string_view extra_text = {};  // kExtraTextLength characters
+  bool comment = false;              // a comment line follows
+  bool next = false;                 // another entry of the level follows, after the children
+  bool child = false;                // the entry's children follow
+  std::string_view name = {};        // at most kNameLength characters
 };
 
 enum class LineFault {

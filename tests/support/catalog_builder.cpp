@@ -8,22 +8,31 @@
 namespace catprint::testing {
 
 TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders) {
-  return TestEntry{std::move(name), 0x08, free_bytes, 0, std::nullopt, std::move(folders)};
+  return TestEntry{
+      .name = std::move(name), .attr = 0x08, .size = free_bytes, .children = std::move(folders)};
 }
 
 TestEntry Folder(std::string path, std::vector<TestEntry> entries) {
   const auto slash = path.find_last_of('\\');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return TestEntry{std::move(name), 0x10, -1, 0, std::move(path), std::move(entries)};
+  return TestEntry{.name = std::move(name),
+                   .attr = 0x10,
+                   .size = -1,
+                   .comment = std::move(path),
+                   .children = std::move(entries)};
 }
 
 TestEntry File(std::string name, double size, std::optional<std::string> comment,
                std::uint16_t date) {
-  return TestEntry{std::move(name), 0x20, size, date, std::move(comment), {}};
+  return TestEntry{.name = std::move(name),
+                   .attr = 0x20,
+                   .size = size,
+                   .date = date,
+                   .comment = std::move(comment)};
 }
 
 TestEntry Dir(std::string name, std::uint16_t date) {
-  return TestEntry{std::move(name), 0x10, -1, date, std::nullopt, {}};
+  return TestEntry{.name = std::move(name), .attr = 0x10, .size = -1, .date = date};
 }
 
 namespace {

@@ -18,8 +18,8 @@ struct TestEntry {
   std::uint8_t attr = 0x20;
   double size = 0;
   std::uint16_t date = 0;
-  std::optional<std::string> comment;
-  std::vector<TestEntry> children;
+  std::optional<std::string> comment = std::nullopt;
+  std::vector<TestEntry> children = {};
 };
 
 // A DOS packed date.
