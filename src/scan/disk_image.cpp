@@ -38,15 +38,15 @@ std::optional<Volume> DiskImage::Scan(const std::string& where, const std::strin
                                       std::vector<Problem>& problems, std::string& error) {
   VolumeBuilder builder(name, where + ":");
   if (fat_) {
+    // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
+    // holds of it with nothing.
+    if (!fat_->Root().read) {
+      error = "its root folder cannot be read: " + fat_->Root().problem;
+      return std::nullopt;
+    }
     ReadFatTree(*fat_, where, name, builder);
     const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
     Volume volume = builder.Finish(date, problems);
-    // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
-    // holds of it with nothing.
-    if (volume.folders.empty()) {
-      error = "its root folder cannot be read";
-      return std::nullopt;
-    }
     volume.free_bytes = static_cast<std::int64_t>(fat_->FreeBytes());
     return volume;
   }

@@ -285,24 +285,36 @@ bool FatVolume::Load(std::string& error) {
   const std::uint64_t clusters = (l.total_sectors - data_start) / l.sectors_per_cluster;
   bits_ = l.fat32 ? 32 : clusters < 4085 ? 12 : 16;
 
-  // The first FAT, as much of it as the image holds; the clusters it has no entry for are off
-  // the disk.
+  // The first FAT, no further than its clusters need: a boot sector may claim far more.
   const std::uint64_t fat_offset = l.base + fat_start * l.bytes_per_sector;
   const std::uint64_t fat_bytes =
       std::min<std::uint64_t>(std::uint64_t{l.fat_sectors} * l.bytes_per_sector,
-                              image_.Size() > fat_offset ? image_.Size() - fat_offset : 0);
-  fat_.resize(static_cast<std::size_t>(fat_bytes));
+                              ((clusters + 2) * static_cast<std::uint64_t>(bits_) + 7) / 8);
+  const std::uint64_t held = image_.Size() > fat_offset ? image_.Size() - fat_offset : 0;
+  fat_.resize(static_cast<std::size_t>(std::min(fat_bytes, held)));
   const long got = image_.ReadAt(fat_offset, fat_.data(), fat_.size());
   if (got < 0) {
     error = "its FAT cannot be read: " + image_.Failure();
     return false;
   }
   fat_.resize(static_cast<std::size_t>(got));
+  // The clusters the FAT has no entry for are off the disk.
   const std::uint64_t entries = fat_.size() * 8 / static_cast<std::uint64_t>(bits_);
   clusters_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
       {clusters, entries > 2 ? entries - 2 : 0, bits_ == 32 ? 0x0FFFFFF5u : 0xFFF5u}));
   directory_clusters_.assign(std::size_t{clusters_} + 2, false);
   file_marks_.assign(std::size_t{clusters_} + 2, false);
+  file_clusters_.assign(std::size_t{clusters_} + 2, false);
+  // Without its whole FAT or a root folder, no folder of the disk can be listed for sure.
+  if (fat_.size() < fat_bytes) {
+    root_.problem = "the image ends inside its FAT (" + std::to_string(fat_.size()) + " of its " +
+                    std::to_string(fat_bytes) + " bytes)";
+    return true;
+  }
+  if (!l.fat32 && l.root_entries == 0) {
+    root_.problem = "the boot sector gives it no entries";
+    return true;
+  }
 
   unsigned char boot[kSector];
   if (ReadExactly(image_, l.base, boot, kSector)) label_ = BootSectorLabel(boot, l.fat32);
@@ -315,7 +327,7 @@ bool FatVolume::Load(std::string& error) {
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     root_ = ParseDirectory(bytes, true);
     // An image that ends before its root folder has none to list.
-    root_.read = read > 0 || (read == 0 && l.root_entries == 0);
+    root_.read = read > 0;
     if (read < 0) {
       root_.problem = "it cannot be read: " + image_.Failure();
     } else if (bytes.size() < std::size_t{l.root_entries} * kEntryBytes) {
@@ -343,7 +355,8 @@ std::uint32_t FatVolume::Next(std::uint32_t cluster) const {
 }
 
 std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::uint64_t limit,
-                                            std::vector<bool>& marks, std::string& problem) const {
+                                            std::vector<bool>& marks, std::string& problem,
+                                            const std::vector<bool>* taken) const {
   const std::uint32_t bad = kBadCluster[bits_ / 16];
   std::vector<std::uint32_t> chain;
   for (std::uint32_t cluster = first; chain.size() < limit;) {
@@ -353,6 +366,11 @@ std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::uint64_t l
     }
     if (marks[cluster]) {
       problem = "its cluster chain comes back to cluster " + std::to_string(cluster);
+      break;
+    }
+    if (taken != nullptr && (*taken)[cluster]) {
+      problem = "cross-linked: its cluster chain runs into another file's at cluster " +
+                std::to_string(cluster);
       break;
     }
     marks[cluster] = true;
@@ -451,21 +469,51 @@ FatDirectory FatVolume::ParseDirectory(const std::vector<unsigned char>& bytes, 
   return directory;
 }
 
-std::unique_ptr<ByteSource> FatVolume::FileBytes(const FatEntry& file, std::string& problem) {
-  problem.clear();
+FatFileChain FatVolume::ClaimFile(const FatEntry& file, const std::string& path) {
+  FatFileChain chain;
+  if (file.size == 0) return chain;
+  const std::uint32_t first = file.first_cluster;
+  if (first < 2 || first >= clusters_ + 2) {
+    chain.problem = "its first cluster, " + std::to_string(first) + ", is not on the disk";
+    return chain;
+  }
+  if (file_clusters_[first]) {
+    const auto owner = archive_starts_.find(first);
+    chain.shared = true;
+    chain.problem = "cross-linked: its clusters are " +
+                    (owner != archive_starts_.end() ? owner->second + "'s" : "another file's") +
+                    ", read once";
+    return chain;
+  }
   const std::uint64_t needed =
       (std::uint64_t{file.size} + bytes_per_cluster_ - 1) / bytes_per_cluster_;
-  const std::vector<std::uint32_t> chain = Chain(file.first_cluster, needed, file_marks_, problem);
-  for (const std::uint32_t cluster : chain) file_marks_[cluster] = false;
-  if (problem.empty() && chain.size() < needed) {
-    problem = "its cluster chain ends before the file does";
+  chain.clusters = Chain(first, needed, file_marks_, chain.problem, &file_clusters_);
+  for (const std::uint32_t cluster : chain.clusters) {
+    file_marks_[cluster] = false;
+    file_clusters_[cluster] = true;
   }
+  if (needed > clusters_) {
+    chain.problem =
+        "its size, " + std::to_string(file.size) + " bytes, is more than the disk holds";
+  } else if (chain.problem.empty() && chain.clusters.size() < needed) {
+    chain.problem = "its cluster chain ends before the file does";
+  } else if (chain.problem.empty()) {
+    const std::uint32_t next = Next(chain.clusters.back());
+    if (next >= 2 && next < clusters_ + 2 && next != kBadCluster[bits_ / 16]) {
+      chain.problem = "its cluster chain goes on past its size";
+    }
+  }
+  if (!path.empty()) archive_starts_.emplace(first, path);
+  chain.size =
+      std::min<std::uint64_t>(file.size, std::uint64_t{chain.clusters.size()} * bytes_per_cluster_);
+  return chain;
+}
+
+std::unique_ptr<ByteSource> FatVolume::FileBytes(const FatFileChain& chain) {
   std::vector<std::uint64_t> offsets;
-  offsets.reserve(chain.size());
-  for (const std::uint32_t cluster : chain) offsets.push_back(ClusterOffset(cluster));
-  const std::uint64_t size =
-      std::min<std::uint64_t>(file.size, std::uint64_t{chain.size()} * bytes_per_cluster_);
-  return std::make_unique<ChainBytes>(image_, std::move(offsets), bytes_per_cluster_, size);
+  offsets.reserve(chain.clusters.size());
+  for (const std::uint32_t cluster : chain.clusters) offsets.push_back(ClusterOffset(cluster));
+  return std::make_unique<ChainBytes>(image_, std::move(offsets), bytes_per_cluster_, chain.size);
 }
 
 }  // namespace catprint::scan

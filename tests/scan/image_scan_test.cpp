@@ -363,18 +363,102 @@ TEST_F(ImageScanTest, DamagedImagesListWhatCanBeRead) {
   const std::string tree = LoadedTree(outputs_.PathOf("CUT.CAT"));
   const std::string old_folder = tree.substr(tree.find("{FLOPPY:\\GAMES\\OLD}"));
   EXPECT_EQ(std::count(old_folder.begin(), old_folder.end(), '\n'), 1 + 14) << old_folder;
+}
 
-  // Cut before its root folder (sector 19, after the boot sector and two FATs of 9), the image
-  // has nothing to replace the catalogue's volume with: the catalogue stays as it was.
-  PutFile(image, whole);
+// The place of the directory entry of an 8.3 name ("CARDS   ZIP") in an image.
+std::size_t EntryOf(const std::string& image, const std::string& name) {
+  const std::size_t at = image.find(name);
+  EXPECT_NE(at, std::string::npos) << name;
+  return at;
+}
+
+void PutLittle(std::string& image, std::size_t at, unsigned value, int bytes) {
+  for (int i = 0; i < bytes; ++i) image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An image whose root folder cannot be read has nothing to replace the catalogue's volume with:
+// the scan is refused and the catalogue stays as it was, byte for byte.
+TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
+  SKIP_WITHOUT("mkfs.fat", "mcopy", "zip");
+  MakeDisk();
+  const std::string image = MakeFloppy("floppy.img", 1440, "-n FLOPPY");
+  const std::string whole = FileText(image);
   const std::string kept = outputs_.PathOf("KEPT.CAT");
   ASSERT_EQ(RunScan({kept, image}).code, 0);
   const std::string before = FileText(kept);
-  PutFile(image, whole.substr(0, 19 * 512));
-  const ScanRun cut_root = RunScan({"--append", kept, image});
-  EXPECT_EQ(cut_root.code, 1) << cut_root.err;
-  EXPECT_NE(cut_root.err.find("its root folder cannot be read"), std::string::npos) << cut_root.err;
-  EXPECT_EQ(FileText(kept), before);
+  std::string no_root_entries = whole;
+  PutLittle(no_root_entries, 17, 0, 2);
+  const std::pair<std::string, std::string> cases[] = {
+      // Cut before its root folder: sector 19, after the boot sector and two FATs of 9.
+      {whole.substr(0, 19 * 512), "the image ends inside it"},
+      // 2,847 clusters of 12 bits.
+      {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)"},
+      {no_root_entries, "the boot sector gives it no entries"},
+  };
+  for (const auto& [bytes, why] : cases) {
+    SCOPED_TRACE(why);
+    PutFile(image, bytes);
+    const ScanRun run = RunScan({"--append", kept, image});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err,
+              "catprint-scan: " + image + ": its root folder cannot be read: " + why + "\n");
+    EXPECT_EQ(FileText(kept), before);
+  }
+}
+
+// Entries no disk of the image's size can hold are listed with what their entry says, each
+// marked in its comment and named on one line, as fsck.fat -n names them; an entry that shares
+// another's clusters is listed, but its archive not read again.
+TEST_F(ImageScanTest, ImpossibleFileEntriesAreListedAndNamed) {
+  SKIP_WITHOUT("mkfs.fat", "mcopy", "mshowfat", "zip");
+  MakeDisk();
+  const std::string image = MakeFloppy("floppy.img", 1440, "-n FLOPPY");
+  std::string bytes = FileText(image);
+  const std::string chain = OutputOf(dir_.Path(), "mshowfat -i floppy.img ::/GAMES/OLD/DOOM.EXE");
+  const unsigned doom = static_cast<unsigned>(std::atoi(chain.c_str() + chain.find('<') + 1));
+  PutLittle(bytes, EntryOf(bytes, "README  TXT") + 26, 4000, 2);
+  PutLittle(bytes, EntryOf(bytes, "LATE    TXT") + 28, 0xFFFFFFFF, 4);
+  SetFat12(bytes, doom + 2, 0xFF0);
+  // Y2K.TXT becomes COPY.ZIP, CARDS.ZIP's clusters and size.
+  const std::size_t cards = EntryOf(bytes, "CARDS   ZIP"), copy = EntryOf(bytes, "Y2K     TXT");
+  bytes.replace(copy, 11, "COPY    ZIP");
+  bytes.replace(copy + 26, 6, bytes.substr(cards + 26, 6));
+  PutFile(image, bytes);
+
+  const std::string catalog = outputs_.PathOf("DAMAGED.CAT");
+  const ScanRun run = RunScan({catalog, image});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string at = "catprint-scan: " + image + ":/";
+  EXPECT_EQ(run.err, at + "LATE.TXT: its size, 4294967295 bytes, is more than the disk holds\n" +
+                         at + "README.TXT: its first cluster, 4000, is not on the disk\n" + at +
+                         "GAMES/CARDS.ZIP: cross-linked: its clusters are /COPY.ZIP's, " +
+                         "read once\n" + at +
+                         "GAMES/OLD/DOOM.EXE: its cluster chain runs off the disk at cluster " +
+                         "4080\n");
+  const std::string tree = LoadedTree(catalog);
+  for (const std::string listed : {" 5 ", " 4294967295 ", " 3000 "}) {
+    EXPECT_NE(tree.find(listed), std::string::npos) << listed << "\n" << tree;
+  }
+  EXPECT_NE(tree.find("] README.TXT {damaged: its first cluster, 4000, is not on the disk; The "
+                      "readme}"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("] DOOM.EXE {damaged: its cluster chain runs off the disk at cluster "
+                      "4080}"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("] CARDS.ZIP {damaged: cross-linked"), std::string::npos) << tree;
+  // The ZIP's members once, under the entry that claimed its clusters first.
+  EXPECT_NE(tree.find("{FLOPPY:\\COPY.ZIP}"), std::string::npos) << tree;
+  std::size_t members = 0;
+  for (std::size_t k = 0; (k = tree.find("] B.TXT", k)) != std::string::npos; ++k) ++members;
+  EXPECT_EQ(members, 1u) << tree;
+  if (MissingTool({"fsck.fat"}).empty()) {
+    const std::string checked = OutputOf(dir_.Path(), "fsck.fat -n floppy.img");
+    for (const char* flagged : {"README.TXT", "LATE.TXT", "DOOM.EXE", "CARDS.ZIP"}) {
+      EXPECT_NE(checked.find(flagged), std::string::npos) << flagged << "\n" << checked;
+    }
+  }
 }
 
 TEST_F(ImageScanTest, AFileThatIsNoImageIsRefused) {
