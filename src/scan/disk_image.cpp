@@ -50,6 +50,10 @@ std::optional<Volume> DiskImage::Scan(const std::string& where, const std::strin
     volume.free_bytes = static_cast<std::int64_t>(fat_->FreeBytes());
     return volume;
   }
+  if (!iso_->root_problem.empty()) {
+    error = "its root folder cannot be read: " + iso_->root_problem;
+    return std::nullopt;
+  }
   // A cut CD still has all its folders where they were written, at its start, but libarchive
   // reads files in the order of their data and stops at the end of the bytes: read to the CD's
   // own size, the files past the cut are listed, and read as zeros.
@@ -60,7 +64,7 @@ std::optional<Volume> DiskImage::Scan(const std::string& where, const std::strin
                     .what = "cut short: " + std::to_string(bytes_.Size()) + " of its " +
                             std::to_string(whole.Size()) + " bytes; the rest is read as zeros"});
   }
-  ReadIsoTree(whole, where, builder);
+  if (!ReadIsoTree(whole, where, builder, error)) return std::nullopt;
   return builder.Finish(iso_->date != 0 ? iso_->date : file_date_, problems);
 }
 

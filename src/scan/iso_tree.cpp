@@ -144,6 +144,25 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
+// A CD holds a few volume descriptors after its primary one; more are looked through for none.
+constexpr std::uint64_t kLastDescriptors = 16;
+
+// Why the root folder that the descriptor's root record gives cannot be read, on a CD of volume
+// bytes (its own word) in an image of held bytes; empty when it can.
+std::string RootProblem(const unsigned char* descriptor, std::uint32_t block, std::uint64_t volume,
+                        std::uint64_t held) {
+  const unsigned char* root = descriptor + 156;
+  const std::uint64_t end = std::uint64_t{Little(root + 2, 4)} * block + Little(root + 10, 4);
+  if (end <= volume && end <= held) return {};
+  if (end > volume && end > held) return "it lies past the end of the CD";
+  if (end > volume) {
+    return "the CD's size, " + std::to_string(volume) + " bytes, ends before it (at byte " +
+           std::to_string(end) + ")";
+  }
+  return "the image is cut before it (" + std::to_string(held) + " of the CD's " +
+         std::to_string(volume) + " bytes)";
+}
+
 bool OpenCd(LibarchiveSource& source) {
   archive* a = source.get();
   archive_read_support_format_iso9660(a);
@@ -199,11 +218,26 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
     volume.id.pop_back();
   }
   volume.date = DescriptorDate(descriptor + 813);
-  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * Little(descriptor + 128, 2);
+  const std::uint32_t block = Little(descriptor + 128, 2);
+  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * block;
+  volume.root_problem = RootProblem(descriptor, block, volume.bytes, image.Size());
+  // The Joliet names' descriptor, which libarchive reads the folders from, has a root of its own.
+  for (std::uint64_t at = kDescriptorOffset + kDescriptorBytes;
+       volume.root_problem.empty() && at < kDescriptorOffset + kLastDescriptors * kDescriptorBytes;
+       at += kDescriptorBytes) {
+    if (image.ReadAt(at, descriptor, kDescriptorBytes) != static_cast<long>(kDescriptorBytes) ||
+        descriptor[0] == 255 ||
+        std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001") {
+      break;
+    }
+    if (descriptor[0] == 2) {
+      volume.root_problem = RootProblem(descriptor, block, volume.bytes, image.Size());
+    }
+  }
   return volume;
 }
 
-void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
+bool ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink, std::string& error) {
   CdTree tree;
   LibarchiveSource source(image);
   archive* a = source.get();
@@ -218,9 +252,8 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
                                      "), listed as far as it can be read"});
   };
   if (!OpenCd(source)) {
-    damaged();
-    TellTree(tree, sink);
-    return;
+    error = "its root folder cannot be read: " + source.Error();
+    return false;
   }
   while (archive_entry* entry = source.Next()) {
     const std::string pathname = LibarchiveSource::PathOf(entry);
@@ -290,9 +323,17 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
       tree.nodes[it->second].stamp = node.stamp;
     }
   }
-  if (source.Damaged()) damaged();
+  if (source.Damaged()) {
+    // Listed empty, the CD would replace what a catalogue holds of it with nothing.
+    if (tree.nodes.size() == 1) {
+      error = "its root folder cannot be read: " + source.Error();
+      return false;
+    }
+    damaged();
+  }
   ReadCdDescriptions(image, description_files, where, tree, sink);
   TellTree(tree, sink);
+  return true;
 }
 
 }  // namespace catprint::scan

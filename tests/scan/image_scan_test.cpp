@@ -536,5 +536,40 @@ TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {
   EXPECT_NE(tree.find("] DOOM.EXE"), std::string::npos) << tree;
 }
 
+// A CD whose root folder cannot be read is refused, the catalogue kept byte for byte: cut
+// before its root, its root's extent past its end, its own size ending before its root.
+TEST_F(ImageScanTest, ACdImageWhoseRootCannotBeReadIsRefused) {
+  SKIP_WITHOUT("xorriso", "zip");
+  MakeDisk();
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
+  const std::string whole = FileText(dir_.PathOf("cd.iso"));
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string kept = outputs_.PathOf("KEPT.CAT");
+  ASSERT_EQ(RunScan({kept, image}).code, 0);
+  const std::string before = FileText(kept);
+  // The root records of the primary and the Joliet descriptors, blocks 16 and 17.
+  std::string far_root = whole, small = whole;
+  for (const std::size_t descriptor : {16 * 2048u, 17 * 2048u}) {
+    PutLittle(far_root, descriptor + 156 + 2, 0x00FFFFFF, 4);
+  }
+  PutLittle(small, 16 * 2048 + 80, 18, 4);
+  const std::pair<std::string, std::string> cases[] = {
+      {whole.substr(0, 40 * 1024),
+       "the image is cut before it (40960 of the CD's " + std::to_string(whole.size()) + " bytes)"},
+      {far_root, "it lies past the end of the CD"},
+      {small, "the CD's size, 36864 bytes, ends before it (at byte "},
+  };
+  for (const auto& [bytes, why] : cases) {
+    SCOPED_TRACE(why);
+    PutFile(image, bytes);
+    const ScanRun run = RunScan({"--append", kept, image});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_TRUE(
+        run.err.starts_with("catprint-scan: " + image + ": its root folder cannot be read: " + why))
+        << run.err;
+    EXPECT_EQ(FileText(kept), before);
+  }
+}
+
 }  // namespace
 }  // namespace catprint::scan
