@@ -53,10 +53,6 @@ constexpr OldFloppy kOldFloppies[] = {
      .fat_sectors = 2},
 };
 
-// Partition types of FAT file systems in a partition table, hidden ones included.
-constexpr unsigned char kFatPartitions[] = {0x01, 0x04, 0x06, 0x0B, 0x0C, 0x0E,
-                                            0x11, 0x14, 0x16, 0x1B, 0x1C, 0x1E};
-
 bool ReadExactly(ByteSource& image, std::uint64_t offset, unsigned char* out, std::size_t size) {
   return image.ReadAt(offset, out, size) == static_cast<long>(size);
 }
@@ -231,7 +227,6 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
       if (image.Size() == floppy.bytes && ReadExactly(image, kSector, media, 3) &&
           media[0] == floppy.media && media[1] == 0xFF && media[2] == 0xFF) {
         layout = Layout{
-            .base = 0,
             .bytes_per_sector = kSector,
             .sectors_per_cluster = floppy.sectors_per_cluster,
             .reserved_sectors = 1,
@@ -243,22 +238,6 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
             .fat32 = false,
         };
       }
-    }
-  }
-  // A hard disk: its first partition of a FAT type whose boot sector is one.
-  if (!layout && sector[510] == 0x55 && sector[511] == 0xAA) {
-    for (int i = 0; i < 4 && !layout; ++i) {
-      const unsigned char* partition = sector + 446 + 16 * i;
-      const std::uint64_t start = Little(partition + 8, 4);
-      unsigned char boot[kSector];
-      if (start == 0 ||
-          std::find(std::begin(kFatPartitions), std::end(kFatPartitions), partition[4]) ==
-              std::end(kFatPartitions) ||
-          !ReadExactly(image, start * kSector, boot, kSector)) {
-        continue;
-      }
-      layout = BootSectorLayout(boot);
-      if (layout) layout->base = start * kSector;
     }
   }
   if (!layout) return nullptr;
@@ -281,12 +260,12 @@ bool FatVolume::Load(std::string& error) {
     error = "its FAT file system has no room for files";
     return false;
   }
-  data_offset_ = l.base + data_start * l.bytes_per_sector;
+  data_offset_ = data_start * l.bytes_per_sector;
   const std::uint64_t clusters = (l.total_sectors - data_start) / l.sectors_per_cluster;
   bits_ = l.fat32 ? 32 : clusters < 4085 ? 12 : 16;
 
   // The first FAT, no further than its clusters need: a boot sector may claim far more.
-  const std::uint64_t fat_offset = l.base + fat_start * l.bytes_per_sector;
+  const std::uint64_t fat_offset = fat_start * l.bytes_per_sector;
   const std::uint64_t fat_bytes =
       std::min<std::uint64_t>(std::uint64_t{l.fat_sectors} * l.bytes_per_sector,
                               ((clusters + 2) * static_cast<std::uint64_t>(bits_) + 7) / 8);
@@ -317,13 +296,12 @@ bool FatVolume::Load(std::string& error) {
   }
 
   unsigned char boot[kSector];
-  if (ReadExactly(image_, l.base, boot, kSector)) label_ = BootSectorLabel(boot, l.fat32);
+  if (ReadExactly(image_, 0, boot, kSector)) label_ = BootSectorLabel(boot, l.fat32);
   if (l.fat32) {
     root_ = ReadChain(l.root_cluster, true);
   } else {
     std::vector<unsigned char> bytes(std::size_t{l.root_entries} * kEntryBytes);
-    const long read =
-        image_.ReadAt(l.base + root_start * l.bytes_per_sector, bytes.data(), bytes.size());
+    const long read = image_.ReadAt(root_start * l.bytes_per_sector, bytes.data(), bytes.size());
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     root_ = ParseDirectory(bytes, true);
     // An image that ends before its root folder has none to list.

@@ -1,6 +1,6 @@
 // FAT12, FAT16 and FAT32 file systems in disk images, read without mounting: a floppy image (the
-// DOS 1 ones without a BIOS parameter block known by their size and media byte) or the first FAT
-// partition of a hard-disk image's partition table. Read only, and bounded by the image: a
+// DOS 1 ones without a BIOS parameter block known by their size and media byte) or a partition
+// of a hard-disk image. Read only, and bounded by the image: a
 // cluster chain ends where it comes back to a cluster it had, leaves the disk or meets a free or
 // bad cluster, and no folder's clusters are read twice.
 #pragma once
@@ -47,8 +47,8 @@ struct FatDirectory {
 
 class FatVolume {
  public:
-  // The file system in image, which must outlive it. Null when image holds none, and then the
-  // reason is empty, or when it cannot be read.
+  // The file system that starts image (a floppy or a partition), which must outlive it. Null
+  // when image holds none, and then the reason is empty, or when it cannot be read.
   static std::unique_ptr<FatVolume> Open(ByteSource& image, std::string& error);
   // Whether image starts with the boot sector of a FAT file system (not a partition table).
   static bool StartsWithBootSector(ByteSource& image);
@@ -70,7 +70,6 @@ class FatVolume {
   std::unique_ptr<ByteSource> FileBytes(const FatFileChain& chain);
 
   struct Layout {
-    std::uint64_t base = 0;  // where the file system starts in the image
     std::uint32_t bytes_per_sector = 0;
     std::uint32_t sectors_per_cluster = 0;
     std::uint32_t reserved_sectors = 0;
