@@ -1,5 +1,6 @@
 #include "scan/iso_tree.h"
 
+#include <algorithm>
 #include <ctime>
 #include <new>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
 #include "scan/folder_listing.h"
+#include "scan/iso_directories.h"
 #include "scan/libarchive_source.h"
 #include "scan/little_endian.h"
 
@@ -202,6 +204,33 @@ void ReadCdDescriptions(ByteSource& image,
   }
 }
 
+// Each folder of a damaged CD that libarchive did not reach, or reached but not every entry of,
+// as the CD's own directory records give them.
+void TellLostFolders(ByteSource& image, const std::string& where,
+                     const std::unordered_map<std::string, std::size_t>& by_path,
+                     const CdTree& tree, const std::string& why, WalkSink& sink) {
+  for (const IsoFolder& folder : IsoFolders(image)) {
+    const auto read = by_path.find(folder.path);
+    const std::string place = InImage(where, folder.path.empty() ? "/" : folder.path);
+    if (read == by_path.end() || (read->second != 0 && !tree.nodes[read->second].directory)) {
+      sink.Report(kTopFolder, {.place = place,
+                               .what = "folder left out: the CD cannot be read "
+                                       "this far (" +
+                                       why + ")"});
+      continue;
+    }
+    const auto lost = std::count_if(
+        folder.entries.begin(), folder.entries.end(),
+        [&](const std::string& name) { return !by_path.contains(folder.path + "/" + name); });
+    if (lost > 0) {
+      sink.Report(kTopFolder, {.place = place,
+                               .what = "folder cut short: " + std::to_string(lost) + " of its " +
+                                       std::to_string(folder.entries.size()) +
+                                       " entries cannot be read (" + why + ")"});
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
@@ -330,6 +359,7 @@ bool ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink, st
       return false;
     }
     damaged();
+    TellLostFolders(image, where, by_path, tree, source.Error(), sink);
   }
   ReadCdDescriptions(image, description_files, where, tree, sink);
   TellTree(tree, sink);

@@ -571,5 +571,63 @@ TEST_F(ImageScanTest, ACdImageWhoseRootCannotBeReadIsRefused) {
   }
 }
 
+// The Joliet directory record of a folder called name in a CD made by xorriso.
+std::size_t JolietRecordOf(const std::string& cd, const std::string& name) {
+  std::string wide;
+  for (const char c : name) wide += std::string(1, '\0') + c;
+  for (std::size_t at = cd.find(wide); at != std::string::npos; at = cd.find(wide, at + 1)) {
+    if (at >= 33 && static_cast<unsigned char>(cd[at - 1]) == wide.size()) return at - 33;
+  }
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// libarchive stops at the first folder it cannot read: the CD is listed as far as it was read,
+// and each folder it did not reach, or not wholly, is named.
+TEST_F(ImageScanTest, ACdWhoseFoldersCannotBeReadNamesEveryFolderLost) {
+  SKIP_WITHOUT("xorriso");
+  MakeDir("cd");
+  for (const char* folder : {"cd/ALPHA", "cd/BETA", "cd/BETA/INNER", "cd/GAMMA"}) {
+    MakeDir(folder);
+    MakeFile(std::string(folder) + "/F.TXT", "x");
+  }
+  MakeFile("cd/ROOT.TXT", "r");
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V T -o cd.iso cd"), "");
+  const std::string whole = FileText(dir_.PathOf("cd.iso"));
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string catalog = outputs_.PathOf("CD.CAT");
+  const std::string lost = "(Invalid location of extent of file)";
+
+  // BETA's record of INNER points past the end: the root and ALPHA come first.
+  std::string inner = whole;
+  PutLittle(inner, JolietRecordOf(inner, "INNER") + 2, 0xFFFFF, 4);
+  PutFile(image, inner);
+  const ScanRun run = RunScan({catalog, image});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string at = "catprint-scan: " + image + ":";
+  for (const std::string& line :
+       {at + " damaged CD image " + lost + ", listed as far as it can be read",
+        at + "/: folder cut short: 3 of its 4 entries cannot be read " + lost,
+        at + "/BETA: folder left out: the CD cannot be read this far " + lost,
+        at + "/BETA/INNER: folder left out: the CD cannot be read this far " + lost,
+        at + "/GAMMA: folder left out: the CD cannot be read this far " + lost}) {
+    EXPECT_NE(run.err.find(line + "\n"), std::string::npos) << line << "\n" << run.err;
+  }
+  EXPECT_NE(LoadedTree(catalog).find("] ALPHA {T:\\ALPHA}"), std::string::npos);
+
+  // The root's record of BETA points past the end: libarchive reads no entry at all, and the
+  // scan is refused.
+  std::string beta = whole;
+  PutLittle(beta, JolietRecordOf(beta, "BETA") + 2, 0xFFFFF, 4);
+  PutFile(image, beta);
+  const std::string before = FileText(catalog);
+  const ScanRun refused = RunScan({"--append", catalog, image});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "catprint-scan: " + image +
+                             ": its root folder cannot be read: Invalid location of extent of "
+                             "file\n");
+  EXPECT_EQ(FileText(catalog), before);
+}
+
 }  // namespace
 }  // namespace catprint::scan

@@ -1,0 +1,22 @@
+// The folders of an ISO 9660 CD as its directory records give them, walked without libarchive
+// only to name what libarchive could not reach on a damaged CD: the Joliet tree where the CD has
+// one (the one libarchive reads), else the ISO 9660 one. Bounded by the image: a folder whose
+// extent lies past its end is given without entries, one walked already not again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scan/byte_source.h"
+
+namespace catprint::scan {
+
+struct IsoFolder {
+  std::string path;                  // "" for the root folder, else "/GAMES/OLD"
+  std::vector<std::string> entries;  // the names of its folders and files, in UTF-8
+};
+
+// The CD's folders, each after the folder that holds it.
+std::vector<IsoFolder> IsoFolders(ByteSource& image);
+
+}  // namespace catprint::scan
