@@ -52,11 +52,13 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
        {"PATH",
         "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
         "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
-        "or hard-disk image, an ISO 9660 CD image)"}},
+        "or hard-disk image, one volume for each FAT partition; an ISO 9660 CD\n"
+        "image)"}},
       {
           {"--label", "NAME",
-           "the volume's name (one PATH only); otherwise the label of the image or\n"
-           "of the file system Linux shows, else the folder's or image's name",
+           "the volume's name (one PATH only; NAME-N for partition N of a disk of\n"
+           "several); otherwise the label of the image or of the file system Linux\n"
+           "shows, else the folder's or image's name",
            [&into](const std::string& name) -> std::string {
              if (into.label) return "is given twice";
              if (VolumeNameOf(name).empty()) return "makes no volume name of '" + name + "'";
