@@ -51,7 +51,7 @@ class FatWalk {
         if (!problem.empty()) Tell(child_path, problem);
         std::vector<ListedEntry> members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
         if (!problem.empty()) Tell(child_path, problem);
-        TellListedFolder(sink_, sink_.BeginFolder(id, i), std::move(members));
+        sink_.ListedFolder(sink_.BeginFolder(id, i), std::move(members));
       }
     }
     std::vector<std::string> dos_names = DosNamesOf(entries);

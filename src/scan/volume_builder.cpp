@@ -53,19 +53,29 @@ void VolumeBuilder::Entry(FolderId folder, WalkEntry entry) {
 void VolumeBuilder::EndFolder(FolderId folder, bool read) {
   Record& record = At(folder);
   record.read = read;
-  std::vector<std::size_t> order(record.entries.size());
+  std::vector<std::size_t>& order = record.place;
+  order.resize(record.entries.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  const auto by_name = [&](std::size_t a, std::size_t b) {
     return record.entries[a].name < record.entries[b].name;
-  });
+  };
+  // An archive's members come in name order already.
+  if (std::is_sorted(order.begin(), order.end(), by_name)) return;
+  std::stable_sort(order.begin(), order.end(), by_name);
   std::vector<ListedEntry> sorted;
   sorted.reserve(order.size());
-  record.place.resize(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    record.place[order[k]] = k;
-    sorted.push_back(std::move(record.entries[order[k]]));
-  }
+  for (const std::size_t i : order) sorted.push_back(std::move(record.entries[i]));
   record.entries = std::move(sorted);
+  // From the order of the listing to the place of each entry as told.
+  std::vector<std::size_t> place(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) place[order[k]] = k;
+  order = std::move(place);
+}
+
+void VolumeBuilder::ListedFolder(FolderId folder, std::vector<ListedEntry> entries) {
+  Record& record = At(folder);
+  record.entries = std::move(entries);
+  EndFolder(folder, true);
 }
 
 void VolumeBuilder::Report(FolderId told_with, Problem problem) {

@@ -25,6 +25,7 @@ class VolumeBuilder : public WalkSink {
   void Entry(FolderId folder, WalkEntry entry) override;
   void EndFolder(FolderId folder, bool read) override;
   void Report(FolderId told_with, Problem problem) override;
+  void ListedFolder(FolderId folder, std::vector<ListedEntry> entries) override;
 
   bool TopRead() { return At(kTopFolder).read; }
 
