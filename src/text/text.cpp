@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/text_file.h"
+#include "formats/numbers.h"
 
 namespace catprint {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(Cut(text, 80));
-  for (char& c : upper) c = UpperLetter(c);
+  for (char& c : upper) c = formats::UpperLetter(c);
   return upper;
 }
 
@@ -78,8 +78,7 @@ std::string ShortenInMiddle(std::string_view text, std::size_t n) {
 // trailing blanks. False for anything else, the empty text included.
 bool ParseFreeSpace(std::string_view text, double& value) {
   const auto start = text.find_first_not_of(' ');
-  return start != std::string_view::npos &&
-         platform::TextReader::ParseReal(text.substr(start), value);
+  return start != std::string_view::npos && formats::ParseReal(text.substr(start), value);
 }
 
 }  // namespace catprint
