@@ -337,7 +337,7 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
     folders.push_back(Folder(path, {Dir("")}));
     path += "\\";
   }
-  ASSERT_LE(path.size(), kMaxPathLength);
+  ASSERT_LE(path.size(), formats::kFolderPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
   EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
   EXPECT_TRUE(run.Stopped);
@@ -359,9 +359,9 @@ TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
   for (int level = 10; level <= 33; ++level) {
     const std::string name = "DIRLEVEL" + std::to_string(level);
     folders.push_back(Folder(path, {Dir(name)}));
-    path = (path + "\\" + name).substr(0, kMaxPathLength);
+    path = (path + "\\" + name).substr(0, formats::kFolderPathLength);
   }
-  ASSERT_EQ(path.size(), kMaxPathLength);
+  ASSERT_EQ(path.size(), formats::kFolderPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
   PrintListing(run, catalog.CatalogRoot->Child());
   EXPECT_LE(printer.output.size(), 100000u);
@@ -373,7 +373,7 @@ TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
   SelectNameAndSize();
   std::vector<TestEntry> folders;
   std::string path = "V:";
-  while (path.size() + 2 <= kMaxPathLength) {
+  while (path.size() + 2 <= formats::kFolderPathLength) {
     TestEntry folder = Folder(path, {Dir("D")});
     folders.push_back(folder);
     path += "\\D";
