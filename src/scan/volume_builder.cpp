@@ -13,6 +13,12 @@ constexpr FolderId kNoFolder = ~FolderId{0};
 
 }  // namespace
 
+VolumeBuilder::Slot VolumeBuilder::SlotOf(FolderId id) {
+  // Chunk k holds the ids whose id / kFirstChunk + 1 has its highest bit at k.
+  const std::size_t chunk = std::bit_width(id / kFirstChunk + 1) - 1;
+  return {.chunk = chunk, .place = id + kFirstChunk - (kFirstChunk << chunk)};
+}
+
 VolumeBuilder::VolumeBuilder(std::string name, std::string top)
     : name_(std::move(name)), top_(std::move(top)) {
   chunks_[0] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk);
@@ -21,9 +27,8 @@ VolumeBuilder::VolumeBuilder(std::string name, std::string top)
 }
 
 VolumeBuilder::Record& VolumeBuilder::At(FolderId id) {
-  const std::size_t n = id + kFirstChunk;
-  const int chunk = std::bit_width(n) - std::bit_width(kFirstChunk);
-  return *chunks_[chunk][n - (kFirstChunk << chunk)];
+  const Slot slot = SlotOf(id);
+  return *chunks_[slot.chunk][slot.place];
 }
 
 FolderId VolumeBuilder::BeginFolder(FolderId parent, std::size_t entry) {
@@ -31,12 +36,11 @@ FolderId VolumeBuilder::BeginFolder(FolderId parent, std::size_t entry) {
   {
     const std::lock_guard lock(adding_);
     id = count_++;
-    const std::size_t n = id + kFirstChunk;
-    const int chunk = std::bit_width(n) - std::bit_width(kFirstChunk);
-    if (!chunks_[chunk]) {
-      chunks_[chunk] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk << chunk);
+    const Slot slot = SlotOf(id);
+    if (!chunks_[slot.chunk]) {
+      chunks_[slot.chunk] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk << slot.chunk);
     }
-    chunks_[chunk][n - (kFirstChunk << chunk)] = std::make_unique<Record>();
+    chunks_[slot.chunk][slot.place] = std::make_unique<Record>();
   }
   At(parent).inner.emplace_back(entry, id);
   return id;

@@ -52,6 +52,11 @@ class VolumeBuilder : public WalkSink {
   // Records by id at places that never move, so a thread reads its own while another is added:
   // chunk k holds kFirstChunk << k of them.
   static constexpr std::size_t kFirstChunk = 1024;
+  struct Slot {
+    std::size_t chunk;
+    std::size_t place;
+  };
+  static Slot SlotOf(FolderId id);
   Record& At(FolderId id);
 
   std::string name_;
