@@ -21,6 +21,7 @@
 #include "platform/child_processes.h"
 #include "platform/command_options.h"
 #include "platform/folder_tree.h"
+#include "platform/memory.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
@@ -191,6 +192,7 @@ std::vector<Job> JobsFor(const Arguments& args, const std::string& path, std::si
 int Run(const Arguments& args) {
   // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
   catprint::platform::EndOnTerminationSignals();
+  catprint::platform::KeepFreedMemory();
   std::vector<Source> sources(args.dirs.size());
   std::vector<Job> jobs;
   std::string mountinfo, ignored;

@@ -27,7 +27,8 @@ class Disk : public FolderTree {
   void CloseFolder(int folder) override { ::close(folder); }
 
   bool ReadNames(int folder, std::vector<std::string>& names, int& error) override {
-    const std::unique_ptr<char[]> block(new char[kNamesBlock]);
+    // One block for each thread that reads, kept for its next folder.
+    thread_local const std::unique_ptr<char[]> block(new char[kNamesBlock]);
     for (;;) {
       const ssize_t got = ::getdents64(folder, block.get(), kNamesBlock);
       if (got < 0 && errno == EINTR) continue;

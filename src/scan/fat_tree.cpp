@@ -75,7 +75,7 @@ class FatWalk {
         std::vector<ListedEntry> members =
             ArchiveFolderEntries(entry.short_name, *fat_.FileBytes(chain), problem);
         if (!problem.empty()) Tell(child_path, problem);
-        TellListedFolder(sink_, sink_.BeginFolder(id, i), std::move(members));
+        sink_.ListedFolder(sink_.BeginFolder(id, i), std::move(members));
       }
       opens_folder[i] = archive;
     }

@@ -77,7 +77,7 @@ void TellTree(CdTree& tree, WalkSink& sink) {
                   .source_name = opens_folder ? child.name : std::string()});
       if (child.directory) ids[node.children[k]] = sink.BeginFolder(ids[at], k);
       if (child.archive) {
-        TellListedFolder(sink, sink.BeginFolder(ids[at], k), std::move(child.members));
+        sink.ListedFolder(sink.BeginFolder(ids[at], k), std::move(child.members));
       }
     }
     sink.EndFolder(ids[at], true);

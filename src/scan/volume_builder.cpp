@@ -13,6 +13,12 @@ constexpr FolderId kNoFolder = ~FolderId{0};
 
 }  // namespace
 
+VolumeBuilder::Slot VolumeBuilder::SlotOf(FolderId id) {
+  // Chunk k holds the ids whose id / kFirstChunk + 1 has its highest bit at k.
+  const std::size_t chunk = std::bit_width(id / kFirstChunk + 1) - 1;
+  return {.chunk = chunk, .place = id + kFirstChunk - (kFirstChunk << chunk)};
+}
+
 VolumeBuilder::VolumeBuilder(std::string name, std::string top)
     : name_(std::move(name)), top_(std::move(top)) {
   chunks_[0] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk);
@@ -21,9 +27,8 @@ VolumeBuilder::VolumeBuilder(std::string name, std::string top)
 }
 
 VolumeBuilder::Record& VolumeBuilder::At(FolderId id) {
-  const std::size_t n = id + kFirstChunk;
-  const int chunk = std::bit_width(n) - std::bit_width(kFirstChunk);
-  return *chunks_[chunk][n - (kFirstChunk << chunk)];
+  const Slot slot = SlotOf(id);
+  return *chunks_[slot.chunk][slot.place];
 }
 
 FolderId VolumeBuilder::BeginFolder(FolderId parent, std::size_t entry) {
@@ -31,12 +36,11 @@ FolderId VolumeBuilder::BeginFolder(FolderId parent, std::size_t entry) {
   {
     const std::lock_guard lock(adding_);
     id = count_++;
-    const std::size_t n = id + kFirstChunk;
-    const int chunk = std::bit_width(n) - std::bit_width(kFirstChunk);
-    if (!chunks_[chunk]) {
-      chunks_[chunk] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk << chunk);
+    const Slot slot = SlotOf(id);
+    if (!chunks_[slot.chunk]) {
+      chunks_[slot.chunk] = std::make_unique<std::unique_ptr<Record>[]>(kFirstChunk << slot.chunk);
     }
-    chunks_[chunk][n - (kFirstChunk << chunk)] = std::make_unique<Record>();
+    chunks_[slot.chunk][slot.place] = std::make_unique<Record>();
   }
   At(parent).inner.emplace_back(entry, id);
   return id;
@@ -53,19 +57,29 @@ void VolumeBuilder::Entry(FolderId folder, WalkEntry entry) {
 void VolumeBuilder::EndFolder(FolderId folder, bool read) {
   Record& record = At(folder);
   record.read = read;
-  std::vector<std::size_t> order(record.entries.size());
+  std::vector<std::size_t>& order = record.place;
+  order.resize(record.entries.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  const auto by_name = [&](std::size_t a, std::size_t b) {
     return record.entries[a].name < record.entries[b].name;
-  });
+  };
+  // An archive's members come in name order already.
+  if (std::is_sorted(order.begin(), order.end(), by_name)) return;
+  std::stable_sort(order.begin(), order.end(), by_name);
   std::vector<ListedEntry> sorted;
   sorted.reserve(order.size());
-  record.place.resize(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    record.place[order[k]] = k;
-    sorted.push_back(std::move(record.entries[order[k]]));
-  }
+  for (const std::size_t i : order) sorted.push_back(std::move(record.entries[i]));
   record.entries = std::move(sorted);
+  // From the order of the listing to the place of each entry as told.
+  std::vector<std::size_t> place(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) place[order[k]] = k;
+  order = std::move(place);
+}
+
+void VolumeBuilder::ListedFolder(FolderId folder, std::vector<ListedEntry> entries) {
+  Record& record = At(folder);
+  record.entries = std::move(entries);
+  EndFolder(folder, true);
 }
 
 void VolumeBuilder::Report(FolderId told_with, Problem problem) {

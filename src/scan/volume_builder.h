@@ -25,6 +25,7 @@ class VolumeBuilder : public WalkSink {
   void Entry(FolderId folder, WalkEntry entry) override;
   void EndFolder(FolderId folder, bool read) override;
   void Report(FolderId told_with, Problem problem) override;
+  void ListedFolder(FolderId folder, std::vector<ListedEntry> entries) override;
 
   bool TopRead() { return At(kTopFolder).read; }
 
@@ -51,6 +52,11 @@ class VolumeBuilder : public WalkSink {
   // Records by id at places that never move, so a thread reads its own while another is added:
   // chunk k holds kFirstChunk << k of them.
   static constexpr std::size_t kFirstChunk = 1024;
+  struct Slot {
+    std::size_t chunk;
+    std::size_t place;
+  };
+  static Slot SlotOf(FolderId id);
   Record& At(FolderId id);
 
   std::string name_;

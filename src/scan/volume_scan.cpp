@@ -204,7 +204,7 @@ class Walker {
     std::vector<ListedEntry> members = ArchiveFolderEntries(node.linux_name, bytes, problem);
     ::close(fd);
     if (!problem.empty()) sink_.Report(node.id, {.place = node.linux_path, .what = problem});
-    TellListedFolder(sink_, node.id, std::move(members));
+    sink_.ListedFolder(node.id, std::move(members));
   }
 
   // The descriptions in the folder's DESCRIPT.ION of the names asked for, read a block at a time.

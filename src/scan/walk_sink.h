@@ -39,13 +39,15 @@ class WalkSink {
   // A problem, told when the catalogue's order reaches the folder told_with: a source that walks
   // in another order (a FAT image in its disk's, a CD in its data's) tells all with the top.
   virtual void Report(FolderId told_with, Problem problem) = 0;
-};
 
-// Tells the sink a folder listed already (an archive's members), and ends it.
-inline void TellListedFolder(WalkSink& sink, FolderId folder, std::vector<ListedEntry> entries) {
-  for (ListedEntry& entry : entries)
-    sink.Entry(folder, {.listed = std::move(entry), .opens_folder = false, .source_name = {}});
-  sink.EndFolder(folder, true);
-}
+  // A folder listed already (an archive's members, in name order): its entries, and its end.
+  // A sink that keeps the entries may take them whole.
+  virtual void ListedFolder(FolderId folder, std::vector<ListedEntry> entries) {
+    for (ListedEntry& entry : entries) {
+      Entry(folder, {.listed = std::move(entry), .opens_folder = false, .source_name = {}});
+    }
+    EndFolder(folder, true);
+  }
+};
 
 }  // namespace catprint::scan

@@ -3,6 +3,7 @@
 // for a catalogue, without a real disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -85,6 +86,38 @@ TEST(VolumeWalkTest, TheCataloguesOrderWhateverTheDisksOrder) {
                 "  README.TXT 32 1\n"
                 "DISK:\\DOCS\\INNER\n"
                 "  DEEP.TXT 32 1\n");
+}
+
+TEST(VolumeWalkTest, ThousandsOfFoldersEachInItsPlace) {
+  // 60 folders of 60: more folders than the walk's first blocks of records hold.
+  ScriptedFolders folders;
+  for (int top = 59; top >= 0; --top) {
+    for (int sub = 59; sub >= 0; --sub) {
+      folders.File("D" + std::to_string(top) + "/S" + std::to_string(sub) + "/F.TXT", "f");
+    }
+  }
+  const Walked walked = Walk(folders);
+  ASSERT_TRUE(walked.volume) << walked.error;
+  std::vector<std::string> expected = {"DISK:"};
+  std::vector<std::string> tops, subs;
+  for (int n = 0; n < 60; ++n) {
+    tops.push_back("D" + std::to_string(n));
+    subs.push_back("S" + std::to_string(n));
+  }
+  std::sort(tops.begin(), tops.end());
+  std::sort(subs.begin(), subs.end());
+  for (const std::string& top : tops) {
+    expected.push_back("DISK:\\" + top);
+    for (const std::string& sub : subs) expected.push_back("DISK:\\" + top + "\\" + sub);
+  }
+  std::vector<std::string> paths;
+  for (const Folder& folder : walked.volume->folders) {
+    paths.push_back(folder.path);
+    if (std::count(folder.path.begin(), folder.path.end(), '\\') == 2) {
+      EXPECT_EQ(folder.entries.size(), 1u) << folder.path;
+    }
+  }
+  EXPECT_EQ(paths, expected);
 }
 
 TEST(VolumeWalkTest, WhatCannotBeReadIsLeftOutAndSaid) {
