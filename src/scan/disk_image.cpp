@@ -72,7 +72,7 @@ std::optional<Volume> DiskImage::Scan(std::size_t volume, const std::string& whe
                     .what = "cut short: " + std::to_string(bytes_.Size()) + " of its " +
                             std::to_string(whole.Size()) + " bytes; the rest is read as zeros"});
   }
-  if (!ReadIsoTree(whole, where, builder, error)) return std::nullopt;
+  if (!ReadIsoTree(whole, bytes_.Size(), where, builder, error)) return std::nullopt;
   return builder.Finish(iso_->date != 0 ? iso_->date : file_date_, problems);
 }
 

@@ -78,7 +78,8 @@ std::vector<IsoFolder> IsoFolders(ByteSource& image) {
     pending.pop_back();
     const std::uint64_t at = std::uint64_t{folder.extent} * kBlock;
     if (!walked.insert(folder.extent).second) continue;
-    IsoFolder& listed = folders.emplace_back(IsoFolder{.path = folder.path, .entries = {}});
+    IsoFolder& listed =
+        folders.emplace_back(IsoFolder{.path = folder.path, .entries = {}, .files = {}});
     // A folder whose records cannot be read is named, without its entries.
     if (folder.size > kLargestFolder || at + folder.size > image.Size()) continue;
     bytes.resize(folder.size);
@@ -102,6 +103,10 @@ std::vector<IsoFolder> IsoFolders(ByteSource& image) {
       std::string name = RecordName(record + 33, name_length, joliet);
       if ((record[25] & kDirectoryFlag) != 0) {
         inner.push_back({folder.path + "/" + name, Little(record + 2, 4), Little(record + 10, 4)});
+      } else {
+        listed.files.push_back({.name = name,
+                                .start = std::uint64_t{Little(record + 2, 4)} * kBlock,
+                                .size = Little(record + 10, 4)});
       }
       listed.entries.push_back(std::move(name));
     }

@@ -4,6 +4,7 @@
 // extent lies past its end is given without entries, one walked already not again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,17 @@
 
 namespace catprint::scan {
 
+// A file of a folder: where its data lies in the image.
+struct IsoFile {
+  std::string name;
+  std::uint64_t start = 0;
+  std::uint64_t size = 0;
+};
+
 struct IsoFolder {
   std::string path;                  // "" for the root folder, else "/GAMES/OLD"
   std::vector<std::string> entries;  // the names of its folders and files, in UTF-8
+  std::vector<IsoFile> files;
 };
 
 // The CD's folders, each after the folder that holds it.

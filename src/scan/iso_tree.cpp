@@ -231,6 +231,23 @@ void TellLostFolders(ByteSource& image, const std::string& where,
   }
 }
 
+// Each archive and DESCRIPT.ION of a cut CD whose data runs past the held bytes: what is read
+// of it there is zeros.
+void TellFilesPastTheCut(ByteSource& image, std::uint64_t held, const std::string& where,
+                         WalkSink& sink) {
+  for (const IsoFolder& folder : IsoFolders(image)) {
+    for (const IsoFile& file : folder.files) {
+      const std::uint64_t end = file.start + file.size;
+      if (end <= held || (!IsArchiveFile(file.name) && !IsDescriptionFile(file.name))) continue;
+      const std::uint64_t lost = end - std::max(held, file.start);
+      sink.Report(kTopFolder,
+                  {.place = InImage(where, folder.path + "/" + file.name),
+                   .what = "lost to the cut: " + std::to_string(lost) + " of its " +
+                           std::to_string(file.size) + " bytes lie past the image's end"});
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
@@ -266,7 +283,8 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
   return volume;
 }
 
-bool ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink, std::string& error) {
+bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where, WalkSink& sink,
+                 std::string& error) {
   CdTree tree;
   LibarchiveSource source(image);
   archive* a = source.get();
@@ -362,6 +380,7 @@ bool ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink, st
     TellLostFolders(image, where, by_path, tree, source.Error(), sink);
   }
   ReadCdDescriptions(image, description_files, where, tree, sink);
+  if (held < image.Size()) TellFilesPastTheCut(image, held, where, sink);
   TellTree(tree, sink);
   return true;
 }

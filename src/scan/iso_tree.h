@@ -29,6 +29,10 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image);
 // for each damaged archive and for a CD that cannot be read to its end. libarchive gives a CD's
 // files in the order of their data, so the folders are told once the whole CD is read. False,
 // with the reason, when not even the root folder could be read; nothing is told then.
-bool ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink, std::string& error);
+// An image cut short is read to its own size (image gives the zeros past the cut); held is how
+// much of it the file holds, and each archive and DESCRIPT.ION of which a part lies past it is
+// named.
+bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where, WalkSink& sink,
+                 std::string& error);
 
 }  // namespace catprint::scan

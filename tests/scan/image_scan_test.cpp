@@ -531,9 +531,23 @@ TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {
   EXPECT_NE(run.err.find("catprint-scan: " + image + ":/GAMES/CARDS.ZIP: damaged archive ("),
             std::string::npos)
       << run.err;
+  const std::string zip_lost = "catprint-scan: " + image + ":/GAMES/CARDS.ZIP: lost to the cut: ";
+  EXPECT_NE(run.err.find(zip_lost), std::string::npos) << run.err;
   const std::string tree = LoadedTree(catalog);
   EXPECT_NE(tree.find("] README.TXT {The readme}"), std::string::npos) << tree;
   EXPECT_NE(tree.find("] DOOM.EXE"), std::string::npos) << tree;
+
+  // Cut inside DESCRIPT.ION, 5 bytes into it: the comments are lost, and so said.
+  const std::size_t in_descriptions = whole.find("README.TXT The readme") + 5;
+  PutFile(image, whole.substr(0, in_descriptions));
+  const ScanRun early = RunScan({catalog, image});
+  EXPECT_EQ(early.code, 0) << early.err;
+  EXPECT_NE(early.err.find("catprint-scan: " + image + ":/DESCRIPT.ION: lost to the cut: " +
+                           std::to_string(FileText(dir_.PathOf("disk/DESCRIPT.ION")).size() - 5) +
+                           " of its "),
+            std::string::npos)
+      << early.err;
+  EXPECT_NE(early.err.find(zip_lost), std::string::npos) << early.err;
 }
 
 // A CD whose root folder cannot be read is refused, the catalogue kept byte for byte: cut
