@@ -78,8 +78,8 @@ std::vector<IsoFolder> IsoFolders(ByteSource& image) {
     pending.pop_back();
     const std::uint64_t at = std::uint64_t{folder.extent} * kBlock;
     if (!walked.insert(folder.extent).second) continue;
-    IsoFolder& listed =
-        folders.emplace_back(IsoFolder{.path = folder.path, .entries = {}, .files = {}});
+    IsoFolder& listed = folders.emplace_back(
+        IsoFolder{.path = folder.path, .entries = {}, .files = {}, .end = at + folder.size});
     // A folder whose records cannot be read is named, without its entries.
     if (folder.size > kLargestFolder || at + folder.size > image.Size()) continue;
     bytes.resize(folder.size);

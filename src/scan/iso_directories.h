@@ -23,6 +23,7 @@ struct IsoFolder {
   std::string path;                  // "" for the root folder, else "/GAMES/OLD"
   std::vector<std::string> entries;  // the names of its folders and files, in UTF-8
   std::vector<IsoFile> files;
+  std::uint64_t end = 0;  // where its records end in the image
 };
 
 // The CD's folders, each after the folder that holds it.

@@ -231,11 +231,17 @@ void TellLostFolders(ByteSource& image, const std::string& where,
   }
 }
 
-// Each archive and DESCRIPT.ION of a cut CD whose data runs past the held bytes: what is read
-// of it there is zeros.
+// Each folder, archive and DESCRIPT.ION of a cut CD whose records or data run past the held
+// bytes: what is read of them there is zeros.
 void TellFilesPastTheCut(ByteSource& image, std::uint64_t held, const std::string& where,
                          WalkSink& sink) {
   for (const IsoFolder& folder : IsoFolders(image)) {
+    if (folder.end > held) {
+      sink.Report(kTopFolder, {.place = InImage(where, folder.path.empty() ? "/" : folder.path),
+                               .what = "folder lost to the cut: its entries lie past the "
+                                       "image's end"});
+      continue;
+    }
     for (const IsoFile& file : folder.files) {
       const std::uint64_t end = file.start + file.size;
       if (end <= held || (!IsArchiveFile(file.name) && !IsDescriptionFile(file.name))) continue;

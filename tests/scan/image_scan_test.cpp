@@ -548,6 +548,25 @@ TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {
             std::string::npos)
       << early.err;
   EXPECT_NE(early.err.find(zip_lost), std::string::npos) << early.err;
+
+  // Cut right after the root folder's records (the Joliet ones, block 17's root record): the
+  // folders in it are read as empty, and each is named (what is in them is not known).
+  const auto little = [&](std::size_t at) {
+    unsigned value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(whole[at + i]);
+    return std::size_t{value};
+  };
+  const std::size_t root = 17 * 2048 + 156;
+  PutFile(image, whole.substr(0, little(root + 2) * 2048 + little(root + 10)));
+  const ScanRun folders = RunScan({catalog, image});
+  EXPECT_EQ(folders.code, 0) << folders.err;
+  for (const char* folder : {"/EMPTY", "/GAMES"}) {
+    EXPECT_NE(folders.err.find("catprint-scan: " + image + ":" + folder +
+                               ": folder lost to the cut: its entries lie past the image's end\n"),
+              std::string::npos)
+        << folder << "\n"
+        << folders.err;
+  }
 }
 
 // A CD whose root folder cannot be read is refused, the catalogue kept byte for byte: cut
