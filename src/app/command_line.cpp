@@ -165,7 +165,10 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "json, html (a page for a browser) or text (an indented tree)",
            OneMode(into.mode, "--export",
                    StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
-          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+          {"--output", "FILE",
+           "with --export: write FILE instead, replaced whole or not at all\n"
+           "(a device, FIFO or /dev/stdout is written as it is open; the\n"
+           "catalogue read is refused)",
            StoreText(into.output)},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"

@@ -50,6 +50,11 @@ bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sin
 }  // namespace
 
 int RunExport(const ExportRequest& request) {
+  // The export would take the place of what it reads.
+  if (request.output && platform::SameFile(*request.output, request.catalog)) {
+    Say("refusing to write the export over the catalogue it reads: " + *request.output);
+    return kExportRefused;
+  }
   Catalog catalog;
   if (const auto failure = LoadCatalogue(catalog, request.catalog)) {
     Say(*failure);
@@ -64,6 +69,20 @@ int RunExport(const ExportRequest& request) {
     return kExportWriteFailed;
   }
   const std::string& name = *request.output;
+  DirectOutputSink direct;
+  switch (direct.Open(name)) {
+    case platform::DirectOutput::Opened::kNotDirect:
+      break;
+    case platform::DirectOutput::Opened::kFailed:
+      Say("cannot write " + direct.Reason());
+      return kExportWriteFailed;
+    case platform::DirectOutput::Opened::kOpen:
+      platform::CatchStopSignals();
+      if (WriteWithProgress(request, catalog, direct, direct.IsTerminal())) return kExportWritten;
+      if (platform::StopRequested()) platform::StopWithSignal();
+      Say("cannot write " + name + ": " + direct.Reason());
+      return kExportWriteFailed;
+  }
   // Stopped by a signal, the export leaves no file behind, not even its temporary one.
   platform::CatchStopSignals();
   ReplacedFileSink file;

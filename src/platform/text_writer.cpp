@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/child_processes.h"
 #include "platform/io_result.h"
@@ -81,21 +82,23 @@ TextWriter::~TextWriter() {
 bool TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
+  reason_.clear();
   target_ = TargetOf(std::string(name));
   struct stat st;
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
-    Fail(EISDIR);
+    Fail(EISDIR, target_ + ": " + std::strerror(EISDIR));
     return false;
   }
   // A pipe or a device is no file to replace: the rename would put a plain file in its place.
   if (exists && !S_ISREG(st.st_mode)) {
-    Fail(EACCES);
+    Fail(EACCES, target_ + ": not a regular file");
     return false;
   }
   // A file the user may not write stays as it is, although the rename could replace it.
   if (exists && ::access(target_.c_str(), W_OK) != 0) {
-    Fail(errno);
+    const int err = errno;
+    Fail(err, "the file " + target_ + ": " + std::strerror(err));
     return false;
   }
   // Beside the old file, so the rename stays on one file system and is atomic.
@@ -108,7 +111,8 @@ bool TextWriter::Create(std::string_view name) {
     if (fd >= 0) RegisterTemporaryFile(pattern.c_str());
   }
   if (fd < 0) {
-    Fail(errno);
+    const int err = errno;
+    Fail(err, "the folder " + DirectoryOf(target_) + ": " + std::strerror(err));
     return false;
   }
   fd_ = fd;
@@ -203,10 +207,16 @@ void TextWriter::RemoveTemp() {
   temp_.clear();
 }
 
-void TextWriter::Fail(int err) {
+void TextWriter::Fail(int err, std::string reason) {
   if (error_ != 0) return;
   error_ = err;
+  reason_ = std::move(reason);
   SetIoResult(DosCodeForErrno(err, true));
+}
+
+std::string TextWriter::Reason() const {
+  if (error_ == 0) return {};
+  return reason_.empty() ? std::strerror(error_) : reason_;
 }
 
 void SetDiskSpaceForTesting(long long bytes) {

@@ -34,15 +34,20 @@ class TextWriter {
   bool Failed() const { return error_ != 0; }
   // The errno of the first failure, 0 when none, for a message that says why.
   int ErrorNumber() const { return error_; }
+  // Why the first failure happened, naming the folder or the file that was refused
+  // ("the folder /x: Permission denied"); the bare reason for a failed write.
+  std::string Reason() const;
 
  private:
-  void Fail(int err);
+  // reason: what was refused and why, when it was no write of the text itself.
+  void Fail(int err, std::string reason = {});
   void Flush();
   void WriteOut(std::string_view bytes);
   void RemoveTemp();
 
   int fd_ = -1;
   int error_ = 0;
+  std::string reason_;
   // Bytes written, and how many of them the disk has been asked to take already.
   long long written_ = 0;
   long long handed_to_disk_ = 0;

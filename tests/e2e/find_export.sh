@@ -167,6 +167,45 @@ EOF
     [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole"
     ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind"
     ;;
+  output_kinds)
+    # An --output that is no file to replace is written as it is open, with no temporary file:
+    # /dev/stdout onto a log opened with >> appends, between the lines around it.
+    "$catprint" --export csv SAMPLE.CAT >expected.csv || fail "no export to standard output"
+    echo old >log
+    { echo before; "$catprint" --export csv --output /dev/stdout SAMPLE.CAT; echo after; } >>log ||
+      fail "--output /dev/stdout onto >> failed"
+    { echo old; echo before; cat expected.csv; echo after; } >wanted
+    cmp -s log wanted || fail "--output /dev/stdout did not append to the log: $(head -3 log)"
+    run 0 "$catprint" --export csv --output /proc/self/fd/3 SAMPLE.CAT 3>>log
+    { cat wanted expected.csv; } >wanted2
+    cmp -s log wanted2 || fail "--output /proc/self/fd/3 did not append"
+    run 0 "$catprint" --export csv --output /dev/null SAMPLE.CAT
+    [[ -c /dev/null && ! -s $err ]] || fail "--output /dev/null was not written as a device"
+    "$catprint" --export csv --output /dev/stdout SAMPLE.CAT | cmp -s - expected.csv ||
+      fail "--output /dev/stdout on a pipe differs"
+    mkfifo fifo
+    cat fifo >from_fifo &
+    run 0 "$catprint" --export csv --output fifo SAMPLE.CAT
+    wait
+    cmp -s from_fifo expected.csv || fail "--output FIFO differs"
+    [[ -p fifo ]] || fail "the FIFO was replaced"
+    run 1 "$catprint" --export csv --output /dev/full SAMPLE.CAT
+    [[ $(cat "$err") == "catprint: cannot write /dev/full: No space left on device" ]] ||
+      fail "no word of the full device: $(cat "$err")"
+    [[ -z $(find . -maxdepth 1 -name '.*' ! -name .) ]] || fail "temporary files left behind: $(ls -A)"
+    # The catalogue read is never the output, by whatever name.
+    cp SAMPLE.CAT before.cat
+    ln -s SAMPLE.CAT link.cat
+    for name in SAMPLE.CAT link.cat ./SAMPLE.CAT; do
+      run 2 "$catprint" --export csv --output "$name" SAMPLE.CAT
+      [[ $(cat "$err") == "catprint: refusing to write the export over the catalogue it reads: $name" ]] ||
+        fail "no refusal of --output $name: $(cat "$err")"
+      cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by --output $name"
+    done
+    run 1 "$catprint" --export csv --output no/such/out.csv SAMPLE.CAT
+    [[ $(cat "$err") == "catprint: cannot write no/such/out.csv: the folder no/such: No such file or directory (the file is as it was)" ]] ||
+      fail "the missing folder is not named: $(cat "$err")"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo PASS
