@@ -131,7 +131,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   // A result left by someone else stays theirs: only this write's own failure is taken.
   const int pending = TakeIoResult();
   TextWriter writer;
-  if (writer.Create(path)) {
+  if (writer.Create(path, TextWriter::Leftovers::kKeep)) {
     writer.Write(bytes);
     writer.Commit();
   }

@@ -1,6 +1,11 @@
 #include "platform/temporary_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +26,31 @@ struct Slot {
 };
 
 Slot slots[kMaxFiles];
+
+// The clock file systems stamp files with, so a file made after the start is never older.
+timespec Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+// When this run started: a file changed later may be another live writer's.
+const timespec run_started = Now();
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// True when the file at dir's name is a regular file left by no live writer; fd is then open.
+bool IsLeftover(int dir, const char* name) {
+  const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool leftover = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                        Before(info.st_mtim, run_started) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return leftover;
+}
 
 }  // namespace
 
@@ -44,6 +74,23 @@ void ForgetTemporaryFile(const char* path) {
       return;
     }
   }
+}
+
+bool HoldTemporaryFile(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& folder,
+                                  const std::function<bool(std::string_view)>& is_temporary) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const int dir = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (is_temporary(entry->d_name) && IsLeftover(dir, entry->d_name)) {
+      ::unlinkat(dir, entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
 }
 
 void RemoveTemporaryFilesFromSignal() {

@@ -2,6 +2,10 @@
 // signal removes them on its way out, so an interrupted write leaves nothing behind.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace catprint::platform {
 
 // Registers a temporary file by its path; false when the table is full or the path longer than
@@ -13,5 +17,14 @@ void ForgetTemporaryFile(const char* path);
 
 // From a signal handler: removes every registered file. Async-signal-safe.
 void RemoveTemporaryFilesFromSignal();
+
+// A writer holds its open temporary file locked while it lives, so that another run can tell
+// the file of a live writer from one left by a writer ended with SIGKILL; false when it cannot.
+bool HoldTemporaryFile(int fd);
+// Removes what earlier runs ended by SIGKILL left in folder of a writer's temporary files: the
+// regular files whose names is_temporary accepts, changed before this run started and held by
+// no live writer.
+void RemoveLeftoverTemporaryFiles(const std::string& folder,
+                                  const std::function<bool(std::string_view)>& is_temporary);
 
 }  // namespace catprint::platform

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,8 @@ namespace catprint::platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 4096;
+// The letters and digits mkostemp puts in place of XXXXXX.
+constexpr std::size_t kTemporarySuffix = 6;
 // A large file's bytes are handed to the disk as they come, this many at a time, so the sync
 // before the rename waits for the last of them only.
 constexpr long long kWritebackStep = 8 << 20;
@@ -79,7 +83,7 @@ TextWriter::~TextWriter() {
   Abandon();
 }
 
-bool TextWriter::Create(std::string_view name) {
+bool TextWriter::Create(std::string_view name, Leftovers leftovers) {
   Abandon();
   error_ = 0;
   reason_.clear();
@@ -102,17 +106,29 @@ bool TextWriter::Create(std::string_view name) {
     return false;
   }
   // Beside the old file, so the rename stays on one file system and is atomic.
-  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  const std::string folder = DirectoryOf(target_);
+  const std::string prefix = "." + BaseOf(target_) + ".";
+  if (leftovers == Leftovers::kRemove) {
+    RemoveLeftoverTemporaryFiles(folder, [&](std::string_view name) {
+      return name.size() == prefix.size() + kTemporarySuffix && name.starts_with(prefix) &&
+             std::all_of(name.begin() + prefix.size(), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    });
+  }
+  std::string pattern = folder + "/" + prefix + "XXXXXX";
   int fd;
   {
     // A signal that ends the program removes the file, once it is registered.
     const TerminationSignalsHeld held;
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) RegisterTemporaryFile(pattern.c_str());
+    if (fd >= 0) {
+      RegisterTemporaryFile(pattern.c_str());
+      HoldTemporaryFile(fd);
+    }
   }
   if (fd < 0) {
     const int err = errno;
-    Fail(err, "the folder " + DirectoryOf(target_) + ": " + std::strerror(err));
+    Fail(err, "the folder " + folder + ": " + std::strerror(err));
     return false;
   }
   fd_ = fd;

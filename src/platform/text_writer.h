@@ -18,9 +18,14 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
+  // kRemove: the temporary files of this writer's name pattern that an earlier run ended by
+  // SIGKILL left beside the file go (temporary_files.h). A writer of many files in one folder
+  // that clears its own leftovers once takes kKeep, so the folder is not read for every file.
+  enum class Leftovers { kRemove, kKeep };
+
   // Starts the file that is to replace name (a symbolic link is followed, so the link stays).
   // False, with the pending I/O result set, when it cannot be created or name is no plain file.
-  bool Create(std::string_view name);
+  bool Create(std::string_view name, Leftovers leftovers = Leftovers::kRemove);
   void Write(std::string_view text);
   // The text followed by CR LF.
   void WriteLine(std::string_view text);

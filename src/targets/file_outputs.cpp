@@ -5,6 +5,7 @@
 #include "escp/dump.h"
 #include "platform/byte_file.h"
 #include "platform/printer_target.h"
+#include "platform/temporary_files.h"
 #include "targets/replacement_file.h"
 
 namespace catprint::targets {
@@ -50,6 +51,7 @@ class PngFilesOutput : public PageOutput {
   void StartJob() override {
     AbandonJob();
     status_ = 0;
+    RemoveLeftoverParts();
   }
   std::uint8_t AddPage(const escp::Page& page) override {
     const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
@@ -95,6 +97,27 @@ class PngFilesOutput : public PageOutput {
     const auto slash = name.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     return name.substr(0, base) + "." + name.substr(base) + ".part";
+  }
+
+  // The hidden images of a run ended by SIGKILL (".out-3.png.part", and the writer's own
+  // temporary file of one, ".out-3.png.part.x1Y2z3"), once a job.
+  void RemoveLeftoverParts() const {
+    const std::string first = PartName(1);
+    const auto slash = first.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : first.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? first : first.substr(slash + 1);
+    const std::string before = base.substr(0, base.rfind("-1") + 1);  // ".out-"
+    const std::string after = base.substr(before.size() + 1);         // ".png.part"
+    platform::RemoveLeftoverTemporaryFiles(folder, [&](std::string_view name) {
+      if (!name.starts_with(before)) return false;
+      name.remove_prefix(before.size());
+      const std::size_t digits = name.find_first_not_of("0123456789");
+      if (digits == 0 || digits == std::string_view::npos) return false;
+      name.remove_prefix(digits);
+      if (!name.starts_with(after)) return false;
+      name.remove_prefix(after.size());
+      return name.empty() || (name.size() == 7 && name[0] == '.');
+    });
   }
 
   std::string path_;

@@ -149,23 +149,39 @@ EOF
     [[ ! -s $err ]] || fail "a progress line without a terminal"
     ;;
   signal)
-    # SIGTERM while the export is being written: the program ends with the signal, the old
-    # file is as it was and the temporary file beside it is gone.
+    # SIGTERM or SIGQUIT while the export is being written: the program ends with the signal,
+    # the old file is as it was and the temporary file beside it is gone. One left by SIGKILL
+    # goes with the next export to the file. Job control on, so a background job keeps SIGQUIT.
+    set -m
     "$make_catalog" --entries 1000000 BIG.CAT 2>/dev/null || fail "make_catalog failed"
-    echo "old export" >out.json
-    "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
-    pid=$!
-    for ((i = 0; i < 2000; i++)); do
-      compgen -G '.out.json.*' >/dev/null && break
-      sleep 0.01
+    start_export() {
+      "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
+      pid=$!
+      for ((i = 0; i < 2000; i++)); do
+        compgen -G '.out.json.*' >/dev/null && break
+        sleep 0.01
+      done
+      compgen -G '.out.json.*' >/dev/null || fail "the export's temporary file never showed"
+    }
+    for sig in TERM QUIT; do
+      echo "old export" >out.json
+      start_export
+      kill -"$sig" "$pid"
+      wait "$pid"
+      status=$?
+      want=$((128 + $(kill -l "$sig")))
+      ((status == want)) || fail "the export stopped by SIG$sig exited $status, not $want"
+      [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole (SIG$sig)"
+      ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind (SIG$sig)"
+      [[ -z $(ls | grep -v -e '^BIG.CAT$' -e '^SAMPLE.CAT$' -e '^out.json$' -e '^stderr$') ]] ||
+        fail "files left behind by SIG$sig: $(ls)"
     done
-    compgen -G '.out.json.*' >/dev/null || fail "the export's temporary file never showed"
-    kill -TERM "$pid"
+    start_export
+    kill -KILL "$pid"
     wait "$pid"
-    status=$?
-    ((status == 143)) || fail "the export stopped by SIGTERM exited $status, not 143"
-    [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole"
-    ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind"
+    compgen -G '.out.json.*' >/dev/null || fail "SIGKILL left no temporary file to clear"
+    run 0 "$catprint" --export json --output out.json SAMPLE.CAT
+    ! compgen -G '.out.json.*' >/dev/null || fail "the next export left the SIGKILL's file: $(ls -A)"
     ;;
   output_kinds)
     # An --output that is no file to replace is written as it is open, with no temporary file:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -177,6 +180,20 @@ TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
             (std::vector<std::string>{"page-1.png", "page-2.png"}))
       << "nothing of the failed job, not even its images written so far";
   EXPECT_EQ(FileText(dir.PathOf("page-1.png")), first);
+}
+
+// The hidden images a run ended by SIGKILL left go with the next job to the target.
+TEST_F(FileTargets, APngJobRemovesTheHiddenImagesOfAKilledRun) {
+  const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
+  for (const char* name : {".page-1.png.part", ".page-12.png.part", ".page-2.png.part.Ab12Cd",
+                           ".page-x.png.part", ".other-1.png.part"}) {
+    testing::PutFile(dir.PathOf(name), "left");
+    ::utimensat(AT_FDCWD, dir.PathOf(name).c_str(), long_ago, 0);
+  }
+  auto port = OpenPrinter(dir.PathOf("page.png"), render::PaperSize::kForm);
+  ASSERT_EQ(Job(*port, "1\f"), 0);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()),
+            (std::vector<std::string>{".other-1.png.part", ".page-x.png.part", "page-1.png"}));
 }
 
 // A job past the page limit fails as a device fault and writes nothing: the last printout stays.
