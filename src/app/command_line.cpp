@@ -81,6 +81,7 @@ struct Parsing {
   std::optional<double> free_bytes;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
+  bool raw = false;
 };
 
 // The names of all options, --help and --version included.
@@ -111,7 +112,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+       "--export csv|json|html|text [--output FILE] [--raw] [--memory BYTES] CATALOG"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -170,6 +171,11 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "(a device, FIFO or /dev/stdout is written as it is open; the\n"
            "catalogue read is refused)",
            StoreText(into.output)},
+          {"--raw", "",
+           "with --export csv: every field exactly, without the ' put before\n"
+           "a field that begins with =, +, -, @, TAB or CR (which a\n"
+           "spreadsheet would read as a formula)",
+           platform::SetFlag(into.raw)},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read);\n"
@@ -217,6 +223,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     parsed.Refuse("--comment and --free go with --find");
   }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.raw && into.export_format != ExportFormat::kCsv) {
+    parsed.Refuse("--raw goes with --export csv");
+  }
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
     options.find =
@@ -229,7 +238,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                                                   std::to_string(parsed.operands.size()));
     }
     options.export_request =
-        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or(""), into.raw};
   }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {

@@ -35,14 +35,16 @@ bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sin
   ProgressLine progress(platform::StandardErrorIsTerminal() && !to_terminal, kProgressAfter);
   int shown_done = 0, shown_volumes = 0;
   const bool written = WriteExport(
-      request.format, *catalog.CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
+      request.format, *catalog.CatalogRoot, request.catalog, sink,
+      [&](int done, int volumes) {
         shown_done = done;
         shown_volumes = volumes;
         if (progress.Due()) {
           progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
         }
         return !platform::StopRequested();
-      });
+      },
+      ExportOptions{.raw_csv = request.raw});
   progress.End(ProgressText(shown_done, shown_volumes, sink.Bytes(), progress.Seconds()));
   return written;
 }

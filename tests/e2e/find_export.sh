@@ -76,8 +76,10 @@ EMPTY:${tab}1457664${tab}1992-07-01${tab}A formatted, empty disk"
     usage_error --export csv SAMPLE.CAT SAMPLE.CAT
     usage_error --output x.csv SAMPLE.CAT
     usage_error --comment x SAMPLE.CAT
+    usage_error --export json --raw SAMPLE.CAT
+    grep -qxF "catprint: --raw goes with --export csv" "$err" || fail "--raw without csv"
     run 0 "$catprint" --help
-    for option in "--find PATTERN" "--comment TEXT" "--free BYTES" "--export FORMAT" "--output FILE"; do
+    for option in "--find PATTERN" "--comment TEXT" "--free BYTES" "--export FORMAT" "--output FILE" "--raw"; do
       grep -q -- "^  $option " "$out" || fail "--help does not describe $option"
     done
     ;;
