@@ -19,7 +19,7 @@ int RunFind(const FindRequest& request, OutputSink& out) {
       continue;
     }
     const FindResult result = FindEntries(*catalog.CatalogRoot, request.query,
-                                          several ? name + "\t" : std::string(), out);
+                                          several ? CatalogueLinePrefix(name) : std::string(), out);
     if (result.write_failed) {
       Say("cannot write the matches: " + out.Reason());
       return kFindFailed;
