@@ -15,7 +15,15 @@ bool RegisterTemporaryFile(const char* path);
 // The file is gone or renamed into place.
 void ForgetTemporaryFile(const char* path);
 
-// From a signal handler: removes every registered file. Async-signal-safe.
+// A numbered series of files, prefix + N + suffix for N from 1 to the count last set (a PNG
+// target's hidden pages), removed by a signal as the files above are. One series at a time;
+// false when one is registered already or the names would pass PATH_MAX.
+bool RegisterTemporarySeries(const char* prefix, const char* suffix);
+void SetTemporarySeriesCount(int count);
+// The series is gone or in place.
+void ForgetTemporarySeries();
+
+// From a signal handler: removes every registered file and series. Async-signal-safe.
 void RemoveTemporaryFilesFromSignal();
 
 // A writer holds its open temporary file locked while it lives, so that another run can tell

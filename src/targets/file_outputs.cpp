@@ -31,6 +31,7 @@ class PdfFileOutput : public PdfJobOutput {
   std::uint8_t Open() override { return file_.Create(path_); }
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   std::uint8_t Status() const override { return file_.Status(); }
+  std::string FailureReason() const override { return file_.Reason(); }
   std::uint8_t Deliver() override { return file_.Commit(); }
   void Discard() override { file_.Abandon(); }
 
@@ -51,22 +52,41 @@ class PngFilesOutput : public PageOutput {
   void StartJob() override {
     AbandonJob();
     status_ = 0;
+    failure_.clear();
     RemoveLeftoverParts();
   }
   std::uint8_t AddPage(const escp::Page& page) override {
+    if (parts_.empty()) {
+      // A signal that ends the program removes the pages written so far.
+      const std::string first = PartName(1);
+      const std::size_t number = first.rfind("-1") + 1;
+      platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
+                                        first.substr(number + 1).c_str());
+    }
     const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
-    status_ = StatusOfWrite(platform::ReplaceFile(part, ImageOf(page)));
-    if (status_ == 0) parts_.push_back(part);
-    return status_;
+    // The folder's leftovers were cleared at the start of the job, not for every page.
+    status_ = file_.Create(part, platform::TextWriter::Leftovers::kKeep);
+    file_.Write(ImageOf(page));
+    if (status_ == 0) status_ = file_.Commit();
+    if (status_ != 0) {
+      failure_ = file_.Reason();
+      return status_;
+    }
+    parts_.push_back(part);
+    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()));
+    return 0;
   }
   std::uint8_t FinishJob() override {
     if (parts_.empty()) return status_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-      if (!platform::RenameFile(parts_[i], PngPageName(path_, static_cast<int>(i) + 1))) {
+      const std::string page = PngPageName(path_, static_cast<int>(i) + 1);
+      if (!platform::RenameFile(parts_[i], page)) {
+        failure_ = page + " cannot take the place of the page before";
         AbandonJob();
         return platform::kStatusWriteFault;
       }
     }
+    platform::ForgetTemporarySeries();
     int n = static_cast<int>(parts_.size()) + 1;
     while (platform::RemoveRegularFile(PngPageName(path_, n))) ++n;
     parts_.clear();
@@ -74,8 +94,10 @@ class PngFilesOutput : public PageOutput {
   }
   void AbandonJob() override {
     for (const std::string& part : parts_) platform::RemoveRegularFile(part);
+    if (!parts_.empty()) platform::ForgetTemporarySeries();
     parts_.clear();
   }
+  std::string FailureReason() const override { return failure_; }
 
  private:
   // A page fed without a mark is the same image every time.
@@ -124,6 +146,8 @@ class PngFilesOutput : public PageOutput {
   std::string reason_;
   render::SheetLayout sheet_;
   std::vector<std::string> parts_;  // the images of the job so far
+  ReplacementFile file_;            // the image being written
+  std::string failure_;
   std::uint8_t status_ = 0;
   std::string image_;
   std::string blank_;
@@ -148,6 +172,7 @@ class DumpFileOutput : public PageOutput {
     file_.Write(escp::DumpPage(page, ++pages_));
     return file_.Status();
   }
+  std::string FailureReason() const override { return file_.Reason(); }
   std::uint8_t FinishJob() override { return pages_ == 0 ? 0 : file_.Commit(); }
   void AbandonJob() override {
     file_.Abandon();
