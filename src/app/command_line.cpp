@@ -183,9 +183,14 @@ platform::CommandSyntax Syntax(Parsing& into) {
       "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP,\n"
       "SIGQUIT), the print command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-      "catalogue that cannot be read or output that cannot be written.\n"
+      "catalogue that cannot be read or output that cannot be written; 128 + N ended\n"
+      "by signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of\n"
+      "the output goes away).\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+      "--output FILE is then as it was); 2 bad usage, a catalogue that cannot be read\n"
+      "or an --output that is the catalogue; 128 + N ended by signal N (SIGINT,\n"
+      "SIGTERM, SIGHUP, SIGQUIT, an --output FILE then as it was; SIGPIPE when the\n"
+      "reader of the output goes away).\n"};
 }
 
 const std::vector<std::string>& OptionNames() {

@@ -82,6 +82,11 @@ EMPTY:${tab}1457664${tab}1992-07-01${tab}A formatted, empty disk"
     for option in "--find PATTERN" "--comment TEXT" "--free BYTES" "--export FORMAT" "--output FILE" "--raw"; do
       grep -q -- "^  $option " "$out" || fail "--help does not describe $option"
     done
+    for mode in find export; do
+      tr '\n' ' ' <"$out" | sed 's/Exit status of/\n&/g' | grep "^Exit status of --$mode:" |
+        grep -q '128 + N ended by signal N' ||
+        fail "--help names no 128 + N exit of --$mode"
+    done
     ;;
   export)
     # Every format goes to standard output or, replaced whole, to --output FILE.
