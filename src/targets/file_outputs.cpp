@@ -64,6 +64,9 @@ class PngFilesOutput : public PageOutput {
                                         first.substr(number + 1).c_str());
     }
     const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
+    // Counted before it is written: a signal between its rename into place and a count after
+    // it would leave it.
+    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()) + 1);
     // The folder's leftovers were cleared at the start of the job, not for every page.
     status_ = file_.Create(part, platform::TextWriter::Leftovers::kKeep);
     file_.Write(ImageOf(page));
@@ -73,7 +76,6 @@ class PngFilesOutput : public PageOutput {
       return status_;
     }
     parts_.push_back(part);
-    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()));
     return 0;
   }
   std::uint8_t FinishJob() override {
