@@ -42,7 +42,9 @@ class ExportWriter : public OutlineVisitor {
 std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress,
                                             bool raw);
 std::unique_ptr<ExportWriter> MakeJsonWriter(OutputSink& sink, const ExportProgress& progress);
-std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress);
+// root: the catalogue the page's index and its folders' first state are made from.
+std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress,
+                                             const CatalogEntry& root);
 std::unique_ptr<ExportWriter> MakeTextWriter(OutputSink& sink, const ExportProgress& progress);
 
 }  // namespace catprint

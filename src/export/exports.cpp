@@ -25,7 +25,7 @@ bool WriteExport(ExportFormat format, const CatalogEntry& root, std::string_view
       writer = MakeJsonWriter(sink, progress);
       break;
     case ExportFormat::kHtml:
-      writer = MakeHtmlWriter(sink, progress);
+      writer = MakeHtmlWriter(sink, progress, root);
       break;
     case ExportFormat::kText:
       writer = MakeTextWriter(sink, progress);

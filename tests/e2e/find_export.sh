@@ -229,6 +229,25 @@ EOF
     [[ $(cat "$err") == "catprint: cannot write no/such/out.csv: the folder no/such: No such file or directory (the file is as it was)" ]] ||
       fail "the missing folder is not named: $(cat "$err")"
     ;;
+  html_print)
+    # The HTML page printed by Chromium fills its pages, folders that start closed included.
+    command -v chromium >/dev/null || { echo "SKIP: chromium is missing"; exit 77; }
+    command -v pdftotext >/dev/null || { echo "SKIP: pdftotext (poppler-utils) is missing"; exit 77; }
+    "$make_catalog" --entries 1500 --volumes 2 P.CAT 2>/dev/null || fail "make_catalog failed"
+    run 0 "$catprint" --export html --output p.html P.CAT
+    grep -q '<details><summary>' p.html || fail "no folder starts closed"
+    HOME=$work timeout 60 chromium --headless=new --no-sandbox --disable-gpu --no-pdf-header-footer \
+      --print-to-pdf="$work/p.pdf" "file://$work/p.html" >/dev/null 2>&1 || fail "chromium printed nothing"
+    pages=$(pdfinfo p.pdf | awk '/^Pages:/ { print $2 }')
+    rows=$("$catprint" --export csv P.CAT | wc -l)
+    first=$(pdftotext -f 1 -l 1 -layout p.pdf - | grep -c .)
+    ((first >= 40)) || fail "page 1 holds $first lines"
+    ((pages * 30 <= rows)) || fail "$rows rows take $pages pages"
+    "$catprint" --find '*.*' P.CAT | cut -f1 | sed 's/.*\\//' | sort -u >names
+    pdftotext -layout p.pdf - | tr -s ' ' '\n' | sort -u >printed
+    missing=$(comm -23 names printed | head -5)
+    [[ -z $missing ]] || fail "names not printed: $missing"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo PASS
