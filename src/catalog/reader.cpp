@@ -27,6 +27,7 @@ struct LineFlags {
   bool comment = false;
   bool next = false;
   bool child = false;
+  bool whole = true;  // the line was there up to its line end
 };
 
 bool IsBlank(char c) {
@@ -260,7 +261,7 @@ LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
   flags.next = file.ReadChar() == 'T';
   flags.child = file.ReadChar() == 'T';
   entry.Name.Assign(std::string_view(text, file.ReadText(text, kNameCapacity)));
-  file.SkipLine();
+  flags.whole = file.SkipLine();
   return flags;
 }
 
@@ -281,22 +282,38 @@ bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std
   }
 }
 
-// The comment line, of which the entry keeps its first capacity characters.
-void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_t capacity,
+// The comment line, of which the entry keeps its first capacity characters; false when the file
+// ends before its line end.
+bool ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_t capacity,
                      CatalogReports& reports) {
   std::string_view line;
   std::size_t used = 0;
   if (BufferedCommentLine(file, line, used)) {
     SetComment(&entry, line, capacity);
     file.Consume(used);
-    return;
+    return true;
   }
   char text[kFolderPathCapacity];
   const std::size_t length = file.ReadText(text, capacity);
-  file.SkipLine();
+  const bool whole = file.SkipLine();
   // A message about the line shows the memory figure as it stood before the comment.
   if (platform::PeekIoResult() != 0) reports.MemoryFigure();
   SetComment(&entry, std::string_view(text, length), capacity);
+  return whole;
+}
+
+// Whether the entry line just read ended the file before its line end: a cut. A number cut
+// there reads as invalid, which is the cut's doing, so that result is taken back; an invalid
+// number on a line that ends, or any other failure, stays pending.
+bool LineCutByTheEnd(platform::TextReader& file, const LineFlags& flags) {
+  if (flags.whole) return false;
+  const int pending = platform::PeekIoResult();
+  if (pending == 0) return true;
+  if (pending != platform::io::kInvalidNumber) return false;
+  platform::TakeIoResult();
+  if (!file.SkipLine()) return true;
+  platform::SetIoResult(pending);
+  return false;
 }
 
 // Takes the pending result of a read that failed and reports it; the load stops.
@@ -315,6 +332,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   // might reach, the two stops made the load a quarter slower.
   bool read_error = false;
   bool out_of_memory = false;
+  bool cut_short = false;
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
   std::size_t comment_capacity = CommentCapacityUnder(*parent);
@@ -323,11 +341,28 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   unsigned until_idle = kIdleEvery;
   for (;;) {
     while (next) {
-      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory) {
+      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory || cut_short) {
+        break;
+      }
+      if (file.AtEof()) {
+        // A line is due: the file is cut short, unless it holds no line at all (an empty
+        // catalogue).
+        if (platform::PeekIoResult() != 0) {
+          ReadFailed(reports, read_error);
+        } else {
+          cut_short = level_parent != parent || previous != nullptr;
+        }
         break;
       }
       CatalogEntry* entry = AppendEntry(level_parent, previous);
       const LineFlags flags = ReadEntryLine(file, *entry);
+      if (LineCutByTheEnd(file, flags)) {
+        // Without the end of its line the entry is not known whole: it goes, and the load
+        // stops with what was read whole.
+        FreeEntry(entry);
+        cut_short = true;
+        break;
+      }
       // The figure is the one after the newest entry, given only where it can be seen before the
       // next: when the display catches up, with a message, and where the load may stop.
       const bool idle = --until_idle == 0;
@@ -337,8 +372,14 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       }
       if (failed) ReadFailed(reports, read_error);
       if (flags.comment && !read_error) {
-        ReadCommentLine(file, *entry, comment_capacity, reports);
+        const bool whole = ReadCommentLine(file, *entry, comment_capacity, reports);
         if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
+        if (!whole && !read_error) {
+          // Nor without its comment's.
+          FreeEntry(entry);
+          cut_short = true;
+          break;
+        }
       }
       if (idle) {
         until_idle = kIdleEvery;
@@ -359,7 +400,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       out_of_memory = true;
       reports.NotEnoughMemory();
     }
-    if (level_parent == parent) return {read_error, out_of_memory};
+    if (level_parent == parent) return {read_error, out_of_memory, cut_short};
     previous = level_parent;
     level_parent = level_parent->Parent();
     comment_capacity = CommentCapacityUnder(*level_parent);
