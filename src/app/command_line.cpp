@@ -178,19 +178,21 @@ platform::CommandSyntax Syntax(Parsing& into) {
            platform::SetFlag(into.raw)},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP,\n"
-      "SIGQUIT), the print command with it.\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read),\n"
+      "or the catalogue is cut short (what it holds whole is printed); 2 bad usage, a\n"
+      "defaults file that cannot be read or an unknown volume; 3 the printer was not\n"
+      "ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP, SIGQUIT), the print\n"
+      "command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-      "catalogue that cannot be read or output that cannot be written; 128 + N ended\n"
-      "by signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of\n"
-      "the output goes away).\n"
+      "catalogue that cannot be read or is cut short (what it holds whole is\n"
+      "searched) or output that cannot be written; 128 + N ended by signal N (SIGINT,\n"
+      "SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of the output goes away).\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage, a catalogue that cannot be read\n"
-      "or an --output that is the catalogue; 128 + N ended by signal N (SIGINT,\n"
-      "SIGTERM, SIGHUP, SIGQUIT, an --output FILE then as it was; SIGPIPE when the\n"
-      "reader of the output goes away).\n"};
+      "--output FILE is then as it was) or the catalogue is cut short (what it holds\n"
+      "whole is written); 2 bad usage, a catalogue that cannot be read or an --output\n"
+      "that is the catalogue; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP,\n"
+      "SIGQUIT, an --output FILE then as it was; SIGPIPE when the reader of the output\n"
+      "goes away).\n"};
 }
 
 const std::vector<std::string>& OptionNames() {

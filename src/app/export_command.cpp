@@ -58,14 +58,18 @@ int RunExport(const ExportRequest& request) {
     return kExportRefused;
   }
   Catalog catalog;
-  if (const auto failure = LoadCatalogue(catalog, request.catalog)) {
-    Say(*failure);
+  const CatalogueLoad load = LoadCatalogue(catalog, request.catalog);
+  if (load.failure) {
+    Say(*load.failure);
     return kExportUnreadable;
   }
+  // What a cut catalogue holds whole is exported; the status says it was not all.
+  if (load.cut_short) Say(*load.cut_short);
+  const int written_status = load.cut_short ? kExportCutShort : kExportWritten;
   if (!request.output) {
     StandardOutputSink sink;
     if (WriteWithProgress(request, catalog, sink, platform::StandardOutputIsTerminal())) {
-      return kExportWritten;
+      return written_status;
     }
     Say("cannot write the export to standard output: " + sink.Reason());
     return kExportWriteFailed;
@@ -80,7 +84,7 @@ int RunExport(const ExportRequest& request) {
       return kExportWriteFailed;
     case platform::DirectOutput::Opened::kOpen:
       platform::CatchStopSignals();
-      if (WriteWithProgress(request, catalog, direct, direct.IsTerminal())) return kExportWritten;
+      if (WriteWithProgress(request, catalog, direct, direct.IsTerminal())) return written_status;
       if (platform::StopRequested()) platform::StopWithSignal();
       Say("cannot write " + name + ": " + direct.Reason());
       return kExportWriteFailed;
@@ -97,7 +101,7 @@ int RunExport(const ExportRequest& request) {
     Say("cannot write " + name + ": " + file.Reason() + " (the file is as it was)");
     return kExportWriteFailed;
   }
-  return kExportWritten;
+  return written_status;
 }
 
 }  // namespace catprint

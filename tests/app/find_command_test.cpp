@@ -79,7 +79,7 @@ class FindCommandTest : public testing::Session {
   std::vector<std::string> ViewFindPaths(std::string_view keys) {
     std::vector<std::string> paths;
     for (const std::string& name : Catalogues()) {
-      EXPECT_FALSE(LoadCatalogue(catalog_, name));
+      EXPECT_FALSE(LoadCatalogue(catalog_, name).failure);
       SearchWindow(catalog_.CatalogRoot, keys, paths);
     }
     return paths;
