@@ -9,18 +9,12 @@
 #include <cstring>
 
 #include "platform/io_result.h"
+#include "platform/path_parts.h"
 #include "platform/stop_signals.h"
 #include "platform/text_writer.h"
 
 namespace catprint::platform {
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Reads fd to its end, growing content from the size it has.
 bool ReadToEnd(int fd, std::string& content, std::string& reason) {

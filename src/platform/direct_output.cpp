@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/path_parts.h"
 #include "platform/stop_signals.h"
 
 namespace catprint::platform {
@@ -17,18 +18,6 @@ namespace {
 
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The number of the program's own descriptor that name reaches through its links, or -1. The
 // folder of each step is resolved, so /dev/fd/1 and /proc/self/fd/1 both become

@@ -13,6 +13,7 @@
 
 #include "platform/child_processes.h"
 #include "platform/io_result.h"
+#include "platform/path_parts.h"
 #include "platform/state_reset.h"
 #include "platform/temporary_files.h"
 
@@ -37,18 +38,6 @@ std::string TargetOf(const std::string& name) {
     if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
   }
   return name;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t NewFileMode() {

@@ -136,18 +136,14 @@ case $case_name in
     for sig in TERM INT QUIT; do
       "$render" pages.prn out.png 2>/dev/null &
       pid=$!
-      for ((i = 0; i < 500; i++)); do
-        compgen -G '.out-3.png.part' >/dev/null && break
-        sleep 0.01
-      done
-      compgen -G '.out-3.png.part' >/dev/null || fail "catprint-render wrote no pages"
+      await_file '.out-3.png.part' "catprint-render wrote no pages"
       started=$(date +%s%N)
       kill -"$sig" "$pid"
       wait "$pid"
       status=$?
       ((status == 128 + $(kill -l "$sig"))) || fail "catprint-render stopped by SIG$sig exited $status"
       (($(date +%s%N) - started < 1000000000)) || fail "catprint-render took over a second to stop"
-      [[ ! -e out.png ]] && ! compgen -G '.out*' >/dev/null || fail "SIG$sig left behind: $(ls -A)"
+      if [[ -e out.png ]] || compgen -G '.out*' >/dev/null; then fail "SIG$sig left behind: $(ls -A)"; fi
     done
     # The labels of many volumes, each label a page.
     for ((i = 0; i < 400; i++)); do
@@ -157,11 +153,7 @@ case $case_name in
       "$catprint" --print labels --defaults "$forms/label-3.5.def" --printer out.png many.cat \
         2>/dev/null &
       pid=$!
-      for ((i = 0; i < 500; i++)); do
-        compgen -G '.out-2.png.part' >/dev/null && break
-        sleep 0.01
-      done
-      compgen -G '.out-2.png.part' >/dev/null || fail "catprint --print wrote no pages"
+      await_file '.out-2.png.part' "catprint --print wrote no pages"
       kill -"$sig" "$pid"
       wait "$pid"
       status=$?
@@ -177,7 +169,7 @@ case $case_name in
     run 1 "$render" flood.prn out.pdf
     [[ $(cat "$err") == "catprint-render: flood.prn puts more on one page than a page holds (250000 characters, 64 MiB of dots): nothing written" ]] ||
       fail "no word of the page past the bound"
-    [[ ! -e out.pdf ]] && ! compgen -G '.out*' >/dev/null || fail "a page past the bound left $(ls -A)"
+    if [[ -e out.pdf ]] || compgen -G '.out*' >/dev/null; then fail "a page past the bound left $(ls -A)"; fi
     python3 -c "import sys; sys.stdout.buffer.write(b'PAGE TEXT\r\n\x0c' * 3000)" >pages.prn
     # A volume of 10,000 files: a listing of more than the 64 KiB the disk takes.
     python3 -c "

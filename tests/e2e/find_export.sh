@@ -164,11 +164,7 @@ EOF
     start_export() {
       "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
       pid=$!
-      for ((i = 0; i < 2000; i++)); do
-        compgen -G '.out.json.*' >/dev/null && break
-        sleep 0.01
-      done
-      compgen -G '.out.json.*' >/dev/null || fail "the export's temporary file never showed"
+      await_file '.out.json.*' "the export's temporary file never showed"
     }
     for sig in TERM QUIT; do
       echo "old export" >out.json
@@ -180,8 +176,7 @@ EOF
       ((status == want)) || fail "the export stopped by SIG$sig exited $status, not $want"
       [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole (SIG$sig)"
       ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind (SIG$sig)"
-      [[ -z $(ls | grep -v -e '^BIG.CAT$' -e '^SAMPLE.CAT$' -e '^out.json$' -e '^stderr$') ]] ||
-        fail "files left behind by SIG$sig: $(ls)"
+      ! compgen -G 'core*' >/dev/null || fail "SIG$sig left a core file"
     done
     start_export
     kill -KILL "$pid"

@@ -164,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t cut_at = size == 0 ? 0 : data[size / 2] * 131 % size;
   const std::string_view cut = bytes.substr(0, cut_at);
-  if ((cut.find('\r') == std::string_view::npos) == (bytes.find('\r') == std::string_view::npos)) {
+  // (A cut that leaves no byte is an empty file, which is the empty catalogue.)
+  if (cut_at > 0 &&
+      (cut.find('\r') == std::string_view::npos) == (bytes.find('\r') == std::string_view::npos)) {
     fuzz::PutFile(CutPath(), cut);
     const Loaded part =
         LoadWith(kLargeBudget, platform::TextReader::kDefaultBlockBytes, cut_at, CutPath());
