@@ -20,7 +20,8 @@ bool ReadFileBlocks(const std::string& path, const std::function<bool(std::strin
 // The same for standard input.
 bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
                              std::string& reason);
-// Writes bytes to standard output; false when it fails.
+// Writes bytes to standard output; false when it fails or a stop signal (stop_signals.h) ends
+// a write that waits.
 bool WriteStandardOutput(std::string_view bytes);
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();

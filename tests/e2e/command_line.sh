@@ -145,6 +145,20 @@ case $case_name in
       (($(date +%s%N) - started < 1000000000)) || fail "catprint-render took over a second to stop"
       if [[ -e out.png ]] || compgen -G '.out*' >/dev/null; then fail "SIG$sig left behind: $(ls -A)"; fi
     done
+    # Into a pipe whose reader does not read, the write that waits ends with the signal.
+    mkfifo pipe
+    "$render" pages.prn - --to txt >pipe 2>/dev/null &
+    pid=$!
+    exec 7<pipe
+    sleep 0.3
+    started=$(date +%s%N)
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    exec 7<&-
+    ((status == 143)) || fail "catprint-render blocked on its output exited $status, not 143"
+    (($(date +%s%N) - started < 1000000000)) || fail "catprint-render went on waiting to write"
+    rm pipe
     # The labels of many volumes, each label a page.
     for ((i = 0; i < 400; i++)); do
       printf '1 24 0 0           FFFVOL%d:\r\n' "$i"
