@@ -27,7 +27,6 @@ struct LineFlags {
   bool comment = false;
   bool next = false;
   bool child = false;
-  bool whole = true;  // the line was there up to its line end
 };
 
 enum class LineParse {
@@ -65,15 +64,14 @@ LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& e
 }
 
 // The general way, field by field in the line's order: the numbers, the separator, the extra
-// text, the three flags and the name.
-LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
-  LineFlags flags;
+// text, the three flags and the name. False when the file ends before the line does.
+bool ReadEntryLine(platform::TextReader& file, CatalogEntry& entry, LineFlags& flags) {
   for (;;) {
     std::size_t used = 0;
     const LineParse parse = ParseEntryLine(file.Buffered(), file.AllBuffered(), entry, flags, used);
     if (parse == LineParse::kDone) {
       file.Consume(used);
-      return flags;
+      return true;
     }
     if (parse == LineParse::kOther || !file.BufferMore()) break;
   }
@@ -88,8 +86,7 @@ LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
   flags.next = file.ReadChar() == formats::kFlagSet;
   flags.child = file.ReadChar() == formats::kFlagSet;
   entry.Name.Assign(std::string_view(text, file.ReadText(text, formats::kNameLength)));
-  flags.whole = file.SkipLine();
-  return flags;
+  return file.SkipLine();
 }
 
 // The comment line, when it is buffered up to its CR and the byte after it (or the file end):
@@ -129,11 +126,10 @@ bool ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_
   return whole;
 }
 
-// Whether the entry line just read ended the file before its line end: a cut. A number cut
-// there reads as invalid, which is the cut's doing, so that result is taken back; an invalid
-// number on a line that ends, or any other failure, stays pending.
-bool LineCutByTheEnd(platform::TextReader& file, const LineFlags& flags) {
-  if (flags.whole) return false;
+// The entry line just read came to no line end: whether the file ended there, a cut. A number
+// cut there reads as invalid, which is the cut's doing, so that result is taken back; an invalid
+// number on a line that ends after all, or any other failure, stays pending.
+bool LineCutByTheEnd(platform::TextReader& file) {
   const int pending = platform::PeekIoResult();
   if (pending == 0) return true;
   if (pending != platform::io::kInvalidNumber) return false;
@@ -159,7 +155,12 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   // might reach, the two stops made the load a quarter slower.
   bool read_error = false;
   bool out_of_memory = false;
-  bool cut_short = false;
+  // A file of no bytes is the empty catalogue. Anywhere else the end of the file where a line is
+  // due leaves the line without its end: a cut.
+  if (file.AtEof()) {
+    if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
+    return {read_error, out_of_memory};
+  }
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
   std::size_t comment_capacity = CommentCapacityUnder(*parent);
@@ -168,27 +169,16 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   unsigned until_idle = kIdleEvery;
   for (;;) {
     while (next) {
-      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory || cut_short) {
-        break;
-      }
-      if (file.AtEof()) {
-        // A line is due: the file is cut short, unless it holds no line at all (an empty
-        // catalogue).
-        if (platform::PeekIoResult() != 0) {
-          ReadFailed(reports, read_error);
-        } else {
-          cut_short = level_parent != parent || previous != nullptr;
-        }
+      if (platform::FreeMemory() <= kReserveBytes || read_error || out_of_memory) {
         break;
       }
       CatalogEntry* entry = AppendEntry(level_parent, previous);
-      const LineFlags flags = ReadEntryLine(file, *entry);
-      if (LineCutByTheEnd(file, flags)) {
+      LineFlags flags;
+      if (!ReadEntryLine(file, *entry, flags) && LineCutByTheEnd(file)) {
         // Without the end of its line the entry is not known whole: it goes, and the load
-        // stops with what was read whole.
+        // stops at every level with what was read whole.
         FreeEntry(entry);
-        cut_short = true;
-        break;
+        return {.CutShort = true};
       }
       // The figure is the one after the newest entry, given only where it can be seen before the
       // next: when the display catches up, with a message, and where the load may stop.
@@ -204,8 +194,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
         if (!whole && !read_error) {
           // Nor without its comment's.
           FreeEntry(entry);
-          cut_short = true;
-          break;
+          return {.CutShort = true};
         }
       }
       if (idle) {
@@ -227,7 +216,7 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       out_of_memory = true;
       reports.NotEnoughMemory();
     }
-    if (level_parent == parent) return {read_error, out_of_memory, cut_short};
+    if (level_parent == parent) return {read_error, out_of_memory};
     previous = level_parent;
     level_parent = level_parent->Parent();
     comment_capacity = CommentCapacityUnder(*level_parent);
