@@ -155,9 +155,10 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   // might reach, the two stops made the load a quarter slower.
   bool read_error = false;
   bool out_of_memory = false;
-  // A file of no bytes is the empty catalogue. Anywhere else the end of the file where a line is
-  // due leaves the line without its end: a cut.
-  if (file.AtEof()) {
+  // A file of no bytes is the empty catalogue (where memory is short, the load stops for that
+  // first). Anywhere else the end of the file where a line is due leaves the line without its
+  // end: a cut.
+  if (platform::FreeMemory() > kReserveBytes && file.AtEof()) {
     if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
     return {read_error, out_of_memory};
   }
