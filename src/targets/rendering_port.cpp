@@ -81,6 +81,16 @@ void RenderingPort::TakePage(const escp::Page& page) {
   if (const std::uint8_t failure = output_->AddPage(page); failure != 0) FailJob(failure);
 }
 
+std::string RenderingPort::FailureReason() const {
+  if (last_job_page_too_full_) {
+    return "a page holds more than a page may (" + std::to_string(kMostCharactersOnAPage) +
+           " characters, " + std::to_string(kMostDotBytesOnAPage >> 20) + " MiB of dots)";
+  }
+  if (last_job_too_long_)
+    return "the job prints more than " + std::to_string(max_pages_) + " pages";
+  return output_->FailureReason();
+}
+
 std::uint8_t RenderingPort::ReadStatus() {
   // The readiness test runs before every write: the destination is asked once per job.
   if (!ready_) ready_ = output_->Ready();

@@ -108,8 +108,8 @@ class RenderingPort : public platform::PrinterPort {
   bool LastJobTooLong() const { return last_job_too_long_; }
   // The job ended last put more on one page than a page may hold, and wrote nothing.
   bool LastJobPageTooFull() const { return last_job_page_too_full_; }
-  // Why the output failed, where it knows.
-  std::string FailureReason() const override { return output_->FailureReason(); }
+  // Why the job failed: a page past its bound, too many pages, or what the output says.
+  std::string FailureReason() const override;
 
  private:
   void TakePage(const escp::Page& page);

@@ -182,6 +182,28 @@ TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
   EXPECT_EQ(FileText(dir.PathOf("page-1.png")), first);
 }
 
+// A stream that prints without feeding the paper stops at the page's bound, writes nothing and
+// says why.
+TEST_F(FileTargets, APagePastItsBoundFailsTheJob) {
+  const std::string path = dir.PathOf("out.pdf");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  port->BeginJob({34, 44});
+  std::string lines =
+      "\x1b"
+      "3" +
+      std::string(1, '\0');
+  for (int i = 0; i < 30000; ++i) lines += "overprinted line\r\n";
+  std::size_t accepted = 0;
+  EXPECT_EQ(
+      port->PrintBytes(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size(), accepted),
+      platform::kStatusWriteFault);
+  EXPECT_LT(accepted, lines.size());
+  EXPECT_EQ(port->EndJob(), platform::kStatusWriteFault);
+  EXPECT_EQ(port->FailureReason(),
+            "a page holds more than a page may (250000 characters, 64 MiB of dots)");
+  EXPECT_TRUE(testing::DirectoryNames(dir.Path()).empty());
+}
+
 // The hidden images a run ended by SIGKILL left go with the next job to the target.
 TEST_F(FileTargets, APngJobRemovesTheHiddenImagesOfAKilledRun) {
   const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
