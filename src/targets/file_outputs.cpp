@@ -56,12 +56,12 @@ class PngFilesOutput : public PageOutput {
     RemoveLeftoverParts();
   }
   std::uint8_t AddPage(const escp::Page& page) override {
-    if (parts_.empty()) {
+    if (!series_) {
       // A signal that ends the program removes the pages written so far.
       const std::string first = PartName(1);
       const std::size_t number = first.rfind("-1") + 1;
-      platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
-                                        first.substr(number + 1).c_str());
+      series_ = platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
+                                                  first.substr(number + 1).c_str());
     }
     const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
     // Counted before it is written: a signal between its rename into place and a count after
@@ -88,7 +88,7 @@ class PngFilesOutput : public PageOutput {
         return platform::kStatusWriteFault;
       }
     }
-    platform::ForgetTemporarySeries();
+    ForgetSeries();
     int n = static_cast<int>(parts_.size()) + 1;
     while (platform::RemoveRegularFile(PngPageName(path_, n))) ++n;
     parts_.clear();
@@ -96,10 +96,11 @@ class PngFilesOutput : public PageOutput {
   }
   void AbandonJob() override {
     for (const std::string& part : parts_) platform::RemoveRegularFile(part);
-    if (!parts_.empty()) platform::ForgetTemporarySeries();
+    ForgetSeries();
     parts_.clear();
   }
   std::string FailureReason() const override { return failure_; }
+  ~PngFilesOutput() override { AbandonJob(); }
 
  private:
   // A page fed without a mark is the same image every time.
@@ -114,6 +115,11 @@ class PngFilesOutput : public PageOutput {
       blank_length_ = page.length;
     }
     return blank_;
+  }
+
+  void ForgetSeries() {
+    if (series_) platform::ForgetTemporarySeries();
+    series_ = false;
   }
 
   std::string PartName(int n) const {
@@ -149,6 +155,7 @@ class PngFilesOutput : public PageOutput {
   render::SheetLayout sheet_;
   std::vector<std::string> parts_;  // the images of the job so far
   ReplacementFile file_;            // the image being written
+  bool series_ = false;             // the hidden images are known to the signal handlers
   std::string failure_;
   std::uint8_t status_ = 0;
   std::string image_;
