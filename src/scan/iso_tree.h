@@ -1,5 +1,5 @@
-// ISO 9660 CD images through libarchive: their Joliet names where the CD has them, else the ISO
-// 9660 ones (Rock Ridge, for Unix, is left aside, as DOS and Windows never saw it), read into an
+// ISO 9660 CD images through libarchive: their Joliet names where the CD has them (the names
+// Windows shows), else their Rock Ridge names (Unix's), else the ISO 9660 ones, read into an
 // image tree with the members of their archives and the text of their DESCRIPT.ION files.
 #pragma once
 
