@@ -23,6 +23,7 @@
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
 #include "scan/folder_path.h"
+#include "scan/long_names.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kProgram = "catprint-scan";
 struct Arguments {
   std::optional<std::string> label;
   bool append = false;
+  LongNames long_names = LongNames::kComment;
   std::string catalog;
   std::vector<std::string> dirs;
 };
@@ -63,6 +65,11 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
            }},
           {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
            SetFlag(into.append)},
+          {"--long-names", "WHAT",
+           "comment (the default): an entry whose long name is more than its DOS\n"
+           "name in other letters carries it as its comment, unless DESCRIPT.ION\n"
+           "describes it; none: long names are not kept",
+           StoreParsed(into.long_names, LongNamesFrom, "comment or none")},
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
       "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments, 128 + the\n"
@@ -178,13 +185,14 @@ int Run(const Arguments& args) {
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     std::vector<std::string> problems;
     Source& source = sources[i];
-    const std::optional<Volume> volume =
+    std::optional<Volume> volume =
         source.image ? source.image->Scan(args.dirs[i], names[i], problems, error)
                      : ScanVolume(source.fd, args.dirs[i], names[i], problems, error);
     source.image.reset();
     ::close(source.fd);
     for (const std::string& problem : problems) Report(problem);
     if (!volume) return Failure(args.dirs[i] + ": " + error);
+    CarryLongNames(*volume, args.long_names);
     folders_too_deep += volume->folders_too_deep;
     NewVolume added{names[i], {}};
     AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),

@@ -8,6 +8,7 @@
 #include "scan/archive_reader.h"
 #include "scan/dos_names.h"
 #include "scan/dos_text.h"
+#include "scan/long_names.h"
 
 namespace catprint::scan {
 namespace {
@@ -68,6 +69,8 @@ std::vector<ListedEntry> FlattenedMembers(const std::vector<ArchiveMember>& memb
     if (paths[i].depth > 0) {
       const std::string path = paths[i].folders + '\\' + std::string(paths[i].name);
       entry.comment = CommentText(path, IsUtf8(path), kCommentLength);
+    } else {
+      entry.long_name = LongNameOf(paths[i].name, entry.name);
     }
   }
   return entries;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scan/dos_names.h"
+#include "scan/long_names.h"
 
 namespace catprint::scan {
 
@@ -49,6 +50,7 @@ std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
     const DiskEntry& entry = entries[i];
     ListedEntry& out = listed.emplace_back();
     out.comment = DescriptionOf(descriptions, entry.name, dos_names[i]);
+    out.long_name = LongNameOf(entry.name, dos_names[i]);
     out.name = std::move(dos_names[i]);
     out.attr = entry.attr;
     out.size = entry.directory ? -1 : entry.size;
