@@ -19,6 +19,7 @@
 #include "platform/byte_file.h"
 #include "platform/child_processes.h"
 #include "platform/command_options.h"
+#include "platform/messages.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
@@ -81,7 +82,7 @@ int BadArguments(const std::string& why) {
 }
 
 void Report(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+  catprint::platform::WriteMessage(kProgram, what);
 }
 
 int Failure(const std::string& what) {
