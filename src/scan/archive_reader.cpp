@@ -1,6 +1,7 @@
 #include "scan/archive_reader.h"
 
 #include "platform/cp437.h"
+#include "scan/archive_end.h"
 #include "scan/libarchive_source.h"
 
 namespace catprint::scan {
@@ -63,7 +64,11 @@ Reading ReadMembers(ByteSource& bytes, const char* names_charset) {
     if (archive_entry_mtime_is_set(entry)) member.stamp = DosStampOf(archive_entry_mtime(entry));
     listing.members.push_back(std::move(member));
   }
-  if (source.Damaged()) listing.damage = source.Error();
+  if (source.Damaged()) {
+    listing.damage = source.Error();
+  } else if (archive_filter_code(a, 0) == ARCHIVE_FILTER_NONE) {
+    listing.damage = ArchiveCutShort(bytes, archive_format(a));
+  }
   if (archive_read_has_encrypted_entries(a) > 0) listing.encrypted = true;
   return reading;
 }
