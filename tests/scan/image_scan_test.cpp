@@ -264,12 +264,9 @@ TEST_F(ImageScanTest, LongNamesOnAFatDiskAreItsShortNames) {
   const std::string tree = Scanned(image);
   // Each file under the 8.3 name mtools gave it on the disk.
   for (const char* name : {"A long file name.txt", "Another long name.txt", "Program Files"}) {
-    const std::string shown =
-        OutputOf(dir_.Path(), "mshortname -i long.img " + Quoted("::/" + std::string(name)));
-    ASSERT_TRUE(shown.starts_with("::/")) << shown;
-    EXPECT_NE(tree.find("] " + shown.substr(3, shown.find('\n') - 3)), std::string::npos)
-        << name << "\n"
-        << tree;
+    const std::string short_name = MtoolsShortName(dir_.Path(), "long.img", name);
+    ASSERT_NE(short_name, "") << name;
+    EXPECT_NE(tree.find("] " + short_name), std::string::npos) << name << "\n" << tree;
   }
   EXPECT_NE(tree.find(" {By its long name}"), std::string::npos) << tree;
   EXPECT_NE(tree.find(" {By its short name}"), std::string::npos) << tree;

@@ -277,12 +277,9 @@ TEST_F(NamesTest, AFolderIsNamedAsItsCopyOnAFatDisk) {
   EXPECT_EQ(disk_body, folder_body);
   for (const char* name : {"ab cd.e f", "x+y=z.txt", "my.holiday.photo.jpg", "A long file.txt",
                            "caf\xC3\xA9 menu.txt"}) {
-    const std::string shown =
-        OutputOf(dir_.Path(), "mshortname -i fat.img " + Quoted("::/" + std::string(name)));
-    ASSERT_TRUE(shown.starts_with("::/")) << shown;
-    EXPECT_NE(folder.find("] " + shown.substr(3, shown.find('\n') - 3)), std::string::npos)
-        << name << "\n"
-        << folder;
+    const std::string short_name = MtoolsShortName(dir_.Path(), "fat.img", name);
+    ASSERT_NE(short_name, "") << name;
+    EXPECT_NE(folder.find("] " + short_name), std::string::npos) << name << "\n" << folder;
   }
   EXPECT_NE(folder.find("] ALONGF~1.TXT {Described, so not named}"), std::string::npos) << folder;
 }
