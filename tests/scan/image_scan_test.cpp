@@ -92,15 +92,11 @@ class ImageScanTest : public ScanTest {
     return image;
   }
 
-  // The catalogue of one path, scanned with the extra arguments, as the reader loads it.
+  // The catalogue of one path that scans without a problem.
   std::string Scanned(const std::string& path, std::vector<std::string> extra = {}) {
-    const std::string catalog = outputs_.PathOf("SCAN.CAT");
-    extra.push_back(catalog);
-    extra.push_back(path);
-    const ScanRun run = RunScan(extra);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    return LoadedTree(catalog);
+    std::string tree = ScanTest::Scanned(path, std::move(extra));
+    EXPECT_EQ(scan_err, "");
+    return tree;
   }
 
   // The free space mdir reports of the FAT file system at image (image@@OFFSET for a partition).

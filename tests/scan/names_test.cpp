@@ -47,17 +47,6 @@ class NamesTest : public ScanTest {
     MakeFile("names/\xC3\x84rger/inner.txt", "in");
   }
 
-  // The catalogue of one path, scanned with the extra arguments; problems in err.
-  std::string Scanned(const std::string& path, std::vector<std::string> extra = {}) {
-    const std::string catalog = outputs_.PathOf("SCAN.CAT");
-    extra.push_back(catalog);
-    extra.push_back(path);
-    const ScanRun run = RunScan(extra);
-    EXPECT_EQ(run.code, 0) << run.err;
-    err = run.err;
-    return LoadedTree(catalog);
-  }
-
   // The lines of a command's output.
   std::vector<std::string> Lines(const std::string& command) {
     const std::string out = OutputOf(dir_.Path(), command);
@@ -69,8 +58,6 @@ class NamesTest : public ScanTest {
     }
     return lines;
   }
-
-  std::string err;
 };
 
 std::size_t CountOf(const std::string& text, const std::string& what) {
@@ -101,7 +88,7 @@ TEST_F(NamesTest, CdsKeepEveryName) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(RunIn(dir_.Path(), "rm -f cd.iso && " + c.command), "");
     const std::string tree = Scanned(dir_.PathOf("cd.iso"));
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(scan_err, "");
     std::size_t files = 0;
     for (const std::string& path : Lines("bsdtar -tf cd.iso")) {
       if (!path.empty() && path != "." && path.back() != '/' && path != "\xC3\x84rger") ++files;
@@ -129,7 +116,7 @@ TEST_F(NamesTest, ArchiveMembersKeepTheirNames) {
                                             " && zip -q -UN=UTF8 ../arcs/A.ZIP \xC3\x84rger/*"),
             "");
   const std::string tree = Scanned(dir_.PathOf("arcs"));
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(scan_err, "");
   for (const char* archive : {"A.7Z", "A.CAB", "A.ZIP"}) {
     SCOPED_TRACE(archive);
     const std::string archive_path = dir_.PathOf("arcs/" + std::string(archive));
@@ -190,7 +177,7 @@ TEST_F(NamesTest, NamesOfNoUtf8AreReadAsPcOrLatin1) {
                   "LC_ALL=C zip -q ../arcs/LATIN1.ZIP *"),
             "");
   const std::string tree = Scanned(dir_.PathOf("arcs"));
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(scan_err, "");
   std::size_t lhasa_members = 0;
   for (const std::string& line : Lines("lhasa l arcs/A.LZH")) {
     if (line.starts_with("[")) ++lhasa_members;
@@ -234,11 +221,12 @@ TEST_F(NamesTest, CutArchivesAndNamelessMembersAreSaid) {
   const std::string tree = Scanned(dir_.PathOf("cut"));
   const std::string where = "catprint-scan: " + dir_.PathOf("cut/");
   const std::string damaged = ": damaged archive (cut short: ";
-  EXPECT_EQ(err, where + "END.LZH" + damaged + "no end mark), listed as far as it can be read\n" +
-                     where + "HALF.CAB" + damaged + std::to_string(cab.size() / 2) + " of its " +
-                     std::to_string(cab.size()) + " bytes), listed as far as it can be read\n" +
-                     where + "NONAME.ARC: a member without a name listed as NONAME~2\n" + where +
-                     "ONE.TAR" + damaged + "no end blocks), listed as far as it can be read\n");
+  EXPECT_EQ(scan_err,
+            where + "END.LZH" + damaged + "no end mark), listed as far as it can be read\n" +
+                where + "HALF.CAB" + damaged + std::to_string(cab.size() / 2) + " of its " +
+                std::to_string(cab.size()) + " bytes), listed as far as it can be read\n" + where +
+                "NONAME.ARC: a member without a name listed as NONAME~2\n" + where + "ONE.TAR" +
+                damaged + "no end blocks), listed as far as it can be read\n");
   EXPECT_NE(tree.find("] NONAME~1\n    1 32 3 5918 [00:00:00  ] NONAME~2\n"), std::string::npos)
       << tree;
   EXPECT_EQ(CountOf(tree, "] C.TXT\n"), 2u) << tree;  // the LZH's and the CAB's
