@@ -103,9 +103,9 @@ TEST_F(NamesTest, CdsKeepEveryName) {
   }
 }
 
-// The members of 7-Zip, CAB and ZIP archives with UTF-8 names as 7z lists them.
+// The members of 7-Zip, CAB, ZIP and TAR archives with UTF-8 names as 7z lists them.
 TEST_F(NamesTest, ArchiveMembersKeepTheirNames) {
-  SKIP_WITHOUT("7z", "gcab", "zip");
+  SKIP_WITHOUT("7z", "gcab", "zip", "tar");
   MakeNames();
   MakeDir("arcs");
   std::string names;
@@ -113,11 +113,12 @@ TEST_F(NamesTest, ArchiveMembersKeepTheirNames) {
   ASSERT_EQ(RunIn(dir_.PathOf("names"), "7z a -bso0 -bsp0 ../arcs/A.7Z" + names +
                                             " && gcab -c ../arcs/A.CAB" + names +
                                             " && zip -q -UN=UTF8 ../arcs/A.ZIP" + names +
-                                            " && zip -q -UN=UTF8 ../arcs/A.ZIP \xC3\x84rger/*"),
+                                            " && zip -q -UN=UTF8 ../arcs/A.ZIP \xC3\x84rger/*" +
+                                            " && tar cf ../arcs/A.TAR" + names),
             "");
   const std::string tree = Scanned(dir_.PathOf("arcs"));
   EXPECT_EQ(scan_err, "");
-  for (const char* archive : {"A.7Z", "A.CAB", "A.ZIP"}) {
+  for (const char* archive : {"A.7Z", "A.CAB", "A.TAR", "A.ZIP"}) {
     SCOPED_TRACE(archive);
     const std::string archive_path = dir_.PathOf("arcs/" + std::string(archive));
     std::size_t members = 0;
