@@ -67,9 +67,9 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
           {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
            SetFlag(into.append)},
           {"--long-names", "WHAT",
-           "comment (the default): an entry whose long name is more than its DOS\n"
-           "name in other letters carries it as its comment, unless DESCRIPT.ION\n"
-           "describes it; none: long names are not kept",
+           "comment (the default): a long name that is not the entry's DOS name in\n"
+           "other letter case becomes its comment, unless DESCRIPT.ION describes\n"
+           "the entry; none: long names are not kept",
            StoreParsed(into.long_names, LongNamesFrom, "comment or none")},
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"

@@ -92,7 +92,7 @@ std::vector<ListedEntry> ArcMembers(const std::vector<ArchiveMember>& members,
     ListedEntry& entry = entries.emplace_back();
     entry.name = member.path;
     while (entry.name.empty()) {
-      std::string made = "NONAME~" + std::to_string(++number);
+      std::string made = std::string(kNamelessBase) + "~" + std::to_string(++number);
       if (taken.contains(made)) continue;
       unnamed.push_back(made);
       entry.name = std::move(made);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
-constexpr std::string_view kNoName = "NONAME";
 
 // The capital ASCII letter each Latin letter from U+00C0 to U+017F is made of, its accents
 // dropped ('_' where there is none): for the letters code page 437 has no code for.
@@ -88,7 +87,7 @@ DosNameForm DosNameFormOf(std::string_view long_name) {
         ConvertPart(rest.substr(dot + 1), false, kExtensionLength, form.extension) || form.lossy;
   }
   if (form.base.empty()) {
-    form.base = kNoName;
+    form.base = kNamelessBase;
     form.lossy = true;
   }
   form.exact = !form.lossy && kept.size() == long_name.size();

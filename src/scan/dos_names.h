@@ -9,6 +9,9 @@
 
 namespace catprint::scan {
 
+// The base of the names made for names with nothing left to make one of: NONAME~1.
+inline constexpr std::string_view kNamelessBase = "NONAME";
+
 // Letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~ and the PC characters from 128 up.
 bool AllowedInName(std::uint8_t code);
 
