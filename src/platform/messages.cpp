@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "formats/utf8.h"
 
 namespace catprint::platform {
 namespace {
@@ -30,7 +30,7 @@ std::string TerminalSafe(std::string_view text) {
       out += text[pos];
       continue;
     }
-    const long cp = DecodeUtf8(text, pos, length);
+    const long cp = formats::DecodeUtf8(text, pos, length);
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
       // A control, or a byte that starts no UTF-8 character (one byte long): its bytes escaped.
       for (std::size_t i = 0; i < length; ++i) {

@@ -1,6 +1,6 @@
 #include "scan/archive_reader.h"
 
-#include "platform/cp437.h"
+#include "formats/utf8.h"
 #include "scan/archive_end.h"
 #include "scan/libarchive_source.h"
 
@@ -81,7 +81,7 @@ bool LooksLatin1(const std::vector<ArchiveMember>& members) {
   for (const ArchiveMember& member : members) {
     const std::string_view path = member.path;
     for (std::size_t pos = 0, length = 1; pos < path.size(); pos += length) {
-      const long cp = platform::DecodeUtf8(path, pos, length);
+      const long cp = formats::DecodeUtf8(path, pos, length);
       if (cp >= 0x80 && cp < 0xC0) return false;
       if (cp >= 0xC0 && cp < 0x100) letters = true;
     }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/cp437.h"
+#include "formats/utf8.h"
 #include "scan/dos_text.h"
 
 namespace catprint::scan {
@@ -47,7 +47,7 @@ bool ConvertPart(std::string_view part, bool drop_dots, std::size_t max, std::st
       code = UpperCp437(static_cast<std::uint8_t>(cp437));
     } else {
       std::size_t same_length;
-      code = cp437 == kNoCode ? NearestLetter(platform::DecodeUtf8(part, pos, same_length)) : '_';
+      code = cp437 == kNoCode ? NearestLetter(formats::DecodeUtf8(part, pos, same_length)) : '_';
       lossy = true;
     }
     if (out.size() == max) return true;

@@ -1,5 +1,7 @@
 #include "scan/long_names.h"
 
+#include "formats/catalog_line.h"
+#include "formats/utf8.h"
 #include "scan/dos_names.h"
 #include "scan/dos_text.h"
 
@@ -13,7 +15,7 @@ std::optional<LongNames> LongNamesFrom(std::string_view text) {
 
 std::string LongNameOf(std::string_view long_name, std::string_view dos_name) {
   if (long_name == dos_name || IsNameInAnyCase(dos_name, long_name)) return {};
-  return CommentText(long_name, IsUtf8(long_name), kCommentLength);
+  return CommentText(long_name, formats::IsUtf8(long_name), formats::kCommentLength);
 }
 
 void CarryLongNames(Volume& volume, LongNames long_names) {
