@@ -1,5 +1,8 @@
 #include "scan/long_names.h"
 
+#include <algorithm>
+
+#include "formats/ascii_case.h"
 #include "formats/catalog_line.h"
 #include "formats/utf8.h"
 #include "scan/dos_names.h"
@@ -14,7 +17,12 @@ std::optional<LongNames> LongNamesFrom(std::string_view text) {
 }
 
 std::string LongNameOf(std::string_view long_name, std::string_view dos_name) {
-  if (long_name == dos_name || IsNameInAnyCase(dos_name, long_name)) return {};
+  if (formats::SameInAnyCase(long_name, dos_name)) return {};
+  // An ASCII name whose DOS name is it in some letter case is that DOS name in ASCII case; any
+  // other name is asked of the rules that made its DOS name.
+  const bool ascii = std::all_of(long_name.begin(), long_name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && IsNameInAnyCase(dos_name, long_name)) return {};
   return CommentText(long_name, formats::IsUtf8(long_name), formats::kCommentLength);
 }
 
