@@ -18,8 +18,8 @@ std::int64_t CountedSize(archive* a) {
   }
 }
 
-// The character sets an LZH or ZIP may have written its names in when they are not UTF-8 (ZIP
-// says so with a flag, LZH not at all): DOS's, the first guess, or Latin-1.
+// The character sets an archive may have written its names in when they are not UTF-8 (ZIP and CAB
+// say so with a flag, LZH and TAR not at all): DOS's, the first guess, or Latin-1.
 constexpr const char* kPcCharset = "CP437";
 constexpr const char* kLatin1Charset = "ISO-8859-1";
 
@@ -28,8 +28,8 @@ struct Reading {
   bool names_not_utf8 = false;  // a name could not be read as UTF-8
 };
 
-// One pass over the archive; names_charset, when given, is what libarchive reads the LZH and ZIP
-// names that are not UTF-8 in.
+// One pass over the archive; names_charset, when given, is what libarchive reads the names that
+// are not UTF-8 in, of every format that lets it be told.
 Reading ReadMembers(ByteSource& bytes, const char* names_charset) {
   Reading reading;
   ArchiveListing& listing = reading.listing;
@@ -46,8 +46,9 @@ Reading ReadMembers(ByteSource& bytes, const char* names_charset) {
   archive_read_support_format_gnutar(a);
   archive_read_support_filter_all(a);
   if (names_charset != nullptr) {
-    archive_read_set_format_option(a, "zip", "hdrcharset", names_charset);
-    archive_read_set_format_option(a, "lha", "hdrcharset", names_charset);
+    for (const char* format : {"zip", "lha", "cab", "rar", "tar"}) {
+      archive_read_set_format_option(a, format, "hdrcharset", names_charset);
+    }
   }
   if (!source.Open()) {
     listing.damage = source.Error();

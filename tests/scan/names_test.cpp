@@ -149,9 +149,9 @@ TEST_F(NamesTest, ArchiveMembersKeepTheirNames) {
 }
 
 // Names that are no UTF-8, in archives that do not say what they are in: an LZH jlha wrote (in
-// the bytes Java gives the names), ZIPs of code page 437 and of Latin-1 names.
+// the bytes Java gives the names), ZIPs and TARs of code page 437 and of Latin-1 names.
 TEST_F(NamesTest, NamesOfNoUtf8AreReadAsPcOrLatin1) {
-  SKIP_WITHOUT("jlha", "lhasa", "zip");
+  SKIP_WITHOUT("jlha", "lhasa", "zip", "tar");
   MakeDir("lzh");
   for (const char* name : {"caf\xC3\xA9.txt",
                            "\xC3\x9C"
@@ -175,7 +175,8 @@ TEST_F(NamesTest, NamesOfNoUtf8AreReadAsPcOrLatin1) {
       "x");
   ASSERT_EQ(RunIn(dir_.Path(),
                   "cd pc && LC_ALL=C zip -q ../arcs/PC.ZIP * && cd ../latin1 && "
-                  "LC_ALL=C zip -q ../arcs/LATIN1.ZIP *"),
+                  "LC_ALL=C zip -q ../arcs/LATIN1.ZIP * && tar cf ../arcs/LATIN1.TAR * && "
+                  "cd ../pc && tar cf ../arcs/PC.TAR *"),
             "");
   const std::string tree = Scanned(dir_.PathOf("arcs"));
   EXPECT_EQ(scan_err, "");
@@ -184,7 +185,7 @@ TEST_F(NamesTest, NamesOfNoUtf8AreReadAsPcOrLatin1) {
     if (line.starts_with("[")) ++lhasa_members;
   }
   EXPECT_EQ(lhasa_members, 3u);
-  for (const char* archive : {"A.LZH", "PC.ZIP", "LATIN1.ZIP"}) {
+  for (const char* archive : {"A.LZH", "PC.ZIP", "LATIN1.ZIP", "PC.TAR", "LATIN1.TAR"}) {
     SCOPED_TRACE(archive);
     const std::size_t at = tree.find("{ARCS:\\" + std::string(archive) + "}\n");
     ASSERT_NE(at, std::string::npos) << tree;
