@@ -19,6 +19,8 @@
 #include "platform/byte_file.h"
 #include "platform/child_processes.h"
 #include "platform/command_options.h"
+#include "platform/folder_tree.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
@@ -156,6 +158,7 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
 int Run(const Arguments& args) {
   // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
   catprint::platform::EndOnTerminationSignals();
+  catprint::platform::KeepFreedMemory();
   std::vector<Source> sources(args.dirs.size());
   std::vector<std::string> names;
   std::string mountinfo, ignored;
@@ -184,14 +187,15 @@ int Run(const Arguments& args) {
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
   std::size_t folders_too_deep = 0;
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
-    std::vector<std::string> problems;
+    std::vector<Problem> problems;
     Source& source = sources[i];
-    std::optional<Volume> volume =
-        source.image ? source.image->Scan(args.dirs[i], names[i], problems, error)
-                     : ScanVolume(source.fd, args.dirs[i], names[i], problems, error);
+    std::optional<Volume> volume = source.image
+                                       ? source.image->Scan(args.dirs[i], names[i], problems, error)
+                                       : ScanVolume(catprint::platform::DiskFolders(), source.fd,
+                                                    args.dirs[i], names[i], problems, error);
     source.image.reset();
     ::close(source.fd);
-    for (const std::string& problem : problems) Report(problem);
+    for (const Problem& problem : problems) Report(problem.Line());
     if (!volume) return Failure(args.dirs[i] + ": " + error);
     CarryLongNames(*volume, args.long_names);
     folders_too_deep += volume->folders_too_deep;
