@@ -144,21 +144,41 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
-bool OpenCd(LibarchiveSource& source) {
+// Whether one of the CD's volume descriptors after the primary is a Joliet one: a supplementary
+// descriptor whose escape sequence names UCS-2 level 1, 2 or 3.
+bool HasJoliet(ByteSource& image) {
+  constexpr int kMostDescriptors = 32;
+  unsigned char descriptor[kDescriptorBytes];
+  for (int i = 1; i <= kMostDescriptors; ++i) {
+    const std::uint64_t at = kDescriptorOffset + std::uint64_t{kDescriptorBytes} * i;
+    if (image.ReadAt(at, descriptor, kDescriptorBytes) != static_cast<long>(kDescriptorBytes) ||
+        std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001" ||
+        descriptor[0] == 255) {
+      return false;
+    }
+    const std::string_view escape(reinterpret_cast<char*>(descriptor + 88), 3);
+    if (descriptor[0] == 2 && (escape == "%/@" || escape == "%/C" || escape == "%/E")) return true;
+  }
+  return false;
+}
+
+// libarchive takes a CD's Rock Ridge names over its Joliet ones: Rock Ridge is read only where
+// there is no Joliet.
+bool OpenCd(LibarchiveSource& source, bool joliet) {
   archive* a = source.get();
   archive_read_support_format_iso9660(a);
-  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
+  if (joliet) archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
   return source.Open();
 }
 
 // The descriptions of the DESCRIPT.ION files (by their paths, each the first of its folder), read
 // in a second pass over the CD once the tree holds every name they may describe: libarchive
 // gives a CD's files in the order of their data, not folder by folder.
-void ReadCdDescriptions(ByteSource& image,
+void ReadCdDescriptions(ByteSource& image, bool joliet,
                         const std::unordered_map<std::string, std::size_t>& files,
                         const std::string& where, CdTree& tree, WalkSink& sink) {
   LibarchiveSource source(image);
-  if (files.empty() || !OpenCd(source)) return;
+  if (files.empty() || !OpenCd(source, joliet)) return;
   std::string block(kBlockBytes, '\0');
   std::size_t left = files.size();
   for (archive_entry* entry; left > 0 && (entry = source.Next()) != nullptr;) {
@@ -217,7 +237,8 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
                              .what = "damaged CD image (" + source.Error() +
                                      "), listed as far as it can be read"});
   };
-  if (!OpenCd(source)) {
+  const bool joliet = HasJoliet(image);
+  if (!OpenCd(source, joliet)) {
     damaged();
     TellTree(tree, sink);
     return;
@@ -291,7 +312,7 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
     }
   }
   if (source.Damaged()) damaged();
-  ReadCdDescriptions(image, description_files, where, tree, sink);
+  ReadCdDescriptions(image, joliet, description_files, where, tree, sink);
   TellTree(tree, sink);
 }
 
