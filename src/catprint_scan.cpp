@@ -22,10 +22,12 @@
 #include "platform/command_options.h"
 #include "platform/folder_tree.h"
 #include "platform/memory.h"
+#include "platform/messages.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
 #include "scan/folder_path.h"
+#include "scan/long_names.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -40,6 +42,7 @@ constexpr const char* kProgram = "catprint-scan";
 struct Arguments {
   std::optional<std::string> label;
   bool append = false;
+  LongNames long_names = LongNames::kComment;
   std::string catalog;
   std::vector<std::string> dirs;
 };
@@ -68,10 +71,15 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
            }},
           {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
            SetFlag(into.append)},
+          {"--long-names", "WHAT",
+           "comment (the default): a long name that is not the entry's DOS name in\n"
+           "other letter case becomes its comment, unless DESCRIPT.ION describes\n"
+           "the entry; none: long names are not kept",
+           StoreParsed(into.long_names, LongNamesFrom, "comment or none")},
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
       "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments, 128 + the\n"
-      "signal when SIGINT, SIGTERM or SIGHUP ends it (CATALOG is then as it was).\n"};
+      "signal when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends it (CATALOG is then as it was).\n"};
 }
 
 int BadArguments(const std::string& why) {
@@ -79,7 +87,7 @@ int BadArguments(const std::string& why) {
 }
 
 void Report(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+  catprint::platform::WriteMessage(kProgram, what);
 }
 
 int Failure(const std::string& what) {
@@ -230,7 +238,7 @@ int Run(const Arguments& args) {
         Report(args.dirs[job.source] + ": " + line);
     }
     std::vector<Problem> problems;
-    const std::optional<Volume> volume =
+    std::optional<Volume> volume =
         source.image ? source.image->Scan(job.volume, job.where, job.name, problems, error)
                      : ScanVolume(catprint::platform::DiskFolders(), source.fd, job.where, job.name,
                                   problems, error);
@@ -241,6 +249,7 @@ int Run(const Arguments& args) {
     }
     for (const Problem& problem : problems) Report(problem.Line());
     if (!volume) return Failure(job.where + ": " + error);
+    CarryLongNames(*volume, args.long_names);
     folders_too_deep += volume->folders_too_deep;
     NewVolume added{job.name, {}};
     AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(j), j + 1 < jobs.size(),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scan/dos_names.h"
+#include "scan/long_names.h"
 
 namespace catprint::scan {
 
@@ -37,6 +38,7 @@ ListedEntry ListedEntryOf(const DiskEntry& entry, std::string dos_name,
                           const Descriptions& descriptions) {
   ListedEntry listed;
   listed.comment = DescriptionOf(descriptions, entry.name, dos_name);
+  listed.long_name = LongNameOf(entry.name, dos_name);
   listed.name = std::move(dos_name);
   listed.attr = entry.attr;
   listed.size = entry.directory ? -1 : entry.size;

@@ -13,27 +13,47 @@ namespace {
 
 constexpr std::uint64_t kBlock = 2048;
 constexpr std::uint64_t kFirstDescriptor = 16 * kBlock;
-constexpr int kDescriptors = 16;
+constexpr int kDescriptors = 32;
 // No CD holds more; a tree of records that claims more is walked no further.
 constexpr std::size_t kMostFolders = 1 << 20;
 constexpr std::uint32_t kLargestFolder = 16 << 20;
 constexpr unsigned char kDirectoryFlag = 0x02;
 
-// A Joliet descriptor: a supplementary one whose escape sequence names UCS-2.
 bool IsJoliet(const unsigned char* descriptor) {
   const std::string_view escape(reinterpret_cast<const char*>(descriptor + 88), 3);
   return descriptor[0] == 2 && (escape == "%/@" || escape == "%/C" || escape == "%/E");
 }
 
-// A record's name as libarchive gives it: Joliet's UCS-2 in UTF-8, without a file's ";1".
-std::string RecordName(const unsigned char* name, std::size_t length, bool joliet) {
+// The Rock Ridge name in the system use area of a record (its NM entries, joined); empty when it
+// has none there.
+std::string RockRidgeName(const unsigned char* record, std::size_t length) {
+  std::string name;
+  std::size_t at = 33 + record[32] + (record[32] % 2 == 0 ? 1 : 0);
+  while (at + 4 <= length) {
+    const std::size_t entry = record[at + 2];
+    if (entry < 4 || at + entry > length) break;
+    if (record[at] == 'N' && record[at + 1] == 'M' && entry >= 5) {
+      name.append(reinterpret_cast<const char*>(record + at + 5), entry - 5);
+    }
+    at += entry;
+  }
+  return name;
+}
+
+// A record's name as libarchive gives it: Joliet's UCS-2 in UTF-8, else the Rock Ridge name,
+// else the ISO 9660 one without a file's ";1".
+std::string RecordName(const unsigned char* record, std::size_t length, bool joliet) {
+  const unsigned char* name = record + 33;
+  const std::size_t name_length = record[32];
   std::string text;
   if (joliet) {
-    for (std::size_t i = 0; i + 1 < length; i += 2) {
+    for (std::size_t i = 0; i + 1 < name_length; i += 2) {
       formats::AppendUtf8(text, static_cast<char32_t>(name[i] << 8 | name[i + 1]));
     }
   } else {
-    text.assign(reinterpret_cast<const char*>(name), length);
+    text = RockRidgeName(record, length);
+    if (!text.empty()) return text;
+    text.assign(reinterpret_cast<const char*>(name), name_length);
   }
   const std::size_t version = text.rfind(';');
   if (version != std::string::npos) text.resize(version);
@@ -49,27 +69,33 @@ struct Pending {
 
 }  // namespace
 
-std::vector<IsoFolder> IsoFolders(ByteSource& image) {
-  std::vector<IsoFolder> folders;
+IsoRoots ReadIsoRoots(ByteSource& image) {
+  IsoRoots roots;
   unsigned char descriptor[kBlock];
-  unsigned char root[34] = {};
-  bool joliet = false, found = false;
-  for (int i = 0; i < kDescriptors; ++i) {
+  for (int i = 0; i < kDescriptors && !roots.joliet; ++i) {
     if (image.ReadAt(kFirstDescriptor + i * kBlock, descriptor, kBlock) !=
             static_cast<long>(kBlock) ||
         std::string_view(reinterpret_cast<const char*>(descriptor + 1), 5) != "CD001" ||
         descriptor[0] == 255) {
       break;
     }
-    if (descriptor[0] == 1 && !found) {
-      std::copy(descriptor + 156, descriptor + 190, root);
-      found = true;
-    } else if (IsJoliet(descriptor) && !joliet) {
-      std::copy(descriptor + 156, descriptor + 190, root);
-      joliet = found = true;
+    std::optional<RootRecord>* root = descriptor[0] == 1     ? &roots.primary
+                                      : IsJoliet(descriptor) ? &roots.joliet
+                                                             : nullptr;
+    if (root != nullptr && !*root) {
+      root->emplace();
+      std::copy(descriptor + 156, descriptor + 190, (*root)->begin());
     }
   }
-  if (!found) return folders;
+  return roots;
+}
+
+std::vector<IsoFolder> IsoFolders(ByteSource& image) {
+  std::vector<IsoFolder> folders;
+  const IsoRoots roots = ReadIsoRoots(image);
+  const bool joliet = roots.joliet.has_value();
+  if (!joliet && !roots.primary) return folders;
+  const unsigned char* root = joliet ? roots.joliet->data() : roots.primary->data();
   std::set<std::uint32_t> walked;
   std::vector<Pending> pending = {{"", Little(root + 2, 4), Little(root + 10, 4)}};
   std::vector<unsigned char> bytes;
@@ -100,7 +126,7 @@ std::vector<IsoFolder> IsoFolders(ByteSource& image) {
       pos += length;
       const std::size_t name_length = record[32];
       if (name_length == 1 && record[33] <= 1) continue;  // the folder itself and its parent
-      std::string name = RecordName(record + 33, name_length, joliet);
+      std::string name = RecordName(record, length, joliet);
       if ((record[25] & kDirectoryFlag) != 0) {
         inner.push_back({folder.path + "/" + name, Little(record + 2, 4), Little(record + 10, 4)});
       } else {

@@ -146,14 +146,10 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
-// A CD holds a few volume descriptors after its primary one; more are looked through for none.
-constexpr std::uint64_t kLastDescriptors = 16;
-
-// Why the root folder that the descriptor's root record gives cannot be read, on a CD of volume
+// Why the root folder that a descriptor's root record gives cannot be read, on a CD of volume
 // bytes (its own word) in an image of held bytes; empty when it can.
-std::string RootProblem(const unsigned char* descriptor, std::uint32_t block, std::uint64_t volume,
+std::string RootProblem(const unsigned char* root, std::uint32_t block, std::uint64_t volume,
                         std::uint64_t held) {
-  const unsigned char* root = descriptor + 156;
   const std::uint64_t end = std::uint64_t{Little(root + 2, 4)} * block + Little(root + 10, 4);
   if (end <= volume && end <= held) return {};
   if (end > volume && end > held) return "it lies past the end of the CD";
@@ -165,21 +161,23 @@ std::string RootProblem(const unsigned char* descriptor, std::uint32_t block, st
          std::to_string(volume) + " bytes)";
 }
 
-bool OpenCd(LibarchiveSource& source) {
+// libarchive takes a CD's Rock Ridge names over its Joliet ones: Rock Ridge is read only where
+// there is no Joliet.
+bool OpenCd(LibarchiveSource& source, bool joliet) {
   archive* a = source.get();
   archive_read_support_format_iso9660(a);
-  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
+  if (joliet) archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
   return source.Open();
 }
 
 // The descriptions of the DESCRIPT.ION files (by their paths, each the first of its folder), read
 // in a second pass over the CD once the tree holds every name they may describe: libarchive
 // gives a CD's files in the order of their data, not folder by folder.
-void ReadCdDescriptions(ByteSource& image,
+void ReadCdDescriptions(ByteSource& image, bool joliet,
                         const std::unordered_map<std::string, std::size_t>& files,
                         const std::string& where, CdTree& tree, WalkSink& sink) {
   LibarchiveSource source(image);
-  if (files.empty() || !OpenCd(source)) return;
+  if (files.empty() || !OpenCd(source, joliet)) return;
   std::string block(kBlockBytes, '\0');
   std::size_t left = files.size();
   for (archive_entry* entry; left > 0 && (entry = source.Next()) != nullptr;) {
@@ -272,18 +270,11 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
   volume.date = DescriptorDate(descriptor + 813);
   const std::uint32_t block = Little(descriptor + 128, 2);
   volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * block;
-  volume.root_problem = RootProblem(descriptor, block, volume.bytes, image.Size());
   // The Joliet names' descriptor, which libarchive reads the folders from, has a root of its own.
-  for (std::uint64_t at = kDescriptorOffset + kDescriptorBytes;
-       volume.root_problem.empty() && at < kDescriptorOffset + kLastDescriptors * kDescriptorBytes;
-       at += kDescriptorBytes) {
-    if (image.ReadAt(at, descriptor, kDescriptorBytes) != static_cast<long>(kDescriptorBytes) ||
-        descriptor[0] == 255 ||
-        std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001") {
-      break;
-    }
-    if (descriptor[0] == 2) {
-      volume.root_problem = RootProblem(descriptor, block, volume.bytes, image.Size());
+  const IsoRoots roots = ReadIsoRoots(image);
+  for (const std::optional<RootRecord>& root : {roots.primary, roots.joliet}) {
+    if (root && volume.root_problem.empty()) {
+      volume.root_problem = RootProblem(root->data(), block, volume.bytes, image.Size());
     }
   }
   return volume;
@@ -304,7 +295,8 @@ bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where
                              .what = "damaged CD image (" + source.Error() +
                                      "), listed as far as it can be read"});
   };
-  if (!OpenCd(source)) {
+  const bool joliet = ReadIsoRoots(image).joliet.has_value();
+  if (!OpenCd(source, joliet)) {
     error = "its root folder cannot be read: " + source.Error();
     return false;
   }
@@ -385,7 +377,7 @@ bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where
     damaged();
     TellLostFolders(image, where, by_path, tree, source.Error(), sink);
   }
-  ReadCdDescriptions(image, description_files, where, tree, sink);
+  ReadCdDescriptions(image, joliet, description_files, where, tree, sink);
   if (held < image.Size()) TellFilesPastTheCut(image, held, where, sink);
   TellTree(tree, sink);
   return true;

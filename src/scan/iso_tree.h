@@ -1,6 +1,6 @@
-// ISO 9660 CD images through libarchive: their Joliet names where the CD has them, else the ISO
-// 9660 ones (Rock Ridge, for Unix, is left aside, as DOS and Windows never saw it), told to a
-// walk's sink with the members of their archives and the comments of their DESCRIPT.ION files.
+// ISO 9660 CD images through libarchive: their Joliet names where the CD has them (the names
+// Windows shows), else their Rock Ridge names (Unix's), else the ISO 9660 ones, told to a walk's
+// sink with the members of their archives and the comments of their DESCRIPT.ION files.
 #pragma once
 
 #include <cstdint>

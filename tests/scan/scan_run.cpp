@@ -67,7 +67,7 @@ pid_t ScanTest::StartScan(const std::vector<std::string>& args, bool as_nobody) 
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -105,6 +105,16 @@ ScanRun ScanTest::WaitScan(pid_t pid) {
   run.out = testing::FileText(outputs_.PathOf("stdout.txt"));
   run.err = testing::FileText(outputs_.PathOf("stderr.txt"));
   return run;
+}
+
+std::string ScanTest::Scanned(const std::string& path, std::vector<std::string> extra) {
+  const std::string catalog = outputs_.PathOf("SCAN.CAT");
+  extra.push_back(catalog);
+  extra.push_back(path);
+  const ScanRun run = RunScan(extra);
+  EXPECT_EQ(run.code, 0) << run.err;
+  scan_err = run.err;
+  return LoadedTree(catalog);
 }
 
 std::string ScanTest::LoadedTree(const std::string& path) {
