@@ -641,6 +641,27 @@ TEST_F(ImageScanTest, ACdWhoseFoldersCannotBeReadNamesEveryFolderLost) {
   }
   EXPECT_NE(LoadedTree(catalog).find("] ALPHA {T:\\ALPHA}"), std::string::npos);
 
+  // Without Joliet names, libarchive reads the Rock Ridge ones, and so are the lost ones named.
+  MakeDir("rr");
+  for (const char* folder : {"rr/alpha", "rr/beta", "rr/beta/inner", "rr/gamma"}) {
+    MakeDir(folder);
+    MakeFile(std::string(folder) + "/f.txt", "x");
+  }
+  MakeFile("rr/root.txt", "r");
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -R -V T -o rr.iso rr"), "");
+  std::string rock_ridge = FileText(dir_.PathOf("rr.iso"));
+  const std::size_t record = rock_ridge.find(std::string("\x05INNER", 6)) - 32;
+  PutLittle(rock_ridge, record + 2, 0xFFFFF, 4);
+  PutFile(image, rock_ridge);
+  const ScanRun rr_run = RunScan({catalog, image});
+  EXPECT_EQ(rr_run.code, 0) << rr_run.err;
+  for (const std::string& line :
+       {at + "/: folder cut short: 3 of its 4 entries cannot be read " + lost,
+        at + "/beta: folder left out: the CD cannot be read this far " + lost,
+        at + "/gamma: folder left out: the CD cannot be read this far " + lost}) {
+    EXPECT_NE(rr_run.err.find(line + "\n"), std::string::npos) << line << "\n" << rr_run.err;
+  }
+
   // The root's record of BETA points past the end: libarchive reads no entry at all, and the
   // scan is refused.
   std::string beta = whole;
