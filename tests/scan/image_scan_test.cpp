@@ -99,6 +99,25 @@ class ImageScanTest : public ScanTest {
     return tree;
   }
 
+  // Each image of cases (its bytes, and why its root folder cannot be read, as the message
+  // begins) put at image is refused by a scan that appends to kept: exit 1, one line saying why,
+  // kept as it was byte for byte.
+  void ExpectRefused(const std::string& image, const std::string& kept,
+                     const std::vector<std::pair<std::string, std::string>>& cases) {
+    const std::string before = FileText(kept);
+    for (const auto& [bytes, why] : cases) {
+      SCOPED_TRACE(why);
+      PutFile(image, bytes);
+      const ScanRun run = RunScan({"--append", kept, image});
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_TRUE(run.err.starts_with("catprint-scan: " + image +
+                                      ": its root folder cannot be read: " + why))
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(FileText(kept), before);
+    }
+  }
+
   // The free space mdir reports of the FAT file system at image (image@@OFFSET for a partition).
   std::string MdirFreeBytes(const std::string& image) {
     return DigitsOf(
@@ -378,25 +397,17 @@ TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
   const std::string whole = FileText(image);
   const std::string kept = outputs_.PathOf("KEPT.CAT");
   ASSERT_EQ(RunScan({kept, image}).code, 0);
-  const std::string before = FileText(kept);
   std::string no_root_entries = whole;
   PutLittle(no_root_entries, 17, 0, 2);
-  const std::pair<std::string, std::string> cases[] = {
-      // Cut before its root folder: sector 19, after the boot sector and two FATs of 9.
-      {whole.substr(0, 19 * 512), "the image ends inside it"},
-      // 2,847 clusters of 12 bits.
-      {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)"},
-      {no_root_entries, "the boot sector gives it no entries"},
-  };
-  for (const auto& [bytes, why] : cases) {
-    SCOPED_TRACE(why);
-    PutFile(image, bytes);
-    const ScanRun run = RunScan({"--append", kept, image});
-    EXPECT_EQ(run.code, 1) << run.err;
-    EXPECT_EQ(run.err,
-              "catprint-scan: " + image + ": its root folder cannot be read: " + why + "\n");
-    EXPECT_EQ(FileText(kept), before);
-  }
+  ExpectRefused(
+      image, kept,
+      {
+          // Cut before its root folder: sector 19, after the boot sector and two FATs.
+          {whole.substr(0, 19 * 512), "the image ends inside it\n"},
+          // 2,847 clusters of 12 bits.
+          {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)\n"},
+          {no_root_entries, "the boot sector gives it no entries\n"},
+      });
 }
 
 // Entries no disk of the image's size can hold are listed with what their entry says, each
@@ -572,29 +583,19 @@ TEST_F(ImageScanTest, ACdImageWhoseRootCannotBeReadIsRefused) {
   const std::string image = dir_.PathOf("cd.iso");
   const std::string kept = outputs_.PathOf("KEPT.CAT");
   ASSERT_EQ(RunScan({kept, image}).code, 0);
-  const std::string before = FileText(kept);
   // The root records of the primary and the Joliet descriptors, blocks 16 and 17.
   std::string far_root = whole, small = whole;
   for (const std::size_t descriptor : {16 * 2048u, 17 * 2048u}) {
     PutLittle(far_root, descriptor + 156 + 2, 0x00FFFFFF, 4);
   }
   PutLittle(small, 16 * 2048 + 80, 18, 4);
-  const std::pair<std::string, std::string> cases[] = {
-      {whole.substr(0, 40 * 1024),
-       "the image is cut before it (40960 of the CD's " + std::to_string(whole.size()) + " bytes)"},
-      {far_root, "it lies past the end of the CD"},
-      {small, "the CD's size, 36864 bytes, ends before it (at byte "},
-  };
-  for (const auto& [bytes, why] : cases) {
-    SCOPED_TRACE(why);
-    PutFile(image, bytes);
-    const ScanRun run = RunScan({"--append", kept, image});
-    EXPECT_EQ(run.code, 1) << run.err;
-    EXPECT_TRUE(
-        run.err.starts_with("catprint-scan: " + image + ": its root folder cannot be read: " + why))
-        << run.err;
-    EXPECT_EQ(FileText(kept), before);
-  }
+  ExpectRefused(image, kept,
+                {
+                    {whole.substr(0, 40 * 1024), "the image is cut before it (40960 of the CD's " +
+                                                     std::to_string(whole.size()) + " bytes)\n"},
+                    {far_root, "it lies past the end of the CD\n"},
+                    {small, "the CD's size, 36864 bytes, ends before it (at byte "},
+                });
 }
 
 // The Joliet directory record of a folder called name in a CD made by xorriso.
