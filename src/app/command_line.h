@@ -14,6 +14,8 @@
 #include "platform/command_options.h"
 #include "print/print_commands.h"
 #include "render/render.h"
+#include "targets/paper_choice.h"
+#include "targets/sheet_choice.h"
 
 namespace catprint {
 
@@ -42,20 +44,30 @@ struct ExportRequest {
   std::string catalog;
 };
 
+// catprint --sheets: the label sheets the machine knows, listed.
+struct SheetsListing {
+  std::optional<std::string> pattern;
+  std::optional<std::pair<double, double>> label_size;  // points
+};
+
 struct CommandLine {
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
   // The defaults file to read at start-up and write with W, instead of PRNDEF.DEF.
   std::optional<std::string> defaults;
-  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
-  render::PaperSize paper = render::PaperSize::kForm;
-  // The margin of an a4 or letter sheet, inches.
-  double margin = render::kDefaultMarginInches;
+  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on; none given, the
+  // settings file's or the machine's.
+  std::optional<targets::PaperChoice> paper;
+  // The margin of a fixed paper, inches; none given, the settings file's or the default.
+  std::optional<double> margin;
+  // The sheet of labels the rendering printers print onto, and how.
+  targets::SheetOptions sheet_options;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;
   std::optional<FindRequest> find;
   std::optional<ExportRequest> export_request;
+  std::optional<SheetsListing> sheets_listing;
 };
 
 struct CommandLineResult {

@@ -21,6 +21,7 @@ struct PrinterJob {
   PrintQuestions& questions;
   platform::FormSize form;
   bool begun = false;  // the port has been told
+  bool refused = false;  // the port cannot print the form: nothing of the job is sent
 };
 
 // The form a job is printed on: the form size of the settings.

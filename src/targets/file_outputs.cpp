@@ -1,5 +1,6 @@
 #include "targets/file_outputs.h"
 
+#include <optional>
 #include <vector>
 
 #include "escp/dump.h"
@@ -50,14 +51,23 @@ class PngFilesOutput : public PageOutput {
   void StartJob() override {
     AbandonJob();
     status_ = 0;
+    if (sheet_.labels) on_sheets_.emplace(sheet_);
   }
   std::uint8_t AddPage(const escp::Page& page) override {
-    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
-    status_ = StatusOfWrite(platform::ReplaceFile(part, ImageOf(page)));
-    if (status_ == 0) parts_.push_back(part);
-    return status_;
+    if (!on_sheets_) return WritePart(ImageOf(page));
+    // A sheet of labels is written when its last label is filled, or the job ends.
+    const std::string closed = on_sheets_->AddPage(page);
+    return closed.empty() ? 0 : WritePart(closed);
   }
   std::uint8_t FinishJob() override {
+    if (on_sheets_) {
+      const std::string last = on_sheets_->Finish();
+      on_sheets_.reset();
+      if (!last.empty() && WritePart(last) != 0) {
+        AbandonJob();
+        return status_;
+      }
+    }
     if (parts_.empty()) return status_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       if (!platform::RenameFile(parts_[i], PngPageName(path_, static_cast<int>(i) + 1))) {
@@ -73,9 +83,17 @@ class PngFilesOutput : public PageOutput {
   void AbandonJob() override {
     for (const std::string& part : parts_) platform::RemoveRegularFile(part);
     parts_.clear();
+    on_sheets_.reset();
   }
 
  private:
+  std::uint8_t WritePart(const std::string& image) {
+    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
+    status_ = StatusOfWrite(platform::ReplaceFile(part, image));
+    if (status_ == 0) parts_.push_back(part);
+    return status_;
+  }
+
   // A page fed without a mark is the same image every time.
   const std::string& ImageOf(const escp::Page& page) {
     if (page.Marked()) {
@@ -100,6 +118,7 @@ class PngFilesOutput : public PageOutput {
   std::string path_;
   std::string reason_;
   render::SheetLayout sheet_;
+  std::optional<render::PngSheets> on_sheets_;  // the job's sheets of labels
   std::vector<std::string> parts_;  // the images of the job so far
   std::uint8_t status_ = 0;
   std::string image_;

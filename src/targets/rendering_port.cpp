@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/printer_target.h"
+#include "render/paper_size.h"
 
 namespace catprint::targets {
 namespace {
@@ -60,8 +61,19 @@ escp::Paper PaperOfForm(const platform::FormSize& form) {
 
 RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSettings& settings)
     : output_(std::move(output)),
+      sheet_(settings.sheet),
       max_pages_(settings.max_pages),
       printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page) {}
+
+std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
+  const escp::Paper paper = PaperOfForm(form);
+  escp::Page blank;
+  blank.width = paper.width;
+  blank.length = paper.length;
+  std::string refusal;
+  render::FormFitsLayout(sheet_, render::FormOf(blank), refusal);
+  return refusal;
+}
 
 void RenderingPort::TakePage(const escp::Page& page) {
   if (job_status_ != 0) return;  // the job has failed: its last pages go nowhere
@@ -90,6 +102,8 @@ void RenderingPort::BeginJob(const platform::FormSize& form) {
   printer_.StartJob(PaperOfForm(form));
   in_job_ = true;
   ready_ = false;
+  // A form the labels cannot take prints nothing (FormRefusal said why, before the job).
+  if (!FormRefusal(form).empty()) job_status_ = platform::kStatusWriteFault;
 }
 
 std::uint8_t RenderingPort::PrintByte(std::uint8_t byte) {

@@ -24,7 +24,7 @@ inline constexpr int kDefaultMaxPages = 100000;
 
 // How a rendering printer makes its pages.
 struct RenderSettings {
-  RenderSettings(render::PaperSize paper = render::PaperSize::kForm) : sheet(paper) {}
+  RenderSettings(std::optional<render::SheetSize> paper = std::nullopt) : sheet(paper) {}
   render::SheetLayout sheet;
   escp::CodePage code_page = escp::CodePage::k437;
   int max_pages = kDefaultMaxPages;
@@ -94,6 +94,8 @@ class RenderingPort : public platform::PrinterPort {
   // Ends the job as one that failed: nothing of it is written.
   void AbandonJob();
   std::string NotReadyReason() const override { return output_->NotReadyReason(); }
+  // A form larger than the labels of the sheet (without fit).
+  std::string FormRefusal(const platform::FormSize& form) const override;
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.
@@ -103,6 +105,7 @@ class RenderingPort : public platform::PrinterPort {
   void TakePage(const escp::Page& page);
 
   std::unique_ptr<PageOutput> output_;
+  render::SheetLayout sheet_;
   int max_pages_;
   escp::Interpreter printer_;
   bool in_job_ = false;

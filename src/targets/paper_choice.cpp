@@ -1,0 +1,26 @@
+#include "targets/paper_choice.h"
+
+#include "platform/system_paper.h"
+
+namespace catprint::targets {
+namespace {
+
+PaperChoice ChoiceOf(const platform::NamedPaper& paper) {
+  return {render::SheetSize{paper.width, paper.height}};
+}
+
+}  // namespace
+
+std::optional<PaperChoice> ParsePaper(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  if (lower == "form") return PaperChoice{};
+  if (const auto paper = platform::PaperNamed(lower)) return ChoiceOf(*paper);
+  return std::nullopt;
+}
+
+PaperChoice SystemPaperChoice(std::string& problem) {
+  return ChoiceOf(platform::SystemPaper(problem));
+}
+
+}  // namespace catprint::targets
