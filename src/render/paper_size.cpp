@@ -9,8 +9,8 @@ namespace catprint::render {
 namespace {
 
 constexpr double kLargestSheet = 200 * kPointsPerInch;
-// Room a form leaves on every side of a plain sheet for its cut marks to be worth drawing.
-constexpr double kCutMarkRoom = kPointsPerInch / 8;
+// Room a form must leave on every side of a plain sheet for its cut marks (render/sheet_marks).
+constexpr double kCutMarkRoom = 15;
 
 double FormPoints(std::int32_t units, int units_per_inch) {
   return std::clamp(units * kPointsPerInch / units_per_inch, kPointsPerInch / units_per_inch,
@@ -47,7 +47,8 @@ Placement PlacementOf(const escp::Page& page, const SheetLayout& layout) {
   const double margin = std::clamp(layout.margin, 0.0, kMaxMarginInches) * kPointsPerInch;
   const double scale = std::min(
       {1.0, (sheet.width - 2 * margin) / form.width, (sheet.height - 2 * margin) / form.height});
-  const bool cut_out = scale == 1 && form.width + margin + kCutMarkRoom <= sheet.width &&
+  const bool cut_out = scale == 1 && page.Marked() && margin >= kCutMarkRoom &&
+                       form.width + margin + kCutMarkRoom <= sheet.width &&
                        form.height + margin + kCutMarkRoom <= sheet.height;
   return {sheet,
           margin + layout.offset_x,

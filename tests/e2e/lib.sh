@@ -28,6 +28,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset TMUX # a test run from inside tmux still starts its own server
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/catprint-e2e.XXXXXX") || exit 1
 SOCKET=$WORK/tmux # inside WORK, so it goes with it
+# The user's own settings and label sheets stay out of the tests.
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
 SESSION=app
 cp "$SAMPLE_CAT" "$WORK/SAMPLE.CAT" || exit 1
 cd "$WORK" || exit 1

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 for tool in pdfinfo pdftotext; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (Debian package poppler-utils)"
 done
-start_catprint 80 25 --memory 600000 --printer out.pdf SAMPLE.CAT
+start_catprint 80 25 --memory 600000 --printer out.pdf --paper form SAMPLE.CAT
 open_sample
 
 one_column_format

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/papers.h"
 #include "browse/view_screen.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
@@ -42,7 +43,7 @@ class CupsPrinting : public testing::Session {
 
   // Prints every volume (P, Y) on the target; the screen is left as the run left it.
   void PrintAllTo(const std::string& target, std::initializer_list<int> after_yes = {},
-                  render::PaperSize paper = render::PaperSize::kForm) {
+                  std::optional<render::SheetSize> paper = std::nullopt) {
     printer_ = targets::OpenPrinter(target, paper);
     platform::InstallPrinterPort(*printer_);
     OpenPrinterDevice();
@@ -91,7 +92,7 @@ TEST_F(CupsPrinting, OnFixedPaperTheFormStaysInsideTheMargin) {
   if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
-  PrintAllTo("cups:" + cups.QueueName(), {}, render::PaperSize::kA4);
+  PrintAllTo("cups:" + cups.QueueName(), {}, catprint::testing::kA4Paper);
   const std::string job = cups.WaitForCapturedJob();
   ASSERT_FALSE(job.empty()) << cups.ErrorLog();
   const testing::ScratchDir dir("catprint-cups-a4");
