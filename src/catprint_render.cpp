@@ -66,8 +66,6 @@ std::optional<int> ParseLabelNumber(std::string_view text) {
   return n;
 }
 
-
-
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
 // would be the continuous paper) to 100 inches.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
@@ -101,8 +99,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
       {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N]\n"
        "                       [--to FORMAT] [--sheet NAME [--fit] [--first-label N]\n"
        "                       [--outlines]] [--offset DX,DY] IN OUT",
-       "--calibration --sheet NAME [--offset DX,DY] OUT",
-       "--sheets [PATTERN] [--label-size WxH]"},
+       "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
@@ -120,7 +117,8 @@ platform::CommandSyntax Syntax(Arguments& into) {
            "margin of a fixed sheet, shrunk to fit)",
            [&into](const std::string& value) -> std::string {
              const auto paper = targets::ParsePaper(value);
-             if (!paper) return "takes " + std::string(targets::kPaperNames) + ", not '" + value + "'";
+             if (!paper)
+               return "takes " + std::string(targets::kPaperNames) + ", not '" + value + "'";
              into.settings.sheet.paper = paper->sheet;
              return {};
            }},
@@ -296,7 +294,8 @@ int main(int argc, char** argv) {
     for (const std::string& note : notes) Note(note);
     return status;
   }
-  if (args.label_size) return platform::ReportUsageError(kProgram, "--label-size goes with --sheets");
+  if (args.label_size)
+    return platform::ReportUsageError(kProgram, "--label-size goes with --sheets");
   const std::size_t operands = args.calibration ? 1 : 2;
   if (parsed.operands.size() != operands) {
     return platform::ReportUsageError(kProgram, args.calibration

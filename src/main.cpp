@@ -20,8 +20,8 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
-#include "settings/defaults_file.h"
 #include "render/paper_size.h"
+#include "settings/defaults_file.h"
 #include "targets/open_printer.h"
 #include "targets/paper_choice.h"
 #include "targets/sheet_choice.h"
@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   CommandLine& options = parsed.options;
   if (options.sheets_listing) {
     std::vector<std::string> notes;
-    const int status =
-        targets::ListSheets(options.sheets_listing->pattern, options.sheets_listing->label_size, notes);
+    const int status = targets::ListSheets(options.sheets_listing->pattern,
+                                           options.sheets_listing->label_size, notes);
     for (const std::string& note : notes) Say(note);
     return status;
   }
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
       options.paper ? *options.paper : targets::SystemPaperChoice(paper_problem);
   targets::RenderSettings rendering(paper.sheet);
   rendering.sheet.margin = options.margin.value_or(render::kDefaultMarginInches);
-  const targets::SheetChoice sheet = targets::ApplySheetOptions(options.sheet_options, rendering.sheet);
+  const targets::SheetChoice sheet =
+      targets::ApplySheetOptions(options.sheet_options, rendering.sheet);
   for (const std::string& note : sheet.notes) Say(note);
   const std::string target = options.printer.value_or(std::string(platform::kDefaultPrinterTarget));
   if (!paper_problem.empty() && targets::RendersPages(target)) Say("warning: " + paper_problem);

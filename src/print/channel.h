@@ -20,7 +20,7 @@ struct PrinterJob {
 
   PrintQuestions& questions;
   platform::FormSize form;
-  bool begun = false;  // the port has been told
+  bool begun = false;    // the port has been told
   bool refused = false;  // the port cannot print the form: nothing of the job is sent
 };
 

@@ -77,7 +77,8 @@ SheetFiller::Step SheetFiller::Next(const escp::Page& page) {
   // A form that fits no label even scaled (a page the stream made larger than the job's form)
   // is scaled down all the same, rather than spill over its neighbours.
   auto on_label = sheets::PlaceFormOnLabel(labels, form.width, form.height, layout_.fit, refusal);
-  if (!on_label) on_label = sheets::PlaceFormOnLabel(labels, form.width, form.height, true, refusal);
+  if (!on_label)
+    on_label = sheets::PlaceFormOnLabel(labels, form.width, form.height, true, refusal);
   if (on_label) {
     step.at = Placement{PaperOfLabels(labels),
                         label.left + on_label->left,
@@ -127,8 +128,8 @@ std::string OffsetWarning(const SheetLayout& layout, SheetSize form) {
   if (most <= 0.5) return {};  // half a point: the rounding of the figures
   char text[160];
   std::snprintf(text, sizeof text,
-                "the offset puts what is printed %.2f in (%.1f mm) past the paper's edge", most / kPointsPerInch,
-                most / sheets::kPointsPerMm);
+                "the offset puts what is printed %.2f in (%.1f mm) past the paper's edge",
+                most / kPointsPerInch, most / sheets::kPointsPerMm);
   return text;
 }
 

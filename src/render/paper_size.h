@@ -36,8 +36,8 @@ class SheetFiller {
  public:
   explicit SheetFiller(const SheetLayout& layout) : layout_(layout) {}
   struct Step {
-    bool new_sheet = true;  // the page starts a sheet (the one before, if any, is done)
-    std::optional<Placement> at;  // none: a form that fits no label, not drawn
+    bool new_sheet = true;              // the page starts a sheet (the one before, if any, is done)
+    std::optional<Placement> at;        // none: a form that fits no label, not drawn
     std::optional<sheets::Area> label;  // on a sheet of labels: the label, offset applied
   };
   Step Next(const escp::Page& page);

@@ -47,9 +47,9 @@ void PdfDocument::AddPage(const escp::Page& page) {
   const SheetFiller::Step step = s.filler.Next(page);
   if (step.new_sheet) {
     if (s.sheet_open) cairo_show_page(s.cr);
-    const SheetSize sheet = s.sheet.labels ? SheetSize{s.sheet.labels->paper_width,
-                                                       s.sheet.labels->paper_height}
-                                           : step.at->sheet;
+    const SheetSize sheet =
+        s.sheet.labels ? SheetSize{s.sheet.labels->paper_width, s.sheet.labels->paper_height}
+                       : step.at->sheet;
     cairo_pdf_surface_set_size(s.surface, sheet.width, sheet.height);
     PaintSheetMarks(s.cr, s.sheet, 1);
     s.sheet_open = true;

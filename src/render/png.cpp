@@ -122,9 +122,9 @@ std::string PngSheets::AddPage(const escp::Page& page) {
   std::string closed;
   if (step.new_sheet || c.ink == nullptr) {
     closed = c.Close();
-    const SheetSize paper = c.sheet.labels ? SheetSize{c.sheet.labels->paper_width,
-                                                       c.sheet.labels->paper_height}
-                                           : step.at->sheet;
+    const SheetSize paper =
+        c.sheet.labels ? SheetSize{c.sheet.labels->paper_width, c.sheet.labels->paper_height}
+                       : step.at->sheet;
     c.ink = InkSurface(paper, c.dots_per_inch);
     c.cr = cairo_create(c.ink);
     PaintSheetMarks(c.cr, c.sheet, c.dots_per_inch / kPointsPerInch);

@@ -7,11 +7,11 @@
 namespace catprint::render {
 namespace {
 
-constexpr double kLine = 0.5;        // points
-constexpr double kCross = 9;         // each arm, points
-constexpr double kCutGap = 3;        // between the form's corner and its mark, points
-constexpr double kCutLength = 12;    // points
-constexpr double kRulerFont = 6;     // points
+constexpr double kLine = 0.5;      // points
+constexpr double kCross = 9;       // each arm, points
+constexpr double kCutGap = 3;      // between the form's corner and its mark, points
+constexpr double kCutLength = 12;  // points
+constexpr double kRulerFont = 6;   // points
 constexpr double kPointsPerMm = sheets::kPointsPerMm;
 
 void Outline(cairo_t* cr, const sheets::LabelSheet& labels, const sheets::Area& label) {

@@ -94,10 +94,10 @@ std::optional<FormOnLabel> PlaceFormOnLabel(const LabelSheet& sheet, double widt
       return std::nullopt;
     }
     // Scaled into the label inside its markup margin, where the label has one to give.
-    const double margin = std::max(0.0, std::min(sheet.markup_margin,
-                                                 std::min(area->width, area->height) / 4));
-    const double scale = std::min((area->width - 2 * margin) / width,
-                                  (area->height - 2 * margin) / height);
+    const double margin =
+        std::max(0.0, std::min(sheet.markup_margin, std::min(area->width, area->height) / 4));
+    const double scale =
+        std::min((area->width - 2 * margin) / width, (area->height - 2 * margin) / height);
     return FormOnLabel{area->left + margin, area->top + margin, scale};
   }
   const double inset_x = std::clamp(area->width - width, 0.0, sheet.markup_margin);

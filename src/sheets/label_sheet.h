@@ -35,9 +35,9 @@ struct LabelSheet {
   LabelShape shape = LabelShape::kRectangle;
   double label_width = 0;  // of a round or CD label, its diameter
   double label_height = 0;
-  double corner_radius = 0;  // of a rectangle
-  double hole_radius = 0;    // of a CD
-  double markup_margin = 0;  // where the maker advises nothing be printed
+  double corner_radius = 0;      // of a rectangle
+  double hole_radius = 0;        // of a CD
+  double markup_margin = 0;      // where the maker advises nothing be printed
   std::vector<LabelGrid> grids;  // in the order their labels are used
 
   // "Avery 5196"

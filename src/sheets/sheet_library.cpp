@@ -111,7 +111,8 @@ SheetLibrary LoadSheetLibrary() {
   };
   const std::string system = platform::LabelTemplatesFolder();
   PaperSizes papers;
-  if (std::string bytes, reason; platform::ReadWholeFile(system + "/paper-sizes.xml", bytes, reason)) {
+  if (std::string bytes, reason;
+      platform::ReadWholeFile(system + "/paper-sizes.xml", bytes, reason)) {
     papers = ReadPaperSizes(bytes);
   }
   for (const std::string& path : platform::FilesEndingIn(system, "-templates.xml")) add(path);
@@ -159,9 +160,12 @@ std::vector<std::string> ClosestSheetNames(const SheetLibrary& library, std::str
 bool SheetMatches(const LabelSheet& sheet, std::string_view pattern) {
   const std::string wanted = Lower(pattern);
   const bool wild = wanted.find_first_of("*?[") != std::string::npos;
-  const std::string fields[] = {Lower(SheetWord(sheet)), Lower(sheet.Name()),
-                                Lower(sheet.paper_name),  Lower(LabelSizeText(sheet)),
-                                std::to_string(sheet.LabelsPerSheet()), Lower(sheet.description)};
+  const std::string fields[] = {Lower(SheetWord(sheet)),
+                                Lower(sheet.Name()),
+                                Lower(sheet.paper_name),
+                                Lower(LabelSizeText(sheet)),
+                                std::to_string(sheet.LabelsPerSheet()),
+                                Lower(sheet.description)};
   for (const std::string& field : fields) {
     if (wild ? ::fnmatch(wanted.c_str(), field.c_str(), 0) == 0
              : field.find(wanted) != std::string::npos) {

@@ -97,8 +97,8 @@ std::optional<LabelGrid> ReadGrid(const xmlNode* layout) {
   const auto nx = Count(layout, "nx"), ny = Count(layout, "ny");
   const auto x0 = Offset(layout, "x0"), y0 = Offset(layout, "y0");
   if (!nx || !ny || !x0 || !y0) return std::nullopt;
-  return LabelGrid{*nx, *ny, *x0, *y0, Length(layout, "dx").value_or(0),
-                   Length(layout, "dy").value_or(0)};
+  return LabelGrid{
+      *nx, *ny, *x0, *y0, Length(layout, "dx").value_or(0), Length(layout, "dy").value_or(0)};
 }
 
 // Why the template cannot be used; empty when it can.
@@ -161,10 +161,10 @@ TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_na
   const Document doc = Parse(bytes, file_name, error);
   const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!doc || root == nullptr || !Named(root, "Glabels-templates")) {
-    file.problems.push_back(file_name + ": not a template file" +
-                            (error.empty() ? std::string(" (no Glabels-templates)")
-                                           : " (" + error + ")") +
-                            ": skipped");
+    file.problems.push_back(
+        file_name + ": not a template file" +
+        (error.empty() ? std::string(" (no Glabels-templates)") : " (" + error + ")") +
+        ": skipped");
     return file;
   }
   for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
@@ -179,8 +179,7 @@ TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_na
       file.sheets.push_back(std::move(sheet));
     } else {
       file.problems.push_back(file_name + ": template '" + sheet.Name() + "' (line " +
-                              std::to_string(xmlGetLineNo(node)) + ") " + problem +
-                              ": skipped");
+                              std::to_string(xmlGetLineNo(node)) + ") " + problem + ": skipped");
     }
   }
   return file;

@@ -119,7 +119,7 @@ class PngFilesOutput : public PageOutput {
   std::string reason_;
   render::SheetLayout sheet_;
   std::optional<render::PngSheets> on_sheets_;  // the job's sheets of labels
-  std::vector<std::string> parts_;  // the images of the job so far
+  std::vector<std::string> parts_;              // the images of the job so far
   std::uint8_t status_ = 0;
   std::string image_;
   std::string blank_;

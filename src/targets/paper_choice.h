@@ -20,6 +20,7 @@ std::optional<PaperChoice> ParsePaper(std::string_view name);
 PaperChoice SystemPaperChoice(std::string& problem);
 
 // What the paper option takes, for its messages: "form or a paper name (a4, letter, legal, ...)".
-inline constexpr const char* kPaperNames = "form or a paper libpaper knows (a4, letter, legal, a5, ...)";
+inline constexpr const char* kPaperNames =
+    "form or a paper libpaper knows (a4, letter, legal, a5, ...)";
 
 }  // namespace catprint::targets

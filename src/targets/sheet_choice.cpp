@@ -78,8 +78,9 @@ SheetChoice ApplySheetOptions(const SheetOptions& options, render::SheetLayout& 
   const int labels = sheet->LabelsPerSheet();
   const int first = options.first_label.value_or(1);
   if (first < 1 || first > labels) {
-    choice.error = "--first-label " + std::to_string(first) + " is past the sheet: " +
-                   sheet->Name() + " has labels 1 to " + std::to_string(labels);
+    choice.error = "--first-label " + std::to_string(first) +
+                   " is past the sheet: " + sheet->Name() + " has labels 1 to " +
+                   std::to_string(labels);
     return choice;
   }
   layout.labels = *sheet;

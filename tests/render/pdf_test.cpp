@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/papers.h"
 #include "escp/printer.h"
 #include "render/dot_rows.h"
 #include "render/ink.h"
 #include "render/page_text.h"
 #include "render/render.h"
+#include "support/papers.h"
 #include "support/pdf_tools.h"
 #include "support/programs.h"
 #include "support/scratch_dir.h"
@@ -125,8 +125,7 @@ TEST_F(PdfPages, EachPageHasTheSizeOfItsSheet) {
     ASSERT_EQ(sizes.size(), 3u);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       EXPECT_NEAR(sizes[i].width, c.sizes[i].width, 0.01) << c.paper.has_value() << " " << i;
-      EXPECT_NEAR(sizes[i].height, c.sizes[i].height, 0.01)
-          << c.paper.has_value() << " " << i;
+      EXPECT_NEAR(sizes[i].height, c.sizes[i].height, 0.01) << c.paper.has_value() << " " << i;
     }
   }
 }
@@ -215,7 +214,8 @@ TEST_F(PdfPages, DegeneratePagesStillMakeAFile) {
   constexpr int kMax = std::numeric_limits<std::int32_t>::max();
   escp::Page huge = BlankPage(kMax, kMax);
   PutText(huge, 0, 0, "a long form");
-  for (std::optional<SheetSize> paper : {std::optional<SheetSize>(), std::optional(catprint::testing::kA4Paper)}) {
+  for (std::optional<SheetSize> paper :
+       {std::optional<SheetSize>(), std::optional(catprint::testing::kA4Paper)}) {
     const PdfFile pdf({nothing, zero, negative, huge}, paper);
     EXPECT_EQ(ReadPdfInfo(pdf.Path()).pages, 4);
     EXPECT_NE(PdfText(pdf.Path()).find("a long form"), std::string::npos);
@@ -259,7 +259,9 @@ TEST_F(PdfPages, TheFormSitsInsideTheMarginAndShrinksToFit) {
   const struct {
     SheetLayout layout;
     double shift;
-  } cases[] = {{{catprint::testing::kA4Paper}, 18}, {{catprint::testing::kLetterPaper, 0}, 0}, {{catprint::testing::kA4Paper, 1}, 72}};
+  } cases[] = {{{catprint::testing::kA4Paper}, 18},
+               {{catprint::testing::kLetterPaper, 0}, 0},
+               {{catprint::testing::kA4Paper, 1}, 72}};
   for (const auto& c : cases) {
     const std::vector<Word> on_sheet = WordBoxes(PdfOf(stream, label, c.layout).Path());
     for (const char* text : {"TOP", "X"}) {

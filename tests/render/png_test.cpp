@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/papers.h"
 #include "escp/printer.h"
 #include "render/dot_rows.h"
 #include "render/ink.h"
 #include "render/page_text.h"
 #include "render/render.h"
+#include "support/papers.h"
 
 namespace catprint::render {
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "support/papers.h"
 #include "browse/view_screen.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "settings/program_settings.h"
 #include "support/catalog_builder.h"
+#include "support/papers.h"
 #include "support/pdf_tools.h"
 #include "support/private_cups.h"
 #include "support/scratch_dir.h"

@@ -1,5 +1,5 @@
-#include "support/papers.h"
 #include "targets/rendering_port.h"
+#include "support/papers.h"
 
 #include <gtest/gtest.h>
 
