@@ -58,33 +58,22 @@ struct Arguments {
   std::optional<std::pair<double, double>> label_size;
 };
 
-std::optional<int> ParseLabelNumber(std::string_view text) {
-  int n = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, n);
-  if (error != std::errc{} || stop != end || n < 1) return std::nullopt;
-  return n;
-}
-
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
-// would be the continuous paper) to 100 inches.
+// would be the continuous paper) to 100 inches; "90x25mm" in millimetres.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
-  const auto by = text.find('x');
-  if (by == std::string_view::npos) return std::nullopt;
-  double sides[2];
-  const std::string_view parts[2] = {text.substr(0, by), text.substr(by + 1)};
-  for (int i = 0; i < 2; ++i) {
-    const char* end = parts[i].data() + parts[i].size();
-    const auto [stop, error] = std::from_chars(parts[i].data(), end, sides[i]);
-    if (error != std::errc{} || stop != end || !(sides[i] >= 0.25 && sides[i] <= 100)) {
-      return std::nullopt;
-    }
+  const auto size = sheets::ParseLabelSize(text);
+  if (!size) return std::nullopt;
+  const double sides[2] = {size->first / sheets::kPointsPerInch,
+                           size->second / sheets::kPointsPerInch};
+  for (const double side : sides) {
+    if (!(side >= 0.25 && side <= 100)) return std::nullopt;
   }
   return platform::FormSize{static_cast<int>(std::lround(sides[0] * 4)),
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
-std::optional<int> ParsePageLimit(std::string_view text) {
+// A count from 1: pages, a label's number.
+std::optional<int> ParseCount(std::string_view text) {
   int pages = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, pages);
@@ -130,7 +119,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
            StoreParsed(into.settings.code_page, escp::ParseCodePage,
                        "437, 850, 852, 866 or kamenicky")},
           {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
-           StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
+           StoreParsed(into.settings.max_pages, ParseCount, "a number of pages from 1")},
           {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
            StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
           {"--sheet", "NAME",
@@ -140,7 +129,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
           {"--fit", "", "with --sheet: scale a form larger than the label down to it",
            platform::SetFlag(into.sheet_options.fit)},
           {"--first-label", "N", "with --sheet: start on label N of the first sheet",
-           StoreParsed(into.sheet_options.first_label, ParseLabelNumber, "a label number from 1")},
+           StoreParsed(into.sheet_options.first_label, ParseCount, "a label number from 1")},
           {"--offset", "DX,DY",
            "move everything printed right and down, in inches or with mm\n"
            "or in: 0.05,-0.1 or 1,-2.5mm",
