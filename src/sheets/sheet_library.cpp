@@ -207,7 +207,8 @@ std::string SheetListingLine(const LabelSheet& sheet) {
                 sheet.description.c_str());
   std::string text = line;
   text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  // One's own templates may hold anything: a control code never reaches the terminal.
+  return OneLine(text);
 }
 
 }  // namespace catprint::sheets

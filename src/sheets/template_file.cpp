@@ -3,11 +3,31 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 
 namespace catprint::sheets {
+namespace {
+
+// Grids beyond these are no sheet anyone prints on; the bounds keep every count in an int.
+constexpr int kMaxAcross = 1000;
+// Lengths beyond 200 inches (the largest page PDF readers take) are no label sheet's.
+constexpr double kMaxLength = 200 * kPointsPerInch;
+
+// A text of the file as one line of a message: control codes become '?', so a name cannot
+// break the line or reach the terminal as a command.
+}  // namespace
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
 namespace {
 
 struct DocumentDeleter {
@@ -57,7 +77,10 @@ std::optional<int> Count(const xmlNode* node, const char* name) {
   if (!text) return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc{} || end != text->data() + text->size() || value < 1) return std::nullopt;
+  if (error != std::errc{} || end != text->data() + text->size() || value < 1 ||
+      value > kMaxAcross) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -80,8 +103,8 @@ bool ReadShape(const xmlNode* label, LabelSheet& sheet) {
     // A CD label may be cut to a card's width and height.
     sheet.label_width = Length(label, "width").value_or(2 * *r);
     sheet.label_height = Length(label, "height").value_or(2 * *r);
-    sheet.hole_radius = Length(label, "hole").value_or(0);
-    return true;
+    sheet.hole_radius = std::max(0.0, Length(label, "hole").value_or(0));
+    return sheet.label_width > 0 && sheet.label_height > 0;
   }
   return false;
 }
@@ -146,12 +169,22 @@ std::optional<double> ParseLength(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end == text.data()) return std::nullopt;
   const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
-  if (unit.empty() || unit == "pt") return value;
-  if (unit == "in") return value * kPointsPerInch;
-  if (unit == "mm") return value * kPointsPerMm;
-  if (unit == "cm") return value * 10 * kPointsPerMm;
-  if (unit == "pc") return value * 12;
-  return std::nullopt;
+  double points = 0;
+  if (unit.empty() || unit == "pt") {
+    points = value;
+  } else if (unit == "in") {
+    points = value * kPointsPerInch;
+  } else if (unit == "mm") {
+    points = value * kPointsPerMm;
+  } else if (unit == "cm") {
+    points = value * 10 * kPointsPerMm;
+  } else if (unit == "pc") {
+    points = value * 12;
+  } else {
+    return std::nullopt;
+  }
+  if (!(std::abs(points) <= kMaxLength)) return std::nullopt;  // NaN and infinities too
+  return points;
 }
 
 TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_name,
@@ -162,9 +195,9 @@ TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_na
   const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!doc || root == nullptr || !Named(root, "Glabels-templates")) {
     file.problems.push_back(
-        file_name + ": not a template file" +
-        (error.empty() ? std::string(" (no Glabels-templates)") : " (" + error + ")") +
-        ": skipped");
+        OneLine(file_name + ": not a template file" +
+                (error.empty() ? std::string(" (no Glabels-templates)") : " (" + error + ")") +
+                ": skipped"));
     return file;
   }
   for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
@@ -178,8 +211,9 @@ TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_na
     if (problem.empty()) {
       file.sheets.push_back(std::move(sheet));
     } else {
-      file.problems.push_back(file_name + ": template '" + sheet.Name() + "' (line " +
-                              std::to_string(xmlGetLineNo(node)) + ") " + problem + ": skipped");
+      file.problems.push_back(OneLine(file_name + ": template '" + sheet.Name() + "' (line " +
+                                      std::to_string(xmlGetLineNo(node)) + ") " + problem +
+                                      ": skipped"));
     }
   }
   return file;

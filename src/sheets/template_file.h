@@ -39,6 +39,10 @@ struct TemplateFile {
 // A length as gLabels writes one: "2.75in", "210mm", "1.5cm", "2pc", "165.8pt" or points alone.
 std::optional<double> ParseLength(std::string_view text);
 
+// A text of a file as one line of a message: control codes become '?', so a name cannot break
+// the line or reach the terminal as a command.
+std::string OneLine(std::string text);
+
 // file_name only names the file in problems.
 TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_name,
                               const PaperSizes& papers);

@@ -6,7 +6,7 @@ namespace catprint::targets {
 namespace {
 
 PaperChoice ChoiceOf(const platform::NamedPaper& paper) {
-  return {render::SheetSize{paper.width, paper.height}};
+  return {paper.name, render::SheetSize{paper.width, paper.height}};
 }
 
 }  // namespace
@@ -14,7 +14,7 @@ PaperChoice ChoiceOf(const platform::NamedPaper& paper) {
 std::optional<PaperChoice> ParsePaper(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  if (lower == "form") return PaperChoice{};
+  if (lower == "form") return PaperChoice{"form", std::nullopt};
   if (const auto paper = platform::PaperNamed(lower)) return ChoiceOf(*paper);
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 namespace catprint::targets {
 
 struct PaperChoice {
+  std::string name;                        // "form", or libpaper's name: "a4", "letter"
   std::optional<render::SheetSize> sheet;  // none: the form's own
 };
 
