@@ -85,9 +85,9 @@ platform::CommandSyntax Syntax(Arguments& into) {
   using platform::StoreParsed;
   return {
       kProgram,
-      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N]\n"
-       "                       [--to FORMAT] [--sheet NAME [--fit] [--first-label N]\n"
-       "                       [--outlines]] [--offset DX,DY] IN OUT",
+      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--pins 9|24]\n"
+       "                       [--max-pages N] [--to FORMAT] [--sheet NAME [--fit]\n"
+       "                       [--first-label N] [--outlines]] [--offset DX,DY] IN OUT",
        "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
@@ -118,6 +118,10 @@ platform::CommandSyntax Syntax(Arguments& into) {
            "or kamenicky",
            StoreParsed(into.settings.code_page, escp::ParseCodePage,
                        "437, 850, 852, 866 or kamenicky")},
+          {"--pins", "9|24",
+           "the printer the stream was written for: 9 (default) or 24 pins,\n"
+           "whose ESC 3, J and j count in 1/180 inch and ESC A in 1/60",
+           StoreParsed(into.settings.pins, escp::ParsePins, "9 or 24")},
           {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
            StoreParsed(into.settings.max_pages, ParseCount, "a number of pages from 1")},
           {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",

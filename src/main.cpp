@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   const targets::PaperChoice paper =
       options.paper ? *options.paper : targets::SystemPaperChoice(paper_problem);
   targets::RenderSettings rendering(paper.sheet);
+  rendering.pins = options.pins;
   rendering.sheet.margin = options.margin.value_or(render::kDefaultMarginInches);
   const targets::SheetChoice sheet =
       targets::ApplySheetOptions(options.sheet_options, rendering.sheet);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "escp/interpreter.h"
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
 #include "screens/find.h"
@@ -165,6 +166,10 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "inches or with mm or in: 0.05,-0.1 or 1,-2.5mm",
            StoreParsed(options.sheet_options.offset, targets::ParseOffset,
                        "DX,DY in inches, or with mm or in")},
+          {"--pins", "9|24",
+           "the printer of FILE.pdf, FILE.png and cups: targets: 9 pins\n"
+           "(default) or 24, whose ESC 3, J and j count in 1/180 inch",
+           StoreParsed(options.pins, escp::ParsePins, "9 or 24")},
           {"--outlines", "", "with --sheet: draw the labels' outlines (trials on plain paper)",
            platform::SetFlag(options.sheet_options.outlines)},
           {"--sheets", "[PATTERN]",

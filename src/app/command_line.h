@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "escp/interpreter.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
@@ -60,6 +61,8 @@ struct CommandLine {
   std::optional<targets::PaperChoice> paper;
   // The margin of a fixed paper, inches; none given, the settings file's or the default.
   std::optional<double> margin;
+  // The printer a rendering target stands for: ESC 3, J, j and A in its units.
+  escp::Pins pins = escp::Pins::k9;
   // The sheet of labels the rendering printers print onto, and how.
   targets::SheetOptions sheet_options;
   // The first argument that is not an option; further ones are ignored.

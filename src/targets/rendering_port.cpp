@@ -63,7 +63,7 @@ RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSet
     : output_(std::move(output)),
       sheet_(settings.sheet),
       max_pages_(settings.max_pages),
-      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page) {}
+      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page, settings.pins) {}
 
 std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
   const escp::Paper paper = PaperOfForm(form);

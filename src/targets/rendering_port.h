@@ -27,6 +27,7 @@ struct RenderSettings {
   RenderSettings(std::optional<render::SheetSize> paper = std::nullopt) : sheet(paper) {}
   render::SheetLayout sheet;
   escp::CodePage code_page = escp::CodePage::k437;
+  escp::Pins pins = escp::Pins::k9;
   int max_pages = kDefaultMaxPages;
 };
 
