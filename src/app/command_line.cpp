@@ -124,13 +124,15 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [CATALOG]",
+       "                [SHEET OPTIONS] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-       "                CATALOG",
+       "                [SHEET OPTIONS] CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
        "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG",
-       "--sheets [PATTERN] [--label-size WxH]"},
+       "--sheets [PATTERN] [--label-size WxH]",
+       "SHEET OPTIONS: [--sheet NAME [--fit] [--first-label N] [--outlines]]\n"
+       "                [--offset DX,DY] [--pins 9|24]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
