@@ -170,6 +170,12 @@ PAPERCONF=$work/papersize run 0 labels label-3.5.def p.pdf
 pdfinfo p.pdf | grep -q "^Page size: *612 x 1008" || fail "a papersize file of legal gives legal"
 PAPERSIZE=a4 run 0 labels label-3.5.def p.pdf --paper letter
 pdfinfo p.pdf | grep -q "(letter)" || fail "--paper wins over PAPERSIZE"
+# Where none is set, letter; a setting that names no paper is said, and letter stands.
+PAPERCONF=$work/none run 0 labels label-3.5.def p.pdf
+pdfinfo p.pdf | grep -q "(letter)" || fail "without a paper set, letter"
+PAPERSIZE=a13 run 0 labels label-3.5.def p.pdf
+grep -q "warning: PAPERSIZE names no paper libpaper knows: 'a13'" stderr || fail "a13 is said"
+pdfinfo p.pdf | grep -q "(letter)" || fail "a paper libpaper does not know gives letter"
 
 # The settings file: its values stand where the command line gives none; a bad line names the
 # file and line.
