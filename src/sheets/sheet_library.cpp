@@ -3,11 +3,11 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
 
+#include "formats/ascii_case.h"
 #include "platform/byte_file.h"
 #include "platform/user_folders.h"
 
@@ -18,7 +18,7 @@ constexpr double kSizeSlack = kPointsPerInch / 32;
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = formats::LowerLetter(c);
   return lower;
 }
 

@@ -1,5 +1,6 @@
 #include "targets/paper_choice.h"
 
+#include "formats/ascii_case.h"
 #include "platform/system_paper.h"
 
 namespace catprint::targets {
@@ -12,10 +13,8 @@ PaperChoice ChoiceOf(const platform::NamedPaper& paper) {
 }  // namespace
 
 std::optional<PaperChoice> ParsePaper(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  if (lower == "form") return PaperChoice{"form", std::nullopt};
-  if (const auto paper = platform::PaperNamed(lower)) return ChoiceOf(*paper);
+  if (formats::SameInAnyCase(name, "form")) return PaperChoice{"form", std::nullopt};
+  if (const auto paper = platform::PaperNamed(name)) return ChoiceOf(*paper);
   return std::nullopt;
 }
 
