@@ -240,6 +240,18 @@ print_first_volume() {
   expect_screen main_menu
 }
 
+# The sample opened, the one-column format, the first volume printed, and Esc and Y to leave:
+# catprint ends with status 0 and the terminal is sane again.
+print_first_volume_and_leave() {
+  open_sample
+  one_column_format
+  print_first_volume
+  keys Escape
+  wait_for "Confirm: (Y/N)?"
+  keys y
+  expect_sane_exit 0
+}
+
 # After catprint ended with STATUS: the terminal is sane again and takes a typed line.
 expect_sane_exit() {
   local status=$1

@@ -12,13 +12,7 @@ done
 [[ -f /usr/share/libglabels-3.0/templates/avery-us-templates.xml ]] ||
   skip "glabels-data is not installed"
 start_catprint 80 25 --memory 600000 --printer out.pdf --sheet avery-5197 SAMPLE.CAT
-open_sample
-one_column_format
-print_first_volume
-keys Escape
-wait_for "Confirm: (Y/N)?"
-keys y
-expect_sane_exit 0
+print_first_volume_and_leave
 
 [[ -s out.pdf ]] || fail "no out.pdf"
 "$(dirname "$CATPRINT")/catprint-render" --form 3.5x1 "$EXPECTED/games_listing.prn" expected.txt ||
