@@ -130,9 +130,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                [SHEET OPTIONS] CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
        "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG",
-       "--sheets [PATTERN] [--label-size WxH]",
-       "SHEET OPTIONS: [--sheet NAME [--fit] [--first-label N] [--outlines]]\n"
-       "                [--offset DX,DY] [--pins 9|24]"},
+       "--sheets [PATTERN] [--label-size WxH]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -221,6 +219,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
           {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
            StoreText(into.output)},
       },
+      "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
+      "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read);\n"
       "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
