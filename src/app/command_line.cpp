@@ -8,9 +8,9 @@
 #include "escp/interpreter.h"
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
-#include "screens/find.h"
 #include "sheets/sheet_library.h"
 #include "targets/paper_choice.h"
+#include "text/text.h"
 
 namespace catprint {
 
