@@ -516,7 +516,9 @@ void Interpreter::DropOpenImage() {
 // A 9-pin image (ESC ^) cut short by the end of the stream is drawn as far as its columns
 // came, the last one as far as its bytes did.
 void Interpreter::KeepColumnsThatCame() {
-  if (!image_open_ || state_ != State::kImage || command_ != '^') return;
+  if (!image_open_ || state_ != State::kImage ||
+      kCommandRules[command_].action != Action::kNinePinBitImage)
+    return;
   BitImage& image = page_.images.back();
   const std::size_t per_column = (image.rows + 7) / 8;
   const std::size_t came = page_.dots.size() - image.offset;
