@@ -49,7 +49,7 @@ expect_at() {
   local at
   at=$(word "$1" "$2")
   read -r page x y <<<"$at"
-  [[ $page == "$4" ]] && near "$x" "$5" && near "$y" "$6" ||
+  { [[ $page == "$4" ]] && near "$x" "$5" && near "$y" "$6"; } ||
     fail "$2 of $1 at '$at', not page $4 at $5 $6 ($3)"
 }
 pt() { awk "BEGIN { print $1 }"; }
@@ -182,7 +182,7 @@ pdfinfo p.pdf | grep -q "(letter)" || fail "a paper libpaper does not know gives
 mkdir -p config/catprint
 printf '# mine\nsheet = avery-5196\npaper = legal\nprinter = conf.pdf\n' >config/catprint/catprint.conf
 run 0 "$catprint" --print labels --defaults "$forms/label-3.5.def" SAMPLE.CAT
-[[ $(pages conf.pdf) == 1 ]] && pdfinfo conf.pdf | grep -q "(letter)" ||
+{ [[ $(pages conf.pdf) == 1 ]] && pdfinfo conf.pdf | grep -q "(letter)"; } ||
   fail "the settings file's sheet and printer stand"
 run 0 "$catprint" --print labels --defaults "$forms/label-3.5.def" --sheet avery-5197 --fit \
   --printer cl.pdf SAMPLE.CAT

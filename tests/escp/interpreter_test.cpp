@@ -66,8 +66,8 @@ TEST(EscpInterpreter, TwentyFourPinLineSpacing) {
     std::string codes;
     int b;  // where B lands, 1/216 inch
   } cases[] = {
-      {Esc({'3', 30}) + "A\n", 36},         {Esc({'A', 10}) + "A\n", 36},
-      {Esc({'+', 60}) + "A\n", 36},         {"A\r" + Esc({'J', 90}), 108},
+      {Esc({'3', 30}) + "A\n", 36},       {Esc({'A', 10}) + "A\n", 36},
+      {Esc({'+', 60}) + "A\n", 36},       {"A\r" + Esc({'J', 90}), 108},
       {"\n\n\nA\r" + Esc({'j', 60}), 36},
   };
   for (const auto& c : cases) {
