@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
   const std::string target = options.printer.value_or(std::string(platform::kDefaultPrinterTarget));
   if (!paper_problem.empty() && targets::RendersPages(target)) Say("warning: " + paper_problem);
   if (!sheet.error.empty()) return platform::ReportUsageError("catprint", sheet.error);
-  if (rendering.sheet.labels) {
+  if (rendering.sheet.labels && !targets::RendersPages(target)) {
+    Say("warning: --sheet goes with FILE.pdf, FILE.png and cups: targets; " + target +
+        " gets the printer's bytes");
+  } else if (rendering.sheet.labels) {
     if (const std::string warning = render::OffsetWarning(rendering.sheet, {}); !warning.empty()) {
       Say("warning: " + warning);
     }

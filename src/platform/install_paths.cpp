@@ -1,10 +1,10 @@
 #include "platform/install_paths.h"
 
-#include "platform/user_folders.h"
-
 #include <unistd.h>
 
 #include <climits>
+
+#include "platform/user_folders.h"
 
 namespace catprint::platform {
 namespace {

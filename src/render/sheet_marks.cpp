@@ -4,6 +4,8 @@
 #include <numbers>
 #include <string>
 
+#include "render/font_faces.h"
+
 namespace catprint::render {
 namespace {
 
@@ -71,7 +73,8 @@ void Rulers(cairo_t* cr, double width, double height) {
   cairo_line_to(cr, width, mid_y);
   cairo_move_to(cr, mid_x, 0);
   cairo_line_to(cr, mid_x, height);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // The glyphs' own face, which fontconfig lets go of at the end (render/font_faces.h).
+  cairo_set_font_face(cr, FaceOf(Weight::kNormal, false).face);
   cairo_set_font_size(cr, kRulerFont);
   for (int eighth = 1; eighth * kPointsPerInch / 8 < width; ++eighth) {
     const double x = eighth * kPointsPerInch / 8;
