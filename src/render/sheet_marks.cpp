@@ -9,11 +9,12 @@
 namespace catprint::render {
 namespace {
 
-constexpr double kLine = 0.5;      // points
-constexpr double kCross = 9;       // each arm, points
-constexpr double kCutGap = 3;      // between the form's corner and its mark, points
-constexpr double kCutLength = 12;  // points
-constexpr double kRulerFont = 6;   // points
+constexpr double kLine = 0.5;       // points
+constexpr double kCross = 9;        // each arm, points
+constexpr double kCutGap = 3;       // between the form's corner and its mark, points
+constexpr double kCutLength = 12;   // points
+constexpr double kRulerFont = 6;    // points
+constexpr double kRulerInset = 18;  // a quarter inch, points
 constexpr double kPointsPerMm = sheets::kPointsPerMm;
 
 void Outline(cairo_t* cr, const sheets::LabelSheet& labels, const sheets::Area& label) {
@@ -64,45 +65,44 @@ void Number(cairo_t* cr, double x, double y, int n) {
   cairo_show_text(cr, std::to_string(n).c_str());
 }
 
-// Rulers along the sheet's middle lines, measured from its top left edge: inches above the
-// horizontal line and left of the vertical one (a tick each 1/8 inch, numbered each inch),
-// millimetres below and right (a tick each millimetre, numbered each 10).
+// Rulers a quarter inch in from the top and left edges, where they cross few labels and no
+// label's centre, measured from the sheet's top left: inches below the top one and left of the
+// left one (a tick each 1/8 inch, numbered each inch), millimetres above and right (a tick each
+// millimetre, numbered each 10).
 void Rulers(cairo_t* cr, double width, double height) {
-  const double mid_y = height / 2, mid_x = width / 2;
-  cairo_move_to(cr, 0, mid_y);
-  cairo_line_to(cr, width, mid_y);
-  cairo_move_to(cr, mid_x, 0);
-  cairo_line_to(cr, mid_x, height);
+  constexpr double in = kRulerInset;
+  cairo_move_to(cr, 0, in);
+  cairo_line_to(cr, width, in);
+  cairo_move_to(cr, in, 0);
+  cairo_line_to(cr, in, height);
   // The glyphs' own face, which fontconfig lets go of at the end (render/font_faces.h).
   cairo_set_font_face(cr, FaceOf(Weight::kNormal, false).face);
   cairo_set_font_size(cr, kRulerFont);
-  for (int eighth = 1; eighth * kPointsPerInch / 8 < width; ++eighth) {
-    const double x = eighth * kPointsPerInch / 8;
-    const double tick = eighth % 8 == 0 ? 9 : eighth % 4 == 0 ? 6 : 3;
-    cairo_move_to(cr, x, mid_y);
-    cairo_line_to(cr, x, mid_y - tick);
-    if (eighth % 8 == 0) Number(cr, x + 1, mid_y - 10, eighth / 8);
+  const auto eighth_tick = [](int n) { return n % 8 == 0 ? 9 : n % 4 == 0 ? 6 : 3; };
+  const auto mm_tick = [](int n) { return n % 10 == 0 ? 9 : n % 5 == 0 ? 6 : 3; };
+  for (int n = 1; n * kPointsPerInch / 8 < width; ++n) {
+    const double x = n * kPointsPerInch / 8;
+    cairo_move_to(cr, x, in);
+    cairo_line_to(cr, x, in + eighth_tick(n));
+    if (n % 8 == 0) Number(cr, x + 1, in + 9 + kRulerFont, n / 8);
   }
-  for (int eighth = 1; eighth * kPointsPerInch / 8 < height; ++eighth) {
-    const double y = eighth * kPointsPerInch / 8;
-    const double tick = eighth % 8 == 0 ? 9 : eighth % 4 == 0 ? 6 : 3;
-    cairo_move_to(cr, mid_x, y);
-    cairo_line_to(cr, mid_x - tick, y);
-    if (eighth % 8 == 0) Number(cr, mid_x - 16, y - 1, eighth / 8);
+  for (int n = 1; n * kPointsPerInch / 8 < height; ++n) {
+    const double y = n * kPointsPerInch / 8;
+    cairo_move_to(cr, in, y);
+    cairo_line_to(cr, in - eighth_tick(n), y);
+    if (n % 8 == 0) Number(cr, in - 9 - kRulerFont / 2, y + kRulerFont, n / 8);
   }
-  for (int mm = 1; mm * kPointsPerMm < width; ++mm) {
-    const double x = mm * kPointsPerMm;
-    const double tick = mm % 10 == 0 ? 9 : mm % 5 == 0 ? 6 : 3;
-    cairo_move_to(cr, x, mid_y);
-    cairo_line_to(cr, x, mid_y + tick);
-    if (mm % 10 == 0) Number(cr, x + 1, mid_y + 16, mm);
+  for (int n = 1; n * kPointsPerMm < width; ++n) {
+    const double x = n * kPointsPerMm;
+    cairo_move_to(cr, x, in);
+    cairo_line_to(cr, x, in - mm_tick(n));
+    if (n % 10 == 0) Number(cr, x + 1, in - 9 - 1, n);
   }
-  for (int mm = 1; mm * kPointsPerMm < height; ++mm) {
-    const double y = mm * kPointsPerMm;
-    const double tick = mm % 10 == 0 ? 9 : mm % 5 == 0 ? 6 : 3;
-    cairo_move_to(cr, mid_x, y);
-    cairo_line_to(cr, mid_x + tick, y);
-    if (mm % 10 == 0) Number(cr, mid_x + 10, y - 1, mm);
+  for (int n = 1; n * kPointsPerMm < height; ++n) {
+    const double y = n * kPointsPerMm;
+    cairo_move_to(cr, in, y);
+    cairo_line_to(cr, in + mm_tick(n), y);
+    if (n % 10 == 0) Number(cr, in + 10, y + kRulerFont / 2, n);
   }
 }
 
