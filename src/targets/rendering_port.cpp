@@ -65,14 +65,27 @@ RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSet
       max_pages_(settings.max_pages),
       printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page, settings.pins) {}
 
-std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
+namespace {
+
+render::SheetSize FormPoints(const platform::FormSize& form) {
   const escp::Paper paper = PaperOfForm(form);
   escp::Page blank;
   blank.width = paper.width;
   blank.length = paper.length;
+  return render::FormOf(blank);
+}
+
+}  // namespace
+
+std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
   std::string refusal;
-  render::FormFitsLayout(sheet_, render::FormOf(blank), refusal);
+  render::FormFitsLayout(sheet_, FormPoints(form), refusal);
   return refusal;
+}
+
+std::string RenderingPort::FormWarning(const platform::FormSize& form) const {
+  if (sheet_.labels) return {};
+  return render::OffsetWarning(sheet_, FormPoints(form));
 }
 
 void RenderingPort::TakePage(const escp::Page& page) {

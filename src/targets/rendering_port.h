@@ -97,6 +97,9 @@ class RenderingPort : public platform::PrinterPort {
   std::string NotReadyReason() const override { return output_->NotReadyReason(); }
   // A form larger than the labels of the sheet (without fit).
   std::string FormRefusal(const platform::FormSize& form) const override;
+  // An offset that puts a form on a fixed paper past its edge (for sheets of labels the
+  // program says so at start, whatever the form).
+  std::string FormWarning(const platform::FormSize& form) const override;
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.

@@ -114,6 +114,10 @@ grep -q "has labels 1 to 9" stderr || fail "a first label past the sheet says ho
 run 0 labels label-3.5.def x.pdf --sheet avery-5196 --offset 1,0
 grep -q "warning: the offset puts what is printed 0.88 in (22.2 mm) past the paper's edge" stderr ||
   fail "an offset off the paper is said"
+# On plain paper too, once the form is known.
+run 0 labels label-3.5.def x.pdf --paper letter --offset 6,0
+grep -q "warning: the offset puts what is printed 0.50 in (12.7 mm) past the paper's edge" stderr ||
+  fail "an offset off a plain sheet is said"
 # A sheet is for the rendering targets: a file of printer bytes is told so and printed as ever.
 run 0 labels label-3.5.def out.prn --sheet avery-5196
 grep -q "warning: --sheet goes with FILE.pdf, FILE.png and cups: targets" stderr ||
