@@ -27,6 +27,13 @@ using testing::PrivateCups;
 
 constexpr int kEsc = 27;
 
+// Rendering onto the labels of the sheet.
+targets::RenderSettings OntoLabels(const sheets::LabelSheet& labels) {
+  targets::RenderSettings settings;
+  settings.sheet.labels = labels;
+  return settings;
+}
+
 class CupsPrinting : public testing::Session {
  protected:
   CupsPrinting() {
@@ -124,9 +131,7 @@ TEST_F(CupsPrinting, FormsGoIntoTheLabelsOfTheSheet) {
   Settings.LinesPerForm() = 16;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
-  targets::RenderSettings settings(catprint::testing::kLetterPaper);
-  settings.sheet.labels = *avery;
-  printer_ = targets::OpenPrinter("cups:" + cups.QueueName(), settings);
+  printer_ = targets::OpenPrinter("cups:" + cups.QueueName(), OntoLabels(*avery));
   platform::InstallPrinterPort(*printer_);
   OpenPrinterDevice();
   console.Keys({'P', 'Y', kEsc});
