@@ -9,6 +9,7 @@
 
 #include "formats/ascii_case.h"
 #include "platform/byte_file.h"
+#include "platform/messages.h"
 #include "platform/user_folders.h"
 
 namespace catprint::sheets {
@@ -208,7 +209,7 @@ std::string SheetListingLine(const LabelSheet& sheet) {
   std::string text = line;
   text.erase(text.find_last_not_of(' ') + 1);
   // One's own templates may hold anything: a control code never reaches the terminal.
-  return OneLine(text);
+  return platform::TerminalSafe(text);
 }
 
 }  // namespace catprint::sheets

@@ -234,8 +234,8 @@ class TemplateReader {
       file_.sheets.push_back(std::move(sheet_));
       return;
     }
-    file_.problems.push_back(OneLine(file_name_ + ": template '" + sheet_.Name() + "' (line " +
-                                     std::to_string(line_) + ") " + problem_ + ": skipped"));
+    file_.problems.push_back(file_name_ + ": template '" + sheet_.Name() + "' (line " +
+                             std::to_string(line_) + ") " + problem_ + ": skipped");
   }
 
   const PaperSizes& papers_;
@@ -251,13 +251,6 @@ class TemplateReader {
 };
 
 }  // namespace
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
 
 std::optional<double> ParseLength(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -297,9 +290,9 @@ TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_na
   if (error.empty() && reader.RootOk()) return file;
   // Nothing of a file that is no template file is kept, not even what came before the fault.
   TemplateFile refused;
-  refused.problems.push_back(OneLine(
+  refused.problems.push_back(
       file_name + ": not a template file" +
-      (error.empty() ? std::string(" (no Glabels-templates)") : " (" + error + ")") + ": skipped"));
+      (error.empty() ? std::string(" (no Glabels-templates)") : " (" + error + ")") + ": skipped");
   return refused;
 }
 

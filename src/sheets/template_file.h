@@ -31,17 +31,14 @@ struct TemplateAlias {
 struct TemplateFile {
   std::vector<LabelSheet> sheets;
   std::vector<TemplateAlias> aliases;
-  // One line each: the file is no XML (nothing of it is kept), or a template of it was skipped
-  // (no layout, a size that is no length); "FILE: ..." without the program's name.
+  // One each: the file is no XML (nothing of it is kept), or a template of it was skipped (no
+  // layout, a size that is no length); "FILE: ..." without the program's name, the names as
+  // the file has them (platform/messages.h shows their control characters as escapes).
   std::vector<std::string> problems;
 };
 
 // A length as gLabels writes one: "2.75in", "210mm", "1.5cm", "2pc", "165.8pt" or points alone.
 std::optional<double> ParseLength(std::string_view text);
-
-// A text of a file as one line of a message: control codes become '?', so a name cannot break
-// the line or reach the terminal as a command.
-std::string OneLine(std::string text);
 
 // file_name only names the file in problems.
 TemplateFile ReadTemplateFile(std::string_view bytes, const std::string& file_name,

@@ -70,7 +70,7 @@ SheetChoice ApplySheetOptions(const SheetOptions& options, render::SheetLayout& 
     choice.error = "no label sheet named '" + *options.sheet + "'";
     const auto nearest = sheets::ClosestSheetNames(library, *options.sheet, kNearestOffered);
     for (std::size_t i = 0; i < nearest.size(); ++i) {
-      choice.error += (i == 0 ? "; the nearest: " : ", ") + sheets::OneLine(nearest[i]);
+      choice.error += (i == 0 ? "; the nearest: " : ", ") + nearest[i];
     }
     if (!library.system_templates) choice.error += " (" + NotInstalled() + ")";
     return choice;

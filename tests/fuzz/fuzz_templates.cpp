@@ -1,13 +1,14 @@
 // The label-sheet template reader on arbitrary files, as one's own templates folder may hold
 // them: every sheet it keeps must be one a form can be placed on (a size, labels on the sheet's
-// grid), every problem one line naming the file, and the placing of forms on a kept sheet must
-// stay on finite figures.
+// grid), every problem names the file and is one line as a message shows it, and its listing
+// line is one line too.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "platform/messages.h"
 #include "sheets/label_sheet.h"
 #include "sheets/sheet_library.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SheetLibrary library = BuildSheetLibrary(papers, {{"own.xml", bytes}});
   for (const std::string& problem : library.problems) {
     FUZZ_CHECK(problem.starts_with("own.xml: "));
-    FUZZ_CHECK(problem.find('\n') == std::string::npos);
+    FUZZ_CHECK(catprint::platform::TerminalSafe(problem).find('\n') == std::string::npos);
   }
   for (const LabelSheet& sheet : library.sheets) {
     FUZZ_CHECK(sheet.label_width > 0 && sheet.label_height > 0);
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string refusal;
     const auto on_label = PlaceFormOnLabel(sheet, 72, 72, true, refusal);
     FUZZ_CHECK(on_label.has_value() != !refusal.empty() || on_label.has_value());
-    (void)SheetListingLine(sheet);
+    FUZZ_CHECK(SheetListingLine(sheet).find('\n') == std::string::npos);
   }
   return 0;
 }

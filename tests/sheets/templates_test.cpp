@@ -129,7 +129,7 @@ TEST(ReadTemplateFile, WhatCannotBeUsedIsOneLineAndSkipped) {
           "mine.xml: template 'A Bad' (line 7) has a layout without nx, ny, x0 and y0: "
           "skipped",
           "mine.xml: template 'A No-paper' (line 10) names a paper 'Moon' of no size: skipped",
-          "mine.xml: template 'A??[2J No-label' (line 13) has no label: skipped"}));
+          "mine.xml: template 'A\n\t[2J No-label' (line 13) has no label: skipped"}));
 }
 
 TEST(SheetLibrary, AliasesOwnSheetsAndNames) {
