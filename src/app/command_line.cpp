@@ -87,6 +87,7 @@ struct Parsing {
   bool list_sheets = false;
   std::optional<std::string> sheets_pattern;
   std::optional<std::pair<double, double>> label_size;
+  bool raw = false;
 };
 
 std::optional<int> ParseLabelNumber(std::string_view text) {
@@ -129,7 +130,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                [SHEET OPTIONS] CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG",
+       "--export csv|json|html|text [--output FILE] [--raw] [--memory BYTES] CATALOG",
        "--sheets [PATTERN] [--label-size WxH]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
@@ -216,20 +217,35 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "json, html (a page for a browser) or text (an indented tree)",
            OneMode(into.mode, "--export",
                    StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
-          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+          {"--output", "FILE",
+           "with --export: write FILE instead, replaced whole or not at all\n"
+           "(a device, FIFO or /dev/stdout is written as it is open; the\n"
+           "catalogue read is refused)",
            StoreText(into.output)},
+          {"--raw", "",
+           "with --export csv: every field exactly, without the ' put before\n"
+           "a field that begins with =, +, -, @, TAB or CR (which a\n"
+           "spreadsheet would read as a formula)",
+           platform::SetFlag(into.raw)},
       },
       "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
       "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
-      "the print command with it.\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read),\n"
+      "or the catalogue is cut short (what it holds whole is printed); 2 bad usage, a\n"
+      "defaults file that cannot be read or an unknown volume; 3 the printer was not\n"
+      "ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP, SIGQUIT), the print\n"
+      "command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-      "catalogue that cannot be read or output that cannot be written.\n"
+      "catalogue that cannot be read or is cut short (what it holds whole is\n"
+      "searched) or output that cannot be written; 128 + N ended by signal N (SIGINT,\n"
+      "SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of the output goes away).\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"
+      "--output FILE is then as it was) or the catalogue is cut short (what it holds\n"
+      "whole is written); 2 bad usage, a catalogue that cannot be read or an --output\n"
+      "that is the catalogue; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP,\n"
+      "SIGQUIT, an --output FILE then as it was; SIGPIPE when the reader of the output\n"
+      "goes away).\n"
       "Exit status of --sheets: 0 sheets listed; 1 none matched.\n"
       "An unknown --sheet or a --first-label past the sheet is bad usage (2); a form\n"
       "larger than the labels is refused (1) unless --fit is given.\n"
@@ -273,6 +289,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     parsed.Refuse("--comment and --free go with --find");
   }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.raw && into.export_format != ExportFormat::kCsv) {
+    parsed.Refuse("--raw goes with --export csv");
+  }
   if (!into.list_sheets && into.label_size) parsed.Refuse("--label-size goes with --sheets");
   if (into.list_sheets) {
     if (parsed.operands.size() > 1 || (into.sheets_pattern && !parsed.operands.empty())) {
@@ -295,7 +314,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                                                   std::to_string(parsed.operands.size()));
     }
     options.export_request =
-        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or(""), into.raw};
   }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {

@@ -43,6 +43,8 @@ struct ExportRequest {
   // The file to replace whole; standard output without it.
   std::optional<std::string> output;
   std::string catalog;
+  // CSV fields exactly, without the ' that keeps a spreadsheet from reading a formula.
+  bool raw = false;
 };
 
 // catprint --sheets: the label sheets the machine knows, listed.

@@ -60,7 +60,7 @@ offers() {
 
 offers "catprint --p" "--page-header --paper --pins --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
-  --find --comment --free --export --output --sheet --fit --first-label --offset --outlines --sheets
+  --find --comment --free --export --output --raw --sheet --fit --first-label --offset --outlines --sheets
   --label-size --pins --help --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text"
