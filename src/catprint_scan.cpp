@@ -26,6 +26,7 @@
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
+#include "scan/folder_listing.h"
 #include "scan/folder_path.h"
 #include "scan/long_names.h"
 #include "scan/volume_name.h"
@@ -250,6 +251,7 @@ int Run(const Arguments& args) {
     for (const Problem& problem : problems) Report(problem.Line());
     if (!volume) return Failure(job.where + ": " + error);
     CarryLongNames(*volume, args.long_names);
+    MarkDamaged(*volume);
     folders_too_deep += volume->folders_too_deep;
     NewVolume added{job.name, {}};
     AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(j), j + 1 < jobs.size(),

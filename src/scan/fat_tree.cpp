@@ -1,6 +1,5 @@
 #include "scan/fat_tree.h"
 
-#include "formats/catalog_line.h"
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
 #include "scan/folder_listing.h"
@@ -8,15 +7,6 @@
 
 namespace catprint::scan {
 namespace {
-
-// An entry the disk cannot hold as it stands is listed with what its entry says, its comment
-// saying what is wrong before any description it has.
-void MarkDamaged(ListedEntry& listed, const std::string& damage) {
-  std::string comment = "damaged: " + damage;
-  if (!listed.comment.empty()) comment += "; " + listed.comment;
-  if (comment.size() > formats::kCommentLength) comment.resize(formats::kCommentLength);
-  listed.comment = std::move(comment);
-}
 
 class FatWalk {
  public:
@@ -89,7 +79,7 @@ class FatWalk {
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
       ListedEntry listed = ListedEntryOf(entries[i], std::move(dos_names[i]), descriptions);
-      if (!damage[i].empty()) MarkDamaged(listed, damage[i]);
+      listed.damage = std::move(damage[i]);
       sink_.Entry(id,
                   {.listed = std::move(listed),
                    .opens_folder = opens_folder[i],

@@ -416,11 +416,13 @@ TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
 TEST_F(ImageScanTest, ImpossibleFileEntriesAreListedAndNamed) {
   SKIP_WITHOUT("mkfs.fat", "mcopy", "mshowfat", "zip");
   MakeDisk();
+  MakeFile("disk/Long name.txt", "long");
   const std::string image = MakeFloppy("floppy.img", 1440, "-n FLOPPY");
   std::string bytes = FileText(image);
   const std::string chain = OutputOf(dir_.Path(), "mshowfat -i floppy.img ::/GAMES/OLD/DOOM.EXE");
   const unsigned doom = static_cast<unsigned>(std::atoi(chain.c_str() + chain.find('<') + 1));
   PutLittle(bytes, EntryOf(bytes, "README  TXT") + 26, 4000, 2);
+  PutLittle(bytes, EntryOf(bytes, "LONGNA~1TXT") + 26, 4001, 2);
   PutLittle(bytes, EntryOf(bytes, "LATE    TXT") + 28, 0xFFFFFFFF, 4);
   SetFat12(bytes, doom + 2, 0xFF0);
   // Y2K.TXT becomes COPY.ZIP, CARDS.ZIP's clusters and size.
@@ -434,7 +436,8 @@ TEST_F(ImageScanTest, ImpossibleFileEntriesAreListedAndNamed) {
   EXPECT_EQ(run.code, 0) << run.err;
   const std::string at = "catprint-scan: " + image + ":/";
   EXPECT_EQ(run.err, at + "LATE.TXT: its size, 4294967295 bytes, is more than the disk holds\n" +
-                         at + "README.TXT: its first cluster, 4000, is not on the disk\n" + at +
+                         at + "Long name.txt: its first cluster, 4001, is not on the disk\n" + at +
+                         "README.TXT: its first cluster, 4000, is not on the disk\n" + at +
                          "GAMES/CARDS.ZIP: cross-linked: its clusters are /COPY.ZIP's, " +
                          "read once\n" + at +
                          "GAMES/OLD/DOOM.EXE: its cluster chain runs off the disk at cluster " +
@@ -445,6 +448,11 @@ TEST_F(ImageScanTest, ImpossibleFileEntriesAreListedAndNamed) {
   }
   EXPECT_NE(tree.find("] README.TXT {damaged: its first cluster, 4000, is not on the disk; The "
                       "readme}"),
+            std::string::npos)
+      << tree;
+  // The long name is still its comment, after the damage.
+  EXPECT_NE(tree.find("] LONGNA~1.TXT {damaged: its first cluster, 4001, is not on the disk; Long "
+                      "name.txt}"),
             std::string::npos)
       << tree;
   EXPECT_NE(tree.find("] DOOM.EXE {damaged: its cluster chain runs off the disk at cluster "
