@@ -111,7 +111,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES] CATALOG"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -162,9 +162,11 @@ platform::CommandSyntax Syntax(Parsing& into) {
            StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
           {"--export", "FORMAT",
            "write the whole catalogue to standard output, then exit: csv,\n"
-           "json, html (a page for a browser) or text (an indented tree)",
+           "json, html (a page for a browser), text (an indented tree) or\n"
+           "ncdu (the JSON export that ncdu -f and gdu -f open)",
            OneMode(into.mode, "--export",
-                   StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
+                   StoreParsed(into.export_format, ExportFormatNamed,
+                               "csv, json, html, text or ncdu"))},
           {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
            StoreText(into.output)},
       },

@@ -1,4 +1,4 @@
-// What the four export writers share: the outline walk, the output buffer, the progress.
+// What the export writers share: the outline walk, the output buffer, the progress.
 #pragma once
 
 #include <memory>
@@ -42,5 +42,8 @@ std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgre
 std::unique_ptr<ExportWriter> MakeJsonWriter(OutputSink& sink, const ExportProgress& progress);
 std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress);
 std::unique_ptr<ExportWriter> MakeTextWriter(OutputSink& sink, const ExportProgress& progress);
+// ncdu's export needs the whole catalogue before its first volume, for the time in its header.
+std::unique_ptr<ExportWriter> MakeNcduWriter(OutputSink& sink, const ExportProgress& progress,
+                                             const CatalogEntry& root);
 
 }  // namespace catprint

@@ -1,6 +1,9 @@
 #include "export/output.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 
 #include "platform/cp437.h"
 #include "text/text.h"
@@ -46,6 +49,22 @@ EscapeTable EscapeTable::Escaping(char byte, std::string text) const {
   table.text_[code] = std::move(text);
   table.special_[code] = true;
   return table;
+}
+
+EscapeTable JsonEscapes() {
+  EscapeTable escapes;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int code = 0; code < 0x20; ++code) {
+    escapes = escapes.Escaping(static_cast<char>(code),
+                               std::string("\\u00") + kHex[code >> 4] + kHex[code & 15]);
+  }
+  return escapes.Escaping('\b', "\\b")
+      .Escaping('\f', "\\f")
+      .Escaping('\n', "\\n")
+      .Escaping('\r', "\\r")
+      .Escaping('\t', "\\t")
+      .Escaping('"', "\\\"")
+      .Escaping('\\', "\\\\");
 }
 
 bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes) {
@@ -95,6 +114,37 @@ void AppendDate(std::string& out, std::uint16_t dos_date) {
   PutDigits(text + 5, (dos_date >> 5) & 0x0F, 2);
   PutDigits(text + 8, dos_date & 0x1F, 2);
   out.append(text, sizeof text);
+}
+
+std::optional<std::int64_t> UnixTimeOf(std::uint16_t dos_date, std::string_view time_text) {
+  if (!IsDate(dos_date)) return std::nullopt;
+  int hour = 0, minute = 0, second = 0;
+  const auto two_digits = [&](std::size_t at, int& value, int most) {
+    const char tens = time_text[at], ones = time_text[at + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+    value = (tens - '0') * 10 + (ones - '0');
+    return value <= most;
+  };
+  if (time_text.size() < 8 || time_text[2] != ':' || time_text[5] != ':' ||
+      !two_digits(0, hour, 23) || !two_digits(3, minute, 59) || !two_digits(6, second, 59)) {
+    hour = minute = second = 0;
+  }
+  // Most entries share their day and hour with the one before: mktime, which is slow, runs once
+  // for each (a change of daylight saving time falls on the hour).
+  thread_local std::uint32_t cached_key = UINT32_MAX;
+  thread_local std::int64_t cached_seconds = 0;
+  const std::uint32_t key = (std::uint32_t{dos_date} << 5) | static_cast<std::uint32_t>(hour);
+  if (key != cached_key) {
+    std::tm local{};
+    local.tm_year = 80 + (dos_date >> 9);
+    local.tm_mon = ((dos_date >> 5) & 0x0F) - 1;
+    local.tm_mday = dos_date & 0x1F;
+    local.tm_hour = hour;
+    local.tm_isdst = -1;
+    cached_seconds = static_cast<std::int64_t>(std::mktime(&local));
+    cached_key = key;
+  }
+  return cached_seconds + minute * 60 + second;
 }
 
 void AppendSize(std::string& out, double size) {

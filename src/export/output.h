@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,10 @@ class EscapeTable {
   std::array<bool, 256> special_{};
 };
 
+// JSON's escapes: the quote, the backslash, and every control code (\n, \t and the like, else
+// \u00XX).
+EscapeTable JsonEscapes();
+
 // Code page 437 text by the table; true when an ASCII byte took its escape.
 bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes);
 // Text that is UTF-8 already (a file name), ASCII by the table; bytes that are no UTF-8 as
@@ -82,6 +87,10 @@ void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& 
 bool IsDate(std::uint16_t dos_date);
 // A DOS date as YYYY-MM-DD; nothing when it names no day.
 void AppendDate(std::string& out, std::uint16_t dos_date);
+// The moment a DOS date and time name, in local time as the scanner took them, as Unix seconds;
+// none when the date names no day. time_text is what a file's entry carries beside its date
+// ("HH:MM:SS  "): midnight when it holds no time.
+std::optional<std::int64_t> UnixTimeOf(std::uint16_t dos_date, std::string_view time_text);
 // A size as a whole number; nothing for -1, which means that there is no size.
 void AppendSize(std::string& out, double size);
 // The DOS attribute byte in decimal (16 a directory, 8 a volume label, 32 the archive bit).

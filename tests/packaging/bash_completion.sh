@@ -62,7 +62,7 @@ offers "catprint --p" "--page-header --paper --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --find --comment --free --export --output --help --version"
 offers "catprint --e" "--export"
-offers "catprint --export " "csv json html text"
+offers "catprint --export " "csv json html text ncdu"
 offers "catprint --export=j" "json"
 offers "catprint --output " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN forms"
 offers "catprint --find " ""
