@@ -79,6 +79,8 @@ struct Parsing {
   std::optional<std::string> find_pattern;
   std::optional<std::string> comment;
   std::optional<double> free_bytes;
+  std::optional<SizeRange> size;
+  std::optional<DateRange> date;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
 };
@@ -110,7 +112,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                CATALOG",
-       "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
+       "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
+       "                [--date FROM..TO] [--memory BYTES] CATALOG...",
        "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES] CATALOG"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
@@ -160,6 +163,16 @@ platform::CommandSyntax Syntax(Parsing& into) {
            StoreText(into.comment)},
           {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
            StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
+          {"--size", "MIN..MAX",
+           "with --find: only files, archives and members of MIN to MAX\n"
+           "bytes (K, M, G after a number: 1024, 1024², 1024³); either end\n"
+           "may be left out (10M.., ..512)",
+           StoreParsed(into.size, ParseSizeRange, "MIN..MAX (either end left out: 10M.., ..512K)")},
+          {"--date", "FROM..TO",
+           "with --find: only entries dated FROM to TO, each YYYY-MM-DD;\n"
+           "either end may be left out (1995-01-01..)",
+           StoreParsed(into.date, ParseDateRange,
+                       "FROM..TO of YYYY-MM-DD (either end left out: 1995-01-01..)")},
           {"--export", "FORMAT",
            "write the whole catalogue to standard output, then exit: csv,\n"
            "json, html (a page for a browser), text (an indented tree) or\n"
@@ -215,11 +228,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!into.find_pattern && (into.comment || into.free_bytes)) {
     parsed.Refuse("--comment and --free go with --find");
   }
+  if (!into.find_pattern && (into.size || into.date)) {
+    parsed.Refuse("--size and --date go with --find");
+  }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
-    options.find =
-        FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
+    options.find = FindRequest{
+        {*into.find_pattern, into.comment, into.free_bytes, into.size, into.date}, parsed.operands};
   }
   if (into.export_format) {
     if (parsed.operands.size() != 1) {

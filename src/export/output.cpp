@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-int DaysInMonth(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // value in width decimal digits at to.
 void PutDigits(char* to, int value, int width) {
   for (int i = width - 1; i >= 0; --i, value /= 10) to[i] = static_cast<char>('0' + value % 10);
@@ -101,10 +95,15 @@ void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& 
   }
 }
 
+bool IsDay(int year, int month, int day) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
 bool IsDate(std::uint16_t dos_date) {
-  const int month = (dos_date >> 5) & 0x0F;
-  const int day = dos_date & 0x1F;
-  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(1980 + (dos_date >> 9), month);
+  return IsDay(1980 + (dos_date >> 9), (dos_date >> 5) & 0x0F, dos_date & 0x1F);
 }
 
 void AppendDate(std::string& out, std::uint16_t dos_date) {

@@ -83,6 +83,8 @@ bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& esc
 // U+FFFD, so the output stays valid.
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes);
 
+// Whether the year, month and day of the Gregorian calendar name a day (not February 30).
+bool IsDay(int year, int month, int day);
 // Whether a DOS date names a day: 0 and days such as February 30 do not.
 bool IsDate(std::uint16_t dos_date);
 // A DOS date as YYYY-MM-DD; nothing when it names no day.

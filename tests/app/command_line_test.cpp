@@ -118,6 +118,16 @@ TEST(CommandLine, FindTakesAPatternItsNarrowingsAndCatalogues) {
   EXPECT_EQ(narrowed.options.find->query.pattern, "*");
   EXPECT_EQ(narrowed.options.find->query.comment, "games");
   EXPECT_EQ(narrowed.options.find->query.free_bytes, 1.5e6);
+
+  const auto ranged =
+      ParseCommandLine({"--find", "*", "--size", "2K..1M", "--date=..1999-12-31", "a.cat"});
+  EXPECT_EQ(ranged.parsed.error, "");
+  ASSERT_TRUE(ranged.options.find && ranged.options.find->query.size &&
+              ranged.options.find->query.date);
+  EXPECT_EQ(ranged.options.find->query.size->min, 2048);
+  EXPECT_EQ(ranged.options.find->query.size->max, 1048576);
+  EXPECT_FALSE(ranged.options.find->query.date->first);
+  EXPECT_EQ(ranged.options.find->query.date->last, (19 << 9) | (12 << 5) | 31);
 }
 
 TEST(CommandLine, ExportTakesAFormatAnOutputAndOneCatalogue) {
@@ -149,7 +159,14 @@ TEST(CommandLine, FindAndExportRefuseWhatCannotRun) {
        "option '--free' takes a number of bytes, 0 or more, not '-1'"},
       {{"--find", "*", "--free", "lots", "a.cat"},
        "option '--free' takes a number of bytes, 0 or more, not 'lots'"},
-      {{"--export", "xml", "a.cat"}, "option '--export' takes csv, json, html or text, not 'xml'"},
+      {{"--export", "xml", "a.cat"},
+       "option '--export' takes csv, json, html, text or ncdu, not 'xml'"},
+      {{"--size", "1K..", "a.cat"}, "--size and --date go with --find"},
+      {{"--find", "*", "--size", "1K", "a.cat"},
+       "option '--size' takes MIN..MAX (either end left out: 10M.., ..512K), not '1K'"},
+      {{"--find", "*", "--date", "1995-13-01..", "a.cat"},
+       "option '--date' takes FROM..TO of YYYY-MM-DD (either end left out: 1995-01-01..), not "
+       "'1995-13-01..'"},
       {{"--export", "csv"}, "--export needs a CATALOG"},
       {{"--export", "csv", "a.cat", "b.cat"}, "--export takes one CATALOG, not 2"},
       {{"--output", "x.csv", "a.cat"}, "--output goes with --export"},
