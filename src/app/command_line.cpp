@@ -83,6 +83,9 @@ struct Parsing {
   std::optional<DateRange> date;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
+  bool diff = false;
+  bool duplicates = false;
+  std::optional<DuplicateKeys> by;
 };
 
 // The names of all options, --help and --version included.
@@ -114,7 +117,9 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
        "                [--date FROM..TO] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES] CATALOG"},
+       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES] CATALOG",
+       "--diff OLD NEW [--volume NAME] [--memory BYTES]",
+       "--duplicates [--by name,size,date] [--memory BYTES] CATALOG..."},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -146,7 +151,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
            OneMode(into.mode, "--print",
                    StoreParsed(into.command, PrintCommandNamed,
                                "listing, volume, labels, label or insert"))},
-          {"--volume", "NAME", "the volume to print, by its name in any case",
+          {"--volume", "NAME", "the volume to print or to compare, by its name in any case",
            StoreText(into.volume)},
           {"--page-header", "on|off", "page headers, instead of the saved setting",
            StoreParsed(into.page_header, ParseOnOff, "on or off")},
@@ -182,6 +187,24 @@ platform::CommandSyntax Syntax(Parsing& into) {
                                "csv, json, html, text or ncdu"))},
           {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
            StoreText(into.output)},
+          {"--diff", "",
+           "compare catalogue OLD with NEW, volume by volume (matched by name\n"
+           "in any case), then exit: a line for each difference, + (only in\n"
+           "NEW), - (only in OLD) or ~ (size or date changed), a tab, then the\n"
+           "path, size and date as --find writes them (for ~ the old ones,\n"
+           "then the new); a volume in one catalogue only is one line",
+           OneMode(into.mode, "--diff", platform::SetFlag(into.diff))},
+          {"--duplicates", "",
+           "list the files and archive members that agree on name and size,\n"
+           "across the catalogues, then exit: a group of lines (path, size and\n"
+           "date; the catalogue's name first when there are several) for\n"
+           "each, a blank line after it, the most bytes wasted first",
+           OneMode(into.mode, "--duplicates", platform::SetFlag(into.duplicates))},
+          {"--by", "KEYS",
+           "with --duplicates: what copies agree on, name, size and date,\n"
+           "joined by commas (default name,size)",
+           StoreParsed(into.by, ParseDuplicateKeys,
+                       "name, size or date, or several of them joined by commas")},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read);\n"
@@ -191,7 +214,11 @@ platform::CommandSyntax Syntax(Parsing& into) {
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
       "catalogue that cannot be read or output that cannot be written.\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"
+      "Exit status of --diff: 0 the same; 1 different; 2 bad usage, a catalogue that\n"
+      "cannot be read, no such volume or output that cannot be written.\n"
+      "Exit status of --duplicates: 0 copies found; 1 none; 2 bad usage, a catalogue\n"
+      "that cannot be read or output that cannot be written.\n"};
 }
 
 const std::vector<std::string>& OptionNames() {
@@ -246,8 +273,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     options.export_request =
         ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
   }
+  if (into.diff) {
+    if (parsed.operands.size() != 2) parsed.Refuse("--diff takes two catalogues, OLD and NEW");
+    options.diff = DiffRequest{parsed.operands.empty() ? "" : parsed.operands.front(),
+                               parsed.operands.size() < 2 ? "" : parsed.operands[1], into.volume};
+  }
+  if (!into.duplicates && into.by) parsed.Refuse("--by goes with --duplicates");
+  if (into.duplicates) {
+    if (parsed.operands.empty()) parsed.Refuse("--duplicates needs a CATALOG");
+    options.duplicates = DuplicatesRequest{into.by.value_or(DuplicateKeys{}), parsed.operands};
+  }
   if (!into.command) {
-    if (into.volume || into.page_header || into.wait_seconds) {
+    if ((into.volume && !into.diff) || into.page_header || into.wait_seconds) {
       parsed.Refuse("--volume, --page-header and --wait go with --print");
     }
   } else if (PrintsOneVolume(*into.command) && !into.volume) {

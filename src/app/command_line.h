@@ -1,7 +1,8 @@
 // The command line: catprint [OPTION]... [CATALOG], and for printing without the screen
 // catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG;
 // for searching catprint --find PATTERN [--comment TEXT] [--free BYTES] CATALOG..., and for
-// exporting catprint --export FORMAT [--output FILE] CATALOG.
+// exporting catprint --export FORMAT [--output FILE] CATALOG; for comparing catprint --diff OLD
+// NEW [--volume NAME] and catprint --duplicates [--by KEYS] CATALOG...
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/duplicates.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
@@ -42,6 +44,20 @@ struct ExportRequest {
   std::string catalog;
 };
 
+// catprint --diff: what changed from one catalogue to another.
+struct DiffRequest {
+  std::string old_catalog;
+  std::string new_catalog;
+  // The volume to compare, by its name in any case; every volume without it.
+  std::optional<std::string> volume;
+};
+
+// catprint --duplicates: the files and members that agree on the keys, across the catalogues.
+struct DuplicatesRequest {
+  DuplicateKeys keys;
+  std::vector<std::string> catalogs;
+};
+
 struct CommandLine {
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
@@ -56,6 +72,8 @@ struct CommandLine {
   std::optional<BatchPrint> batch;
   std::optional<FindRequest> find;
   std::optional<ExportRequest> export_request;
+  std::optional<DiffRequest> diff;
+  std::optional<DuplicatesRequest> duplicates;
 };
 
 struct CommandLineResult {

@@ -130,6 +130,26 @@ TEST(CommandLine, FindTakesAPatternItsNarrowingsAndCatalogues) {
   EXPECT_EQ(ranged.options.find->query.date->last, (19 << 9) | (12 << 5) | 31);
 }
 
+TEST(CommandLine, DiffTakesTwoCataloguesAndDuplicatesItsKeys) {
+  const auto diff = ParseCommandLine({"old.cat", "--diff", "--volume=games", "new.cat"});
+  EXPECT_EQ(diff.parsed.error, "");
+  ASSERT_TRUE(diff.options.diff);
+  EXPECT_EQ(diff.options.diff->old_catalog, "old.cat");
+  EXPECT_EQ(diff.options.diff->new_catalog, "new.cat");
+  EXPECT_EQ(diff.options.diff->volume, "games");
+  EXPECT_FALSE(diff.options.batch);
+
+  const auto plain = ParseCommandLine({"--duplicates", "a.cat", "b.cat"});
+  ASSERT_TRUE(plain.options.duplicates);
+  EXPECT_TRUE(plain.options.duplicates->keys.name && plain.options.duplicates->keys.size);
+  EXPECT_FALSE(plain.options.duplicates->keys.date);
+  EXPECT_EQ(plain.options.duplicates->catalogs, (std::vector<std::string>{"a.cat", "b.cat"}));
+  const auto by = ParseCommandLine({"--duplicates", "--by", "date,size", "a.cat"});
+  ASSERT_TRUE(by.options.duplicates);
+  EXPECT_FALSE(by.options.duplicates->keys.name);
+  EXPECT_TRUE(by.options.duplicates->keys.size && by.options.duplicates->keys.date);
+}
+
 TEST(CommandLine, ExportTakesAFormatAnOutputAndOneCatalogue) {
   const auto result = ParseCommandLine({"--export", "json", "--output", "out.json", "a.cat"});
   EXPECT_EQ(result.parsed.error, "");
@@ -167,6 +187,18 @@ TEST(CommandLine, FindAndExportRefuseWhatCannotRun) {
       {{"--find", "*", "--date", "1995-13-01..", "a.cat"},
        "option '--date' takes FROM..TO of YYYY-MM-DD (either end left out: 1995-01-01..), not "
        "'1995-13-01..'"},
+      {{"--diff", "a.cat"}, "--diff takes two catalogues, OLD and NEW"},
+      {{"--diff", "a.cat", "b.cat", "c.cat"}, "--diff takes two catalogues, OLD and NEW"},
+      {{"--diff=x", "a.cat", "b.cat"}, "option '--diff' takes no value"},
+      {{"--duplicates"}, "--duplicates needs a CATALOG"},
+      {{"--by", "name", "a.cat"}, "--by goes with --duplicates"},
+      {{"--duplicates", "--by", "name,name", "a.cat"},
+       "option '--by' takes name, size or date, or several of them joined by commas, not "
+       "'name,name'"},
+      {{"--duplicates", "--volume", "A", "a.cat"},
+       "--volume, --page-header and --wait go with --print"},
+      {{"--diff", "--duplicates", "a.cat", "b.cat"},
+       "option '--duplicates' cannot go with '--diff'"},
       {{"--export", "csv"}, "--export needs a CATALOG"},
       {{"--export", "csv", "a.cat", "b.cat"}, "--export takes one CATALOG, not 2"},
       {{"--output", "x.csv", "a.cat"}, "--output goes with --export"},
