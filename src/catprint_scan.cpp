@@ -145,6 +145,23 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
   return VolumeNameOf(name);
 }
 
+// What changed in a volume that the scan replaced: "GAMES: 1,204 entries, was 1,190: 20 added,
+// 6 removed, 3 changed".
+void ReportReplaced(const VolumeBlock& was, const NewVolume& now) {
+  std::vector<catprint::compare::EntryStamp> before, after;
+  std::string error;
+  // The old block was read as a catalogue already, and the new one is the scan's own text.
+  if (!VolumeStamps(was.text, was.name, before, error) ||
+      !VolumeStamps(now.text, now.name, after, error)) {
+    return Report(now.name + ": " + error);
+  }
+  const auto counts =
+      catprint::compare::CountChanges(catprint::compare::CompareEntries(before, after));
+  std::fprintf(
+      stderr, "%s\n",
+      catprint::compare::ReplacedVolumeLine(now.name, after.size(), before.size(), counts).c_str());
+}
+
 int Run(const Arguments& args) {
   // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
   catprint::platform::EndOnTerminationSignals();
@@ -195,6 +212,11 @@ int Run(const Arguments& args) {
 
   if (!WriteCatalog(args.catalog, old.volumes, volumes, error)) {
     return Failure(args.catalog + ": " + error);
+  }
+  for (const NewVolume& added : volumes) {
+    for (const VolumeBlock& was : old.volumes) {
+      if (was.name == added.name) ReportReplaced(was, added);
+    }
   }
   return 0;
 }

@@ -20,6 +20,8 @@ constexpr std::size_t kFixedLength = 1 + 10 + 3;
 
 struct EntryLine {
   std::int32_t lead = 0;
+  double size = -1;
+  std::int32_t date = 0;
   bool comment = false;
   bool next = false;
   bool child = false;
@@ -38,8 +40,7 @@ class Cursor {
   bool AtEnd() const { return pos_ == text_.size(); }
 
   bool ReadEntryLine(EntryLine& line, std::string& error) {
-    std::int32_t attr, date;
-    double size;
+    std::int32_t attr;
     std::size_t line_start = 0;
     for (int field = 0; field < 4; ++field) {
       while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= 32) ++pos_;
@@ -48,11 +49,11 @@ class Cursor {
       while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > 32) ++pos_;
       const std::string_view token = text_.substr(start, pos_ - start);
       if (token.empty()) return Fail(start, "it ends where an entry should follow", error);
-      const bool number = field == 2 ? platform::TextReader::ParseReal(token, size)
+      const bool number = field == 2 ? platform::TextReader::ParseReal(token, line.size)
                                      : platform::TextReader::ParseInteger(token, false,
                                                                           field == 0   ? line.lead
                                                                           : field == 1 ? attr
-                                                                                       : date);
+                                                                                       : line.date);
       if (!number) return Fail(start, "a number of an entry line is not a number", error);
     }
     const std::string_view rest = RestOfLine();
@@ -159,6 +160,47 @@ bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::
       if (!next) return true;
     }
   }
+}
+
+bool VolumeStamps(std::string_view text, std::string_view volume_name,
+                  std::vector<compare::EntryStamp>& stamps, std::string& error) {
+  stamps.clear();
+  Cursor cursor(text);
+  // For each level being read, from the volume down: its entry's NextFlag and comment.
+  struct Level {
+    bool next;
+    std::string_view comment;
+  };
+  std::vector<Level> open;
+  std::string_view comment;
+  do {
+    EntryLine line;
+    if (!cursor.ReadEntryLine(line, error)) return false;
+    comment = {};
+    if (line.comment) {
+      if (cursor.AtEnd()) {
+        error = "not a catalogue (it ends where a comment line should follow)";
+        return false;
+      }
+      comment = cursor.RestOfLine();
+    }
+    // The volume is level 0 and its folder entries level 1: the entries are those they list.
+    if (open.size() >= 2) {
+      std::string_view folder = open.back().comment;
+      if (folder.starts_with(volume_name)) folder.remove_prefix(volume_name.size());
+      stamps.push_back({folder, line.name, line.size, static_cast<std::uint16_t>(line.date)});
+    }
+    if (line.child) {
+      open.push_back({line.next, comment});
+      continue;
+    }
+    bool next = line.next;
+    while (!next && !open.empty()) {
+      next = open.back().next;
+      open.pop_back();
+    }
+  } while (!open.empty());
+  return true;
 }
 
 bool ReadOldCatalog(const std::string& path, OldCatalog& old, std::string& error) {
