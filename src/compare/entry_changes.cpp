@@ -14,50 +14,73 @@ bool SameStamp(const EntryStamp& a, const EntryStamp& b) {
   return a.size == b.size && a.date == b.date;
 }
 
+// FNV-1a, going on from hash.
+std::uint64_t Fnv(std::string_view text, std::uint64_t hash = 14695981039346656037ull) {
+  for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+  return hash;
+}
+
 // The old entries by path, for those that do not stand where the new listing has them: for
-// each path the first old entry not yet paired, the others of that path linked behind it.
+// each path the first old entry not yet paired, the others of that path linked behind it. An
+// open table, probed in turn and at most half full; the entries of one folder come together,
+// so the folder's part of the hash is made once for them.
 class OldByPath {
  public:
   OldByPath(const std::vector<EntryStamp>& old, std::size_t from)
-      : paired_(old.size()), next_same_(old.size(), kNone) {
-    heads_.reserve(old.size() - from);
+      : old_(old), paired_(old.size()), next_same_(old.size(), kNone) {
+    std::size_t size = 1024;
+    while (size < 2 * (old.size() - from)) size *= 2;
+    heads_.assign(size, kEmpty);
+    keys_.resize(size);
     for (std::size_t i = old.size(); i-- > from;) {
       // From the back, so each new head has the ones after it behind it.
-      auto [it, inserted] = heads_.try_emplace(KeyOf(old[i]), i);
-      if (!inserted) {
-        next_same_[i] = it->second;
-        it->second = i;
+      const std::size_t at = Find(old[i]);
+      if (heads_[at] == kEmpty) {
+        keys_[at] = i;
+      } else {
+        next_same_[i] = heads_[at];
       }
+      heads_[at] = i;
     }
   }
 
   // The old entry paired with this new one, or kNone.
   std::size_t Pair(const EntryStamp& now) {
-    const auto it = heads_.find(KeyOf(now));
-    if (it == heads_.end() || it->second == kNone) return kNone;
-    const std::size_t index = it->second;
-    it->second = next_same_[index];
+    std::size_t& head = heads_[Find(now)];
+    if (head == kEmpty || head == kNone) return kNone;
+    const std::size_t index = head;
+    // A path whose entries are all paired keeps its slot, with none left in it.
+    head = next_same_[index];
     paired_[index] = true;
     return index;
   }
   bool Paired(std::size_t index) const { return paired_[index]; }
 
  private:
-  struct Key {
-    std::string_view folder, name;
-    bool operator==(const Key& other) const { return name == other.name && folder == other.folder; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      const std::hash<std::string_view> hash;
-      return hash(key.name) * 31 ^ hash(key.folder);
-    }
-  };
-  static Key KeyOf(const EntryStamp& stamp) { return {stamp.folder, stamp.name}; }
+  static constexpr std::size_t kEmpty = kNone - 1;
 
+  // Where the path's slot is, or the empty one where it would go.
+  std::size_t Find(const EntryStamp& stamp) {
+    if (stamp.folder.data() != folder_.data() || stamp.folder.size() != folder_.size()) {
+      folder_ = stamp.folder;
+      folder_hash_ = Fnv(stamp.folder);
+    }
+    std::uint64_t hash = Fnv(stamp.name, folder_hash_ ^ 0x5C);
+    hash ^= hash >> 29;
+    const std::size_t mask = heads_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      // A slot keeps the first old entry of its path in keys_, paired or not.
+      if (heads_[at] == kEmpty || SamePath(old_[keys_[at]], stamp)) return at;
+    }
+  }
+
+  const std::vector<EntryStamp>& old_;
   std::vector<bool> paired_;
   std::vector<std::size_t> next_same_;
-  std::unordered_map<Key, std::size_t, KeyHash> heads_;
+  std::vector<std::size_t> heads_;  // the next old entry of the path to pair; kNone when none is
+  std::vector<std::size_t> keys_;   // an old entry of the slot's path
+  std::string_view folder_;
+  std::uint64_t folder_hash_ = 0;
 };
 
 // 1204 as "1,204".

@@ -116,45 +116,44 @@ class DiffWriter {
   std::uint64_t lines_ = 0;
 };
 
-// The path of an entry of the listing, under the volume's name as the side names it.
-std::string PathOf(const VolumeListing& listing, std::size_t index) {
+// The path of an entry of the listing, under the volume's name as the side names it, made in
+// path.
+std::string_view PathOf(const VolumeListing& listing, std::size_t index, std::string& path) {
   const EntryStamp& stamp = listing.stamps[index];
-  std::string path(listing.volume->Name.View());
+  path.assign(listing.volume->Name.View());
   path += stamp.folder;
   if (!stamp.name.empty()) path.append(1, '\\').append(stamp.name);
   return path;
 }
 
-// The lines of one volume in both catalogues, in the order of their paths.
+// The lines of one volume in both catalogues, folder by folder in the order of their paths, and
+// in each folder by name.
 void DiffVolume(const VolumeListing& old, const VolumeListing& now, DiffWriter& writer) {
-  const std::vector<EntryChange> changes = compare::CompareEntries(old.stamps, now.stamps);
-  struct Line {
-    std::string path;
-    const EntryChange* change;
+  std::vector<EntryChange> changes = compare::CompareEntries(old.stamps, now.stamps);
+  const auto stamp_of = [&](const EntryChange& change) -> const EntryStamp& {
+    return change.change == Change::kRemoved ? old.stamps[change.old_index]
+                                             : now.stamps[change.new_index];
   };
-  std::vector<Line> lines;
-  lines.reserve(changes.size());
-  for (const EntryChange& change : changes) {
-    lines.push_back({change.change == Change::kRemoved ? PathOf(old, change.old_index)
-                                                       : PathOf(now, change.new_index),
-                     &change});
-  }
   // A path removed and added (two entries of one path, one changed) keeps its "-" first.
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.path < b.path; });
-  for (const Line& line : lines) {
-    const EntryChange& change = *line.change;
+  std::stable_sort(changes.begin(), changes.end(), [&](const EntryChange& a, const EntryChange& b) {
+    const EntryStamp &x = stamp_of(a), &y = stamp_of(b);
+    return x.folder != y.folder ? x.folder < y.folder : x.name < y.name;
+  });
+  std::string path;
+  for (const EntryChange& change : changes) {
     switch (change.change) {
       case Change::kAdded:
-        writer.Line('+', line.path, *now.entries[change.new_index]);
+        writer.Line('+', PathOf(now, change.new_index, path), *now.entries[change.new_index]);
         break;
       case Change::kRemoved:
-        writer.Line('-', line.path, *old.entries[change.old_index]);
+        writer.Line('-', PathOf(old, change.old_index, path), *old.entries[change.old_index]);
         break;
       case Change::kChanged:
-        writer.Line('~', line.path, *old.entries[change.old_index], now.entries[change.new_index]);
+        writer.Line('~', PathOf(now, change.new_index, path), *old.entries[change.old_index],
+                    now.entries[change.new_index]);
         break;
     }
+    if (writer.Failed()) return;
   }
 }
 

@@ -42,7 +42,7 @@ class NcduWriter : public ExportWriter {
         AppendSize(out, size);
       }
     }
-    const auto mtime = UnixTimeOf(item.entry.Date, item.entry.ExtraText.View());
+    const auto mtime = times_.Of(item.entry.Date, item.entry.ExtraText.View());
     if (mtime) {
       out += ",\"mtime\":";
       out += std::to_string(*mtime < 0 ? 0 : *mtime);
@@ -71,16 +71,17 @@ class NcduWriter : public ExportWriter {
  private:
   // When the catalogue was made, as near as it tells: the day its newest volume was catalogued
   // (so an export of the same catalogue is the same bytes), 0 when no volume has a date.
-  std::int64_t Timestamp() const {
+  std::int64_t Timestamp() {
     std::int64_t newest = 0;
     for (const CatalogEntry* v = root_.Child(); v != nullptr; v = v->Next()) {
-      const auto seconds = UnixTimeOf(v->Date, {});
+      const auto seconds = times_.Of(v->Date, {});
       if (seconds && *seconds > newest) newest = *seconds;
     }
     return newest;
   }
 
   const CatalogEntry& root_;
+  UnixTimes times_;
   const EscapeTable escapes_ = JsonEscapes();
 };
 

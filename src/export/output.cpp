@@ -115,7 +115,23 @@ void AppendDate(std::string& out, std::uint16_t dos_date) {
   out.append(text, sizeof text);
 }
 
-std::optional<std::int64_t> UnixTimeOf(std::uint16_t dos_date, std::string_view time_text) {
+namespace {
+
+std::int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&local));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> UnixTimes::Of(std::uint16_t dos_date, std::string_view time_text) {
   if (!IsDate(dos_date)) return std::nullopt;
   int hour = 0, minute = 0, second = 0;
   const auto two_digits = [&](std::size_t at, int& value, int most) {
@@ -128,22 +144,16 @@ std::optional<std::int64_t> UnixTimeOf(std::uint16_t dos_date, std::string_view 
       !two_digits(0, hour, 23) || !two_digits(3, minute, 59) || !two_digits(6, second, 59)) {
     hour = minute = second = 0;
   }
-  // Most entries share their day and hour with the one before: mktime, which is slow, runs once
-  // for each (a change of daylight saving time falls on the hour).
-  thread_local std::uint32_t cached_key = UINT32_MAX;
-  thread_local std::int64_t cached_seconds = 0;
-  const std::uint32_t key = (std::uint32_t{dos_date} << 5) | static_cast<std::uint32_t>(hour);
-  if (key != cached_key) {
-    std::tm local{};
-    local.tm_year = 80 + (dos_date >> 9);
-    local.tm_mon = ((dos_date >> 5) & 0x0F) - 1;
-    local.tm_mday = dos_date & 0x1F;
-    local.tm_hour = hour;
-    local.tm_isdst = -1;
-    cached_seconds = static_cast<std::int64_t>(std::mktime(&local));
-    cached_key = key;
+  const int year = 1980 + (dos_date >> 9), month = (dos_date >> 5) & 0x0F, day = dos_date & 0x1F;
+  if (days_.empty()) days_.resize(UINT16_MAX + 1);
+  Day& known = days_[dos_date];
+  if (!known.known) {
+    known.known = true;
+    known.midnight = LocalSeconds(year, month, day, 0, 0, 0);
+    known.whole = LocalSeconds(year, month, day + 1, 0, 0, 0) - known.midnight == 86400;
   }
-  return cached_seconds + minute * 60 + second;
+  if (!known.whole) return LocalSeconds(year, month, day, hour, minute, second);
+  return known.midnight + hour * 3600 + minute * 60 + second;
 }
 
 void AppendSize(std::string& out, double size) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace catprint {
 
@@ -89,10 +90,24 @@ bool IsDay(int year, int month, int day);
 bool IsDate(std::uint16_t dos_date);
 // A DOS date as YYYY-MM-DD; nothing when it names no day.
 void AppendDate(std::string& out, std::uint16_t dos_date);
-// The moment a DOS date and time name, in local time as the scanner took them, as Unix seconds;
-// none when the date names no day. time_text is what a file's entry carries beside its date
-// ("HH:MM:SS  "): midnight when it holds no time.
-std::optional<std::int64_t> UnixTimeOf(std::uint16_t dos_date, std::string_view time_text);
+// The moments DOS dates and times name, in local time as the scanner took them, as Unix seconds.
+// Each day's midnight is asked of the C library once, so a million entries cost a table.
+class UnixTimes {
+ public:
+  // None when the date names no day. time_text is what a file's entry carries beside its date
+  // ("HH:MM:SS  "): midnight when it holds no time.
+  std::optional<std::int64_t> Of(std::uint16_t dos_date, std::string_view time_text);
+
+ private:
+  // For each DOS date: its midnight, and whether the day is 24 hours long (a change of daylight
+  // saving time makes it not, and its times are then each asked of the library).
+  struct Day {
+    std::int64_t midnight = 0;
+    bool known = false;
+    bool whole = false;
+  };
+  std::vector<Day> days_;
+};
 // A size as a whole number; nothing for -1, which means that there is no size.
 void AppendSize(std::string& out, double size);
 // The DOS attribute byte in decimal (16 a directory, 8 a volume label, 32 the archive bit).
