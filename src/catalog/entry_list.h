@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "formats/archive_formats.h"
 #include "settings/settings.h"
 
 namespace catprint {
 
 // The longest path a folder entry can hold in its comment.
-inline constexpr std::size_t kMaxPathLength = kFolderPathCapacity;
+inline constexpr std::size_t kMaxPathLength = formats::kFolderPathLength;
 
 // A counted, 1-based sequence of references to entries of the tree; it never owns the entries.
 // The count is 32-bit: a level holds fewer entries than the pool can make.
@@ -52,7 +53,7 @@ inline bool OpensFolder(const CatalogEntry& entry, bool archive_name) {
   return (entry.Attr & kDirectoryBit) != 0 || archive_name;
 }
 inline bool OpensFolder(const CatalogEntry& entry) {
-  return OpensFolder(entry, MentionsArchive(entry.Name.View()));
+  return OpensFolder(entry, formats::MentionsArchive(entry.Name.View()));
 }
 
 // The comment search's test of one entry: it has a comment that holds text (already in upper

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -748,12 +748,12 @@ void Interpreter::RebuildCharacters() {
     const auto low = static_cast<std::uint8_t>(byte & 0x7F);
     Character& character = characters_[byte];
     if (byte < 0x20) {
-      character = {platform::Cp437Glyph(code), modes_.lower_printable && PrintableControlCode(code),
+      character = {formats::Cp437Glyph(code), modes_.lower_printable && PrintableControlCode(code),
                    false};
     } else if (byte < 0x80) {
       character = {NationalGlyph(set, code), code != kDel, false};
     } else if (modes_.italic_table) {
-      character = low < 0x20 ? Character{platform::Cp437Glyph(low), modes_.upper_printable, true}
+      character = low < 0x20 ? Character{formats::Cp437Glyph(low), modes_.upper_printable, true}
                              : Character{NationalGlyph(set, low), low != kDel, true};
     } else {
       character = {CodePageGlyph(code_page_, code), byte >= 0xA0 || modes_.upper_printable, false};

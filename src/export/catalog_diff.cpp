@@ -6,8 +6,8 @@
 
 #include "compare/entry_changes.h"
 #include "export/outline.h"
-#include "platform/cp437.h"
-#include "text/text.h"
+#include "formats/ascii_case.h"
+#include "formats/cp437.h"
 
 namespace catprint {
 namespace {
@@ -72,10 +72,6 @@ class Listings : public OutlineVisitor {
   EntryHandle parent_ = 0;
   std::string_view folder_;
 };
-
-bool SameVolumeName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
-}
 
 class DiffWriter {
  public:
@@ -160,11 +156,11 @@ void DiffVolume(const VolumeListing& old, const VolumeListing& now, DiffWriter& 
 // Whether the volume is the one asked for: its name in any case, with or without its ":".
 bool IsVolumeAskedFor(const CatalogEntry& volume, std::optional<std::string_view> typed) {
   if (!typed) return true;
-  const auto asked = platform::Utf8ToCp437(*typed);
+  const auto asked = formats::Utf8ToCp437(*typed);
   if (!asked) return false;
-  const std::string name = UpperCase(volume.Name.View());
-  const std::string wanted = UpperCase(*asked);
-  return name == wanted || name == wanted + ":";
+  const std::string_view name = volume.Name.View();
+  return formats::SameInAnyCase(name, *asked) ||
+         (name.ends_with(':') && formats::SameInAnyCase(name.substr(0, name.size() - 1), *asked));
 }
 
 }  // namespace
@@ -182,7 +178,7 @@ DiffResult DiffCatalogs(const CatalogEntry& old_root, const CatalogEntry& new_ro
     std::size_t k = 0;
     for (; k < now.volumes.size(); ++k) {
       if (!paired[k] &&
-          SameVolumeName(now.volumes[k].volume->Name.View(), listing.volume->Name.View())) {
+          formats::SameInAnyCase(now.volumes[k].volume->Name.View(), listing.volume->Name.View())) {
         match = now.volumes[k].volume;
         break;
       }

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "export/outline.h"
-#include "text/text.h"
+#include "formats/ascii_case.h"
+#include "formats/catalog_line.h"
 
 namespace catprint {
 namespace {
 
 // What an entry must agree on: the keys not chosen stay blank.
 struct Key {
-  char name[kNameCapacity] = {};
+  char name[formats::kNameLength] = {};
   std::uint8_t length = 0;
   std::uint16_t date = 0;
   double size = 0;
@@ -115,7 +116,7 @@ class Grouping : public OutlineVisitor {
     if (keys_.name) {
       const std::string_view name = entry.Name.View();
       key.length = static_cast<std::uint8_t>(name.size());
-      for (std::size_t i = 0; i < name.size(); ++i) key.name[i] = UpperLetter(name[i]);
+      for (std::size_t i = 0; i < name.size(); ++i) key.name[i] = formats::UpperLetter(name[i]);
     }
     if (keys_.size) key.size = entry.Size;
     if (keys_.date) key.date = entry.Date;

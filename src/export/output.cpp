@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
+#include "formats/dos_date.h"
+#include "formats/utf8.h"
 #include "text/text.h"
 
 namespace catprint {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // value in width decimal digits at to.
 void PutDigits(char* to, int value, int width) {
@@ -30,10 +31,10 @@ EscapeTable::EscapeTable(Controls controls) {
   for (int code = 0x80; code < 0x100; ++code) special_[code] = true;
   if (controls == Controls::kAsThey) return;
   for (int code = 0; code < 0x20; ++code) {
-    platform::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
+    formats::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
     special_[code] = true;
   }
-  platform::AppendCp437Utf8(text_[0x7F], 0x7F);
+  formats::AppendCp437Utf8(text_[0x7F], 0x7F);
   special_[0x7F] = true;
 }
 
@@ -76,7 +77,7 @@ bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& esc
       out += escapes.EscapeOf(code);
       escaped = true;
     } else {
-      platform::AppendCp437Utf8(out, code);
+      formats::AppendCp437Utf8(out, code);
     }
   }
   return escaped;
@@ -84,9 +85,9 @@ bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& esc
 
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes) {
   for (std::size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
-    const long cp = platform::DecodeUtf8(utf8, pos, length);
+    const long cp = formats::DecodeUtf8(utf8, pos, length);
     if (cp < 0) {
-      out += kReplacement;
+      formats::AppendUtf8(out, formats::kReplacementCharacter);
     } else if (cp < 0x80 && escapes.Special(static_cast<std::uint8_t>(cp))) {
       out += escapes.EscapeOf(static_cast<std::uint8_t>(cp));
     } else {
@@ -103,15 +104,17 @@ bool IsDay(int year, int month, int day) {
 }
 
 bool IsDate(std::uint16_t dos_date) {
-  return IsDay(1980 + (dos_date >> 9), (dos_date >> 5) & 0x0F, dos_date & 0x1F);
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
+  return IsDay(date.year, date.month, date.day);
 }
 
 void AppendDate(std::string& out, std::uint16_t dos_date) {
   if (!IsDate(dos_date)) return;
   char text[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
-  PutDigits(text, 1980 + (dos_date >> 9), 4);
-  PutDigits(text + 5, (dos_date >> 5) & 0x0F, 2);
-  PutDigits(text + 8, dos_date & 0x1F, 2);
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
+  PutDigits(text, date.year, 4);
+  PutDigits(text + 5, date.month, 2);
+  PutDigits(text + 8, date.day, 2);
   out.append(text, sizeof text);
 }
 
@@ -133,27 +136,20 @@ std::int64_t LocalSeconds(int year, int month, int day, int hour, int minute, in
 
 std::optional<std::int64_t> UnixTimes::Of(std::uint16_t dos_date, std::string_view time_text) {
   if (!IsDate(dos_date)) return std::nullopt;
-  int hour = 0, minute = 0, second = 0;
-  const auto two_digits = [&](std::size_t at, int& value, int most) {
-    const char tens = time_text[at], ones = time_text[at + 1];
-    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
-    value = (tens - '0') * 10 + (ones - '0');
-    return value <= most;
-  };
-  if (time_text.size() < 8 || time_text[2] != ':' || time_text[5] != ':' ||
-      !two_digits(0, hour, 23) || !two_digits(3, minute, 59) || !two_digits(6, second, 59)) {
-    hour = minute = second = 0;
-  }
-  const int year = 1980 + (dos_date >> 9), month = (dos_date >> 5) & 0x0F, day = dos_date & 0x1F;
+  const formats::DosTime time = formats::ParseDosTimeText(time_text).value_or(formats::DosTime{});
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
   if (days_.empty()) days_.resize(UINT16_MAX + 1);
   Day& known = days_[dos_date];
   if (!known.known) {
     known.known = true;
-    known.midnight = LocalSeconds(year, month, day, 0, 0, 0);
-    known.whole = LocalSeconds(year, month, day + 1, 0, 0, 0) - known.midnight == 86400;
+    known.midnight = LocalSeconds(date.year, date.month, date.day, 0, 0, 0);
+    known.whole =
+        LocalSeconds(date.year, date.month, date.day + 1, 0, 0, 0) - known.midnight == 86400;
   }
-  if (!known.whole) return LocalSeconds(year, month, day, hour, minute, second);
-  return known.midnight + hour * 3600 + minute * 60 + second;
+  if (!known.whole) {
+    return LocalSeconds(date.year, date.month, date.day, time.hour, time.minute, time.second);
+  }
+  return known.midnight + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
 void AppendSize(std::string& out, double size) {

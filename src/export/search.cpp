@@ -3,15 +3,16 @@
 #include <charconv>
 
 #include "catalog/entry_list.h"
+#include "formats/cp437.h"
+#include "formats/dos_date.h"
 #include "masks/masks.h"
-#include "platform/cp437.h"
 #include "text/text.h"
 
 namespace catprint {
 namespace {
 
 std::optional<std::string> UpperCaseCp437(std::string_view typed) {
-  const auto bytes = platform::Utf8ToCp437(typed);
+  const auto bytes = formats::Utf8ToCp437(typed);
   if (!bytes) return std::nullopt;
   return UpperCase(*bytes);
 }
@@ -79,29 +80,20 @@ std::optional<double> ParseSize(std::string_view text) {
   return static_cast<double>(value) * unit;
 }
 
-// A day as YYYY-MM-DD, in years, months and days.
-struct Day {
-  int year = 0, month = 0, day = 0;
-};
-
-std::optional<Day> ParseDay(std::string_view text) {
+// A day as YYYY-MM-DD that exists.
+std::optional<formats::DosDate> ParseDay(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  Day day;
+  formats::DosDate day;
   const auto number = [&](std::size_t at, std::size_t length, int& value) {
     const char* const first = text.data() + at;
     const auto [end, error] = std::from_chars(first, first + length, value);
     return error == std::errc{} && end == first + length && value >= 0;
   };
   if (!number(0, 4, day.year) || !number(5, 2, day.month) || !number(8, 2, day.day) ||
-      day.month < 1 || day.month > 12 || day.day < 1 || day.year < 1) {
+      day.year < 1 || !IsDay(day.year, day.month, day.day)) {
     return std::nullopt;
   }
-  if (!IsDay(day.year, day.month, day.day)) return std::nullopt;
   return day;
-}
-
-std::uint16_t DosDateOf(const Day& day) {
-  return static_cast<std::uint16_t>(((day.year - 1980) << 9) | (day.month << 5) | day.day);
 }
 
 // The text before and after "..".
@@ -132,19 +124,19 @@ std::optional<DateRange> ParseDateRange(std::string_view text) {
     const auto day = ParseDay(low);
     if (!day) return std::nullopt;
     // Before 1980 every DOS date is after it; after 2107 none is (none reaches UINT16_MAX).
-    if (day->year > 2107) {
+    if (day->year > formats::kLastDosYear) {
       range.first = UINT16_MAX;
-    } else if (day->year >= 1980) {
-      range.first = DosDateOf(*day);
+    } else if (day->year >= formats::kFirstDosYear) {
+      range.first = formats::PackDosDate(*day);
     }
   }
   if (!high.empty()) {
     const auto day = ParseDay(high);
     if (!day) return std::nullopt;
-    if (day->year < 1980) {
+    if (day->year < formats::kFirstDosYear) {
       range.last = 0;
-    } else if (day->year <= 2107) {
-      range.last = DosDateOf(*day);
+    } else if (day->year <= formats::kLastDosYear) {
+      range.last = formats::PackDosDate(*day);
     }
   }
   return range;
@@ -167,10 +159,10 @@ bool FindMatcher::Matches(const OutlineItem& item) const {
   const std::string_view name = item.entry.Name.View();
   // A pattern that starts with a letter or digit matches only names that start with it: most
   // names fail here, before the matcher.
-  if (first_ != 0 && (name.empty() || UpperLetter(name[0]) != first_)) return false;
+  if (first_ != 0 && (name.empty() || formats::UpperLetter(name[0]) != first_)) return false;
   // A name holds at most 12 characters: upper-cased here, without making a string.
-  char upper[kNameCapacity];
-  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = UpperLetter(name[i]);
+  char upper[formats::kNameLength];
+  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = formats::UpperLetter(name[i]);
   if (!MatchMask(std::string_view(upper, name.size()), *pattern_)) return false;
   if (comment_given_ && (!comment_ || item.stray || !CommentHolds(item.entry, *comment_))) {
     return false;

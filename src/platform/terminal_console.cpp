@@ -22,9 +22,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "formats/cp437.h"
 #include "platform/child_processes.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -323,8 +323,9 @@ void TerminalConsole::SetUpColours() {
 
 void TerminalConsole::DrawCell(int col, int row, Cell cell) {
   wchar_t text[2] = {0, 0};
-  text[0] = unicode_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch))
-                     : static_cast<wchar_t>(static_cast<unsigned char>(Cp437Ascii(cell.ch)));
+  text[0] = unicode_
+                ? static_cast<wchar_t>(formats::Cp437Glyph(cell.ch))
+                : static_cast<wchar_t>(static_cast<unsigned char>(formats::Cp437Ascii(cell.ch)));
   cchar_t shown;
   setcchar(&shown, text, attrs_[cell.attr], pairs_[cell.attr], nullptr);
   // The bottom-right cell of an 80 x 25 terminal answers ERR (the cursor cannot move past it)

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <numeric>
 
+#include "formats/archive_formats.h"
+#include "formats/ascii_case.h"
+#include "formats/catalog_line.h"
+#include "formats/utf8.h"
 #include "scan/arc_reader.h"
 #include "scan/archive_reader.h"
 #include "scan/dos_names.h"
@@ -67,7 +71,7 @@ std::vector<ListedEntry> FlattenedMembers(const std::vector<ArchiveMember>& memb
     entry.stamp = members[i].stamp;
     if (paths[i].depth > 0) {
       const std::string path = paths[i].folders + '\\' + std::string(paths[i].name);
-      entry.comment = CommentText(path, IsUtf8(path), kCommentLength);
+      entry.comment = CommentText(path, formats::IsUtf8(path), formats::kCommentLength);
     }
   }
   return entries;
@@ -77,16 +81,15 @@ std::vector<ListedEntry> FlattenedMembers(const std::vector<ArchiveMember>& memb
 
 bool IsArchiveFile(std::string_view name) {
   const std::string_view extension = ExtensionOf(name);
-  for (const std::string_view format :
-       {"ARC", "ZIP", "LZH", "LHA", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
-    if (MatchesInAnyCase(extension, format)) return true;
+  for (const formats::ArchiveFormat& format : formats::kArchiveFormats) {
+    if (format.scanned && formats::SameInAnyCase(extension, format.extension)) return true;
   }
   return false;
 }
 
 std::vector<ListedEntry> ArchiveFolderEntries(std::string_view name, ByteSource& bytes,
                                               std::string& problem) {
-  const bool arc = MatchesInAnyCase(ExtensionOf(name), "ARC");
+  const bool arc = formats::SameInAnyCase(ExtensionOf(name), "ARC");
   const ArchiveListing listing = arc ? ReadArcMembers(bytes) : ReadArchiveMembers(bytes);
   std::vector<ListedEntry> entries;
   if (arc) {

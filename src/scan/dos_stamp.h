@@ -3,20 +3,17 @@
 
 #include <cstdint>
 #include <ctime>
-#include <string>
 
 namespace catprint::scan {
 
 struct DosStamp {
-  std::uint16_t date = 0;  // bits 0-4 day, 5-8 month, 9-15 years since 1980
-  std::uint16_t time = 0;  // bits 0-4 seconds / 2, 5-10 minutes, 11-15 hours
+  std::uint16_t date = 0;  // formats::PackDosDate
+  std::uint16_t time = 0;  // formats::PackDosTime
 };
 
 // The local date and time of a Linux time stamp; times before 1980 or after 2107, which DOS
 // cannot show, are clamped to the first or last moment it can.
 DosStamp DosStampOf(std::time_t seconds);
 
-// "HH:MM:SS  ": the ten characters a file's line carries beside its date.
-std::string TimeText(std::uint16_t time);
 
 }  // namespace catprint::scan

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "scan/dos_text.h"
+#include "formats/utf8.h"
 #include "scan/little_endian.h"
 
 namespace catprint::scan {
@@ -146,7 +146,7 @@ class LongNameParts {
             units_[i + 1] < 0xE000) {
           cp = 0x10000 + ((cp - 0xD800) << 10) + (units_[++i] - 0xDC00);
         }
-        AppendUtf8(name, cp);
+        formats::AppendUtf8(name, cp);
       }
     }
     Clear();

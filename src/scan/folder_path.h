@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-namespace catprint::scan {
+#include "formats/catalog_line.h"
 
-inline constexpr std::size_t kLongestFolderPath = 255;
+namespace catprint::scan {
 
 // The path of the folder (a directory or archive) called name inside the folder at parent.
 std::string InnerFolderPath(std::string_view parent, std::string_view name);
 
 inline bool FolderPathFits(std::string_view path) {
-  return path.size() <= kLongestFolderPath;
+  return path.size() <= formats::kFolderPathLength;
 }
 
 // The problem of a folder left out for its path: top is the PATH scanned (a folder, or an image

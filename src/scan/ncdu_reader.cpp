@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "formats/utf8.h"
+
 namespace catprint::scan {
 namespace {
 
@@ -82,24 +84,6 @@ class Input {
   std::size_t at_ = 0;
   std::size_t filled_ = 0;
 };
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class Reader {
  public:
@@ -314,19 +298,17 @@ class Reader {
     return value;
   }
 
-  // The rest of a \u escape; a surrogate pair as one character, a lone one as U+FFFD.
+  // The rest of a \u escape; a surrogate pair as one character (a lone one becomes U+FFFD).
   void Unicode(std::string& text) {
-    std::uint32_t cp = Hex4();
+    char32_t cp = Hex4();
     if (cp >= 0xD800 && cp < 0xDC00 && in_.Peek() == '\\') {
       in_.Next();
       if (in_.Next() != 'u') in_.Refuse("a surrogate not followed by \\u");
-      const std::uint32_t low = Hex4();
-      cp =
-          low >= 0xDC00 && low < 0xE000 ? 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
-    } else if (cp >= 0xD800 && cp < 0xE000) {
-      cp = 0xFFFD;
+      const char32_t low = Hex4();
+      cp = low >= 0xDC00 && low < 0xE000 ? 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00)
+                                         : formats::kReplacementCharacter;
     }
-    AppendUtf8(text, cp);
+    formats::AppendUtf8(text, cp);
   }
 
   // Any JSON value, passed over without keeping it; its arrays and objects no deeper than the

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "formats/numbers.h"
 #include "masks/masks.h"
 #include "platform/keys.h"
-#include "platform/text_file.h"
 #include "text/text.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
@@ -30,8 +30,7 @@ void WaitForEsc() {
 // trailing blanks. False for anything else, the empty text included.
 bool ParseFreeSpace(std::string_view text, double& value) {
   const auto start = text.find_first_not_of(' ');
-  return start != std::string_view::npos &&
-         platform::TextReader::ParseReal(text.substr(start), value);
+  return start != std::string_view::npos && formats::ParseReal(text.substr(start), value);
 }
 
 std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection) {

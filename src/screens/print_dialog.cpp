@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/keys.h"
 #include "print/print_run.h"
 #include "screens/code_entry.h"

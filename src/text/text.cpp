@@ -9,7 +9,7 @@ namespace catprint {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(Cut(text, 80));
-  for (char& c : upper) c = UpperLetter(c);
+  for (char& c : upper) c = formats::UpperLetter(c);
   return upper;
 }
 

@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "formats/ascii_case.h"
+
 namespace catprint {
 
-// Letters a to z become A to Z; everything else, accented letters included, stays.
-inline char UpperLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-// UpperLetter of every character. At most 80.
+// formats::UpperLetter of every character. At most 80.
 std::string UpperCase(std::string_view text);
 // Text followed by 80 blanks, cut to its first n characters.
 std::string PadRight(std::string_view text, int n);

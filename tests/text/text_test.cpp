@@ -1,6 +1,6 @@
 #include "text/text.h"
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 #include <gtest/gtest.h>
 
