@@ -11,12 +11,14 @@ name in other case, one volume only in each. The script reads both CSV exports a
 """
 import csv
 import io
+import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
-import os
-import shutil
+
+from check_lib import check_equal, fail
 
 DIRECTORY, VOLUME = 0x10, 0x08
 
@@ -110,16 +112,6 @@ def changed(rng, volume):
 def run(*args):
     done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def check_equal(what, got, want):
-    if got != want:
-        fail("%s differs:\n  got  %r\n  want %r" % (what, got, want))
 
 
 def rows_of(catprint, path):

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from check_lib import check_equal, fail
+
 SKIP = 77
 DIRECTORY, VOLUME = 0x10, 0x08
 
@@ -173,16 +175,6 @@ def flat(items):
     for item in items:
         yield item
         yield from flat(item["entries"])
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def check_equal(what, got, want):
-    if got != want:
-        fail("%s differs:\n  got  %r\n  want %r" % (what, got, want))
 
 
 def run(*args):
