@@ -1,9 +1,9 @@
 #include "escp/character_tables.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "formats/ascii_case.h"
 #include "formats/cp437.h"
 
 namespace catprint::escp {
@@ -84,8 +84,6 @@ constexpr NationalSet kNationalSets[] = {
 }  // namespace
 
 std::optional<CodePage> ParseCodePage(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   constexpr std::pair<std::string_view, CodePage> kNames[] = {
       {"437", CodePage::k437},
       {"850", CodePage::k850},
@@ -95,7 +93,7 @@ std::optional<CodePage> ParseCodePage(std::string_view text) {
       {"895", CodePage::kKamenicky},
   };
   for (const auto& [name, page] : kNames) {
-    if (lower == name) return page;
+    if (formats::SameInAnyCase(text, name)) return page;
   }
   return std::nullopt;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "formats/numbers.h"
 #include "masks/masks.h"
 #include "platform/keys.h"
 #include "text/text.h"
@@ -24,14 +23,6 @@ void WaitForEsc() {
 }
 
 }  // namespace
-
-// Leading blanks, then a real number as the runtime reads one: an optional sign, digits with an
-// optional decimal point (at least one digit), an optional exponent; nothing else, not even
-// trailing blanks. False for anything else, the empty text included.
-bool ParseFreeSpace(std::string_view text, double& value) {
-  const auto start = text.find_first_not_of(' ');
-  return start != std::string_view::npos && formats::ParseReal(text.substr(start), value);
-}
 
 std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection) {
   WritePrompt(1, 24, "");

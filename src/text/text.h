@@ -18,6 +18,9 @@ std::string PadLeft(std::string_view text, int n);
 std::string WholeNumber(double value);
 // The same, appended to out.
 void AppendWholeNumber(std::string& out, double value);
+// Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
+// optional decimal point, an optional exponent. False (value untouched) for anything else.
+bool ParseFreeSpace(std::string_view text, double& value);
 // Text cut to at most n bytes.
 std::string_view Cut(std::string_view text, std::size_t n);
 // Text of at most n bytes (n at least 5): a longer one keeps its beginning and its end, with
