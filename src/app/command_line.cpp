@@ -117,7 +117,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
        "                [--date FROM..TO] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES] CATALOG",
+       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES]\n"
+       "                CATALOG",
        "--diff OLD NEW [--volume NAME] [--memory BYTES]",
        "--duplicates [--by name,size,date] [--memory BYTES] CATALOG..."},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
