@@ -19,6 +19,7 @@
 #include "escp/dump.h"
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
+#include "platform/messages.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
 #include "render/paper_size.h"
@@ -196,7 +197,7 @@ std::string NameOf(const std::string& file, std::string_view stream) {
 }
 
 int Failure(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  platform::WriteMessage(kProgram, message);
   return 1;
 }
 

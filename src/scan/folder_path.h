@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "formats/catalog_line.h"
+#include "scan/problem.h"
 
 namespace catprint::scan {
 
@@ -21,7 +22,7 @@ inline bool FolderPathFits(std::string_view path) {
 
 // The problem of a folder left out for its path: top is the PATH scanned (a folder, or an image
 // and its ':'), inside the folder's place in it (/DIR/SUB), of which the last two parts are named.
-std::string PathTooLong(std::string_view top, std::string_view inside);
+Problem PathTooLong(std::string_view top, std::string_view inside);
 
 // The line that ends a scan that left folders out for their paths.
 std::string PathsTooLong(std::size_t folders);
