@@ -27,6 +27,7 @@
 #include "scan/disk_image.h"
 #include "scan/folder_path.h"
 #include "scan/long_names.h"
+#include "scan/ncdu_volume.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -54,8 +55,9 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
       {{"CATALOG", "the catalogue file to write (replaced whole, or not at all on failure)"},
        {"PATH",
         "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
-        "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
-        "or hard-disk image, an ISO 9660 CD image)"}},
+        "stick, any folder), a disk image read without mounting (a FAT floppy\n"
+        "or hard-disk image, an ISO 9660 CD image) or an ncdu JSON export\n"
+        "(ncdu -o FILE)"}},
       {
           {"--label", "NAME",
            "the volume's name (one PATH only); otherwise the label of the image or\n"
@@ -111,10 +113,11 @@ std::string Canonical(const std::string& path) {
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// One PATH: a folder open at fd, or a disk image in the file open at fd.
+// One PATH: a folder open at fd, or a disk image or an ncdu export in the file open at fd.
 struct Source {
   int fd = -1;
   std::unique_ptr<DiskImage> image;
+  std::unique_ptr<NcduVolume> ncdu;
 };
 
 // Opens path as a folder or a disk image; false, with the reason, when it is neither.
@@ -133,9 +136,14 @@ bool OpenSource(const std::string& path, Source& source, std::string& error) {
   }
   // A device (a floppy or CD drive) tells its size only by its end.
   const off_t end = S_ISBLK(info.st_mode) ? ::lseek(source.fd, 0, SEEK_END) : info.st_size;
+  const std::uint64_t size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  if (S_ISREG(info.st_mode)) {
+    source.ncdu = NcduVolume::Open(source.fd, size, info.st_mtim.tv_sec, error);
+    if (source.ncdu) return true;
+    if (!error.empty()) return false;
+  }
   std::string why;
-  source.image = DiskImage::Open(source.fd, end > 0 ? static_cast<std::uint64_t>(end) : 0,
-                                 info.st_mtim.tv_sec, why);
+  source.image = DiskImage::Open(source.fd, size, info.st_mtim.tv_sec, why);
   if (!source.image) error = "not a disk image (" + why + ")";
   return source.image != nullptr;
 }
@@ -146,12 +154,14 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
                           const std::string& mountinfo) {
   if (args.label) return VolumeNameOf(*args.label);
   const std::string canonical = Canonical(path);
-  const std::string label = VolumeNameOf(
-      source.image ? source.image->Label() : FileSystemLabel(canonical, mountinfo, kByLabel));
+  const std::string label =
+      VolumeNameOf(source.image  ? source.image->Label()
+                   : source.ncdu ? source.ncdu->Label()
+                                 : FileSystemLabel(canonical, mountinfo, kByLabel));
   if (!label.empty()) return label;
   std::string name = canonical.substr(canonical.rfind('/') + 1);
   const std::size_t dot = name.rfind('.');
-  if (source.image && dot != std::string::npos && dot > 0) name.resize(dot);
+  if ((source.image || source.ncdu) && dot != std::string::npos && dot > 0) name.resize(dot);
   return VolumeNameOf(name);
 }
 
@@ -206,11 +216,13 @@ int Run(const Arguments& args) {
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     std::vector<Problem> problems;
     Source& source = sources[i];
-    std::optional<Volume> volume = source.image
-                                       ? source.image->Scan(args.dirs[i], names[i], problems, error)
-                                       : ScanVolume(catprint::platform::DiskFolders(), source.fd,
-                                                    args.dirs[i], names[i], problems, error);
+    std::optional<Volume> volume =
+        source.image  ? source.image->Scan(args.dirs[i], names[i], problems, error)
+        : source.ncdu ? source.ncdu->Scan(args.dirs[i], names[i], problems, error)
+                      : ScanVolume(catprint::platform::DiskFolders(), source.fd, args.dirs[i],
+                                   names[i], problems, error);
     source.image.reset();
+    source.ncdu.reset();
     ::close(source.fd);
     for (const Problem& problem : problems) Report(problem.Line());
     if (!volume) return Failure(args.dirs[i] + ": " + error);

@@ -22,11 +22,11 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
               .size = static_cast<double>(volume.free_bytes),
               .date = volume.date,
               .extra_text = formats::kBlankExtraText,
-              .comment = false,
+              .comment = !volume.comment.empty(),
               .next = more,
               .child = !volume.folders.empty(),
               .name = volume.name},
-             {}, out);
+             volume.comment, out);
   for (std::size_t f = 0; f < volume.folders.size(); ++f) {
     const Folder& folder = volume.folders[f];
     const std::size_t slash = folder.path.rfind('\\');

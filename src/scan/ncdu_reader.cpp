@@ -103,9 +103,7 @@ class Reader {
     in_.Expect(',', "after the major version");
     Number("the minor version");
     in_.Expect(',', "after the minor version");
-    if (in_.PeekNonBlank() != '{')
-      in_.Refuse("the header object expected, " + in_.Seen(in_.Peek()));
-    SkipValue();
+    Header();
     in_.Expect(',', "after the header");
     Tree();
     // Later elements are for later versions; passed over as they come.
@@ -118,6 +116,30 @@ class Reader {
   }
 
  private:
+  // The header object: what it says of its program, the rest passed over.
+  void Header() {
+    in_.Expect('{', "for the header");
+    NcduHeader header;
+    if (in_.PeekNonBlank() == '}') {
+      in_.Next();
+    } else {
+      for (;;) {
+        const std::string key = String(kNcduMaxText, "a key");
+        in_.Expect(':', "after a key");
+        if ((key == "progname" || key == "progver") && in_.PeekNonBlank() == '"') {
+          (key == "progname" ? header.progname : header.progver) = String(kNcduMaxText, key);
+        } else {
+          SkipValue();
+        }
+        const int c = in_.PeekNonBlank();
+        in_.Next();
+        if (c == '}') break;
+        if (c != ',') in_.Refuse("',' or '}' expected in the header, " + in_.Seen(c));
+      }
+    }
+    if (!events_.Header(header)) throw Refusal{};
+  }
+
   // The root folder and everything in it, one level of folders at a time without recursion.
   void Tree() {
     in_.Expect('[', "for the root folder");

@@ -35,18 +35,26 @@ struct NcduItem {
   std::optional<std::uint64_t> free;
 };
 
-// What the reader finds, in the order of the file: the root folder first. A false answer stops
-// the reading, which then fails with the answerer's reason.
+// What the header says of the program that wrote the export.
+struct NcduHeader {
+  std::string progname;  // "ncdu", "catprint", ...
+  std::string progver;
+};
+
+// What the reader finds, in the order of the file: the header, then the root folder. A false answer
+// stops the reading, which then fails with the answerer's reason.
 class NcduEvents {
  public:
   virtual ~NcduEvents() = default;
+  virtual bool Header(const NcduHeader&) { return true; }
   virtual bool BeginFolder(const NcduItem& folder) = 0;
   virtual bool Item(const NcduItem& item) = 0;
   virtual bool EndFolder() = 0;
 };
 
-// Whether the first bytes of a file are those of an ncdu export of any version: '[' and a
-// number, with blanks around them, or the magic of ncdu 2's binary export.
+// Whether the first bytes of a file (up to kNcduHeadBytes of them) are those of an ncdu export of
+// any version: '[' and a number, with blanks around them, or the magic of ncdu 2's binary export.
+inline constexpr std::size_t kNcduHeadBytes = 4096;
 bool LooksLikeNcduExport(std::string_view head);
 
 // Reads the export; false, with the reason (its place in the file included), when it is not one

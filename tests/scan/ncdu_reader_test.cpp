@@ -124,7 +124,7 @@ TEST(NcduReaderTest, HostileExportsStayWithinTheirBounds) {
                                    std::to_string(deep.size() - 12)));
   const std::string deep_value =
       "[1,2,{\"x\":" + std::string(kNcduMaxDepth + 1, '[') + "]}," + "[{\"name\":\"r\"}]]";
-  EXPECT_EQ(Read(deep_value), "error: values nested deeper than 1024 at byte 1034");
+  EXPECT_EQ(Read(deep_value), "error: values nested deeper than 1024 at byte 1035");
   // A name past the bound.
   EXPECT_EQ(Read("[1,2,{},[{\"name\":\"" + std::string(kNcduMaxText + 1, 'n') + "\"}]]"),
             "error: a name longer than 65536 bytes at byte 65555");
