@@ -118,26 +118,34 @@ class Reader {
  private:
   // The header object: what it says of its program, the rest passed over.
   void Header() {
-    in_.Expect('{', "for the header");
     NcduHeader header;
+    Object("the header", [&](const std::string& key) {
+      if ((key == "progname" || key == "progver") && in_.PeekNonBlank() == '"') {
+        (key == "progname" ? header.progname : header.progver) = String(kNcduMaxText, key);
+      } else {
+        SkipValue();
+      }
+    });
+    if (!events_.Header(header)) throw Refusal{};
+  }
+
+  // An object: each key, its colon, then its value read by value(key).
+  template <typename Value>
+  void Object(const std::string& what, Value value) {
+    in_.Expect('{', "for " + what);
     if (in_.PeekNonBlank() == '}') {
       in_.Next();
-    } else {
-      for (;;) {
-        const std::string key = String(kNcduMaxText, "a key");
-        in_.Expect(':', "after a key");
-        if ((key == "progname" || key == "progver") && in_.PeekNonBlank() == '"') {
-          (key == "progname" ? header.progname : header.progver) = String(kNcduMaxText, key);
-        } else {
-          SkipValue();
-        }
-        const int c = in_.PeekNonBlank();
-        in_.Next();
-        if (c == '}') break;
-        if (c != ',') in_.Refuse("',' or '}' expected in the header, " + in_.Seen(c));
-      }
+      return;
     }
-    if (!events_.Header(header)) throw Refusal{};
+    for (;;) {
+      const std::string key = String(kNcduMaxText, "a key");
+      in_.Expect(':', "after a key");
+      value(key);
+      const int c = in_.PeekNonBlank();
+      in_.Next();
+      if (c == '}') return;
+      if (c != ',') in_.Refuse("',' or '}' expected in " + what + ", " + in_.Seen(c));
+    }
   }
 
   // The root folder and everything in it, one level of folders at a time without recursion.
@@ -182,12 +190,8 @@ class Reader {
 
   // An item's info object.
   void Info(NcduItem& item) {
-    in_.Expect('{', "for an item");
     bool named = false;
-    if (in_.PeekNonBlank() == '}') in_.Refuse("an item without a name");
-    for (;;) {
-      const std::string key = String(kNcduMaxText, "a key");
-      in_.Expect(':', "after a key");
+    Object("an item", [&](const std::string& key) {
       if (key == "name") {
         item.name = String(kNcduMaxText, "a name");
         named = true;
@@ -215,11 +219,7 @@ class Reader {
       } else {
         SkipValue();
       }
-      const int c = in_.PeekNonBlank();
-      in_.Next();
-      if (c == '}') break;
-      if (c != ',') in_.Refuse("',' or '}' expected in an item, " + in_.Seen(c));
-    }
+    });
     if (!named) in_.Refuse("an item without a name");
   }
 
