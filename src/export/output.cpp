@@ -13,7 +13,6 @@
 namespace catprint {
 namespace {
 
-
 // value in width decimal digits at to.
 void PutDigits(char* to, int value, int width) {
   for (int i = width - 1; i >= 0; --i, value /= 10) to[i] = static_cast<char>('0' + value % 10);

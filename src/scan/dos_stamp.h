@@ -15,5 +15,4 @@ struct DosStamp {
 // cannot show, are clamped to the first or last moment it can.
 DosStamp DosStampOf(std::time_t seconds);
 
-
 }  // namespace catprint::scan
