@@ -5,9 +5,11 @@
 // stream sets a form length. The stream is read a block at a time and each page is written as
 // it leaves the printer; a file takes the place of an older one only when the whole stream has
 // rendered.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,13 +126,18 @@ class StandardOutputPdf : public targets::PdfJobOutput {
  private:
   std::uint8_t Open() override { return 0; }
   void Write(std::string_view bytes) override {
-    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) status_ = platform::kStatusIoError;
+    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) {
+      status_ = platform::kStatusIoError;
+      reason_ = std::strerror(errno);
+    }
   }
   std::uint8_t Status() const override { return status_; }
   std::uint8_t Deliver() override { return status_; }
   void Discard() override {}
+  std::string FailureReason() const override { return reason_; }
 
   std::uint8_t status_ = 0;
+  std::string reason_;
 };
 
 // The text dump on standard output, a page at a time.
@@ -139,14 +146,17 @@ class StandardOutputDump : public targets::PageOutput {
   bool Ready() override { return true; }
   void StartJob() override { pages_ = 0; }
   std::uint8_t AddPage(const escp::Page& page) override {
-    return platform::WriteStandardOutput(escp::DumpPage(page, ++pages_)) ? 0
-                                                                         : platform::kStatusIoError;
+    if (platform::WriteStandardOutput(escp::DumpPage(page, ++pages_))) return 0;
+    reason_ = std::strerror(errno);
+    return platform::kStatusIoError;
   }
   std::uint8_t FinishJob() override { return 0; }
   void AbandonJob() override {}
+  std::string FailureReason() const override { return reason_; }
 
  private:
   int pages_ = 0;
+  std::string reason_;
 };
 
 // The output for OUT in the format asked for or named by OUT's ending (PDF for "-"); none,
@@ -246,7 +256,17 @@ int main(int argc, char** argv) {
                    std::to_string(args.settings.max_pages) +
                    " pages (--max-pages): nothing written");
   }
-  if (status != 0) return Failure("cannot write " + NameOf(out, "standard output"));
+  if (printer.LastJobPageTooFull()) {
+    return Failure(NameOf(in, "standard input") + " puts more on one page than a page holds (" +
+                   std::to_string(targets::kMostCharactersOnAPage) + " characters, " +
+                   std::to_string(targets::kMostDotBytesOnAPage >> 20) +
+                   " MiB of dots): nothing written");
+  }
+  if (status != 0) {
+    const std::string reason = printer.FailureReason();
+    return Failure("cannot write " + NameOf(out, "standard output") +
+                   (reason.empty() ? "" : ": " + reason));
+  }
   if (!printer.LastJobPrinted()) {
     return Failure(NameOf(in, "standard input") + " prints nothing: no page written");
   }

@@ -86,6 +86,7 @@ struct Parsing {
   bool diff = false;
   bool duplicates = false;
   std::optional<DuplicateKeys> by;
+  bool raw = false;
 };
 
 // The names of all options, --help and --version included.
@@ -117,7 +118,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
        "                CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
        "                [--date FROM..TO] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text|ncdu [--output FILE] [--memory BYTES]\n"
+       "--export csv|json|html|text|ncdu [--output FILE] [--raw] [--memory BYTES]\n"
        "                CATALOG",
        "--diff OLD NEW [--volume NAME] [--memory BYTES]",
        "--duplicates [--by name,size,date] [--memory BYTES] CATALOG..."},
@@ -186,8 +187,16 @@ platform::CommandSyntax Syntax(Parsing& into) {
            OneMode(into.mode, "--export",
                    StoreParsed(into.export_format, ExportFormatNamed,
                                "csv, json, html, text or ncdu"))},
-          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+          {"--output", "FILE",
+           "with --export: write FILE instead, replaced whole or not at all\n"
+           "(a device, FIFO or /dev/stdout is written as it is open; the\n"
+           "catalogue read is refused)",
            StoreText(into.output)},
+          {"--raw", "",
+           "with --export csv: every field exactly, without the ' put before\n"
+           "a field that begins with =, +, -, @, TAB or CR (which a\n"
+           "spreadsheet would read as a formula)",
+           platform::SetFlag(into.raw)},
           {"--diff", "",
            "compare catalogue OLD with NEW, volume by volume (matched by name\n"
            "in any case), then exit: a line for each difference, + (only in\n"
@@ -208,18 +217,25 @@ platform::CommandSyntax Syntax(Parsing& into) {
                        "name, size or date, or several of them joined by commas")},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
-      "the print command with it.\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read),\n"
+      "or the catalogue is cut short (what it holds whole is printed); 2 bad usage, a\n"
+      "defaults file that cannot be read or an unknown volume; 3 the printer was not\n"
+      "ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP, SIGQUIT), the print\n"
+      "command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-      "catalogue that cannot be read or output that cannot be written.\n"
+      "catalogue that cannot be read or is cut short (what it holds whole is\n"
+      "searched) or output that cannot be written; 128 + N ended by signal N (SIGINT,\n"
+      "SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of the output goes away).\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"
+      "--output FILE is then as it was) or the catalogue is cut short (what it holds\n"
+      "whole is written); 2 bad usage, a catalogue that cannot be read or an --output\n"
+      "that is the catalogue; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP,\n"
+      "SIGQUIT, an --output FILE then as it was; SIGPIPE when the reader of the output\n"
+      "goes away).\n"
       "Exit status of --diff: 0 the same; 1 different; 2 bad usage, a catalogue that\n"
-      "cannot be read, no such volume or output that cannot be written.\n"
+      "cannot be read or is cut short, no such volume or output that cannot be written.\n"
       "Exit status of --duplicates: 0 copies found; 1 none; 2 bad usage, a catalogue\n"
-      "that cannot be read or output that cannot be written.\n"};
+      "that cannot be read or is cut short, or output that cannot be written.\n"};
 }
 
 const std::vector<std::string>& OptionNames() {
@@ -260,6 +276,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     parsed.Refuse("--size and --date go with --find");
   }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.raw && into.export_format != ExportFormat::kCsv) {
+    parsed.Refuse("--raw goes with --export csv");
+  }
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
     options.find = FindRequest{
@@ -272,7 +291,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                                                   std::to_string(parsed.operands.size()));
     }
     options.export_request =
-        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or(""), into.raw};
   }
   if (into.diff) {
     if (parsed.operands.size() != 2) parsed.Refuse("--diff takes two catalogues, OLD and NEW");

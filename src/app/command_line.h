@@ -42,6 +42,8 @@ struct ExportRequest {
   // The file to replace whole; standard output without it.
   std::optional<std::string> output;
   std::string catalog;
+  // CSV fields exactly, without the ' that keeps a spreadsheet from reading a formula.
+  bool raw = false;
 };
 
 // catprint --diff: what changed from one catalogue to another.

@@ -13,12 +13,17 @@ namespace catprint {
 
 int RunDiff(const DiffRequest& request, OutputSink& out) {
   Catalog old_catalog, new_catalog;
-  bool unreadable = false;
+  bool unreadable = false, cut_short = false;
   for (auto [catalog, name] : {std::pair{&old_catalog, &request.old_catalog},
                                std::pair{&new_catalog, &request.new_catalog}}) {
-    if (const auto failure = LoadCatalogue(*catalog, *name)) {
-      Say(*failure);
+    const CatalogueLoad load = LoadCatalogue(*catalog, *name);
+    if (load.failure) {
+      Say(*load.failure);
       unreadable = true;
+    } else if (load.cut_short) {
+      // What it holds whole is compared; the status says it was not all.
+      Say(*load.cut_short);
+      cut_short = true;
     }
   }
   if (unreadable) return kDiffTrouble;
@@ -35,6 +40,7 @@ int RunDiff(const DiffRequest& request, OutputSink& out) {
         request.new_catalog);
     return kDiffTrouble;
   }
+  if (cut_short) return kDiffTrouble;
   return result.differences == 0 ? kDiffSame : kDiffDifferent;
 }
 
@@ -44,20 +50,27 @@ int RunDuplicates(const DuplicatesRequest& request, OutputSink& out) {
   bool unreadable = false;
   for (const std::string& name : request.catalogs) {
     auto catalog = std::make_unique<Catalog>();
-    if (const auto failure = LoadCatalogue(*catalog, name)) {
-      Say(*failure);
+    const CatalogueLoad load = LoadCatalogue(*catalog, name);
+    if (load.failure) {
+      Say(*load.failure);
       unreadable = true;
       continue;
+    }
+    if (load.cut_short) {
+      Say(*load.cut_short);
+      unreadable = true;
     }
     catalogs.push_back({name, catalog->CatalogRoot});
     loaded.push_back(std::move(catalog));
   }
-  if (unreadable) return kDuplicatesTrouble;
+  // As --find does, the catalogues that could be read (and what a cut one holds whole) are
+  // looked through; the status says that not all were.
   const DuplicatesResult result = FindDuplicates(catalogs, request.keys, out);
   if (result.write_failed) {
     Say("cannot write the duplicates: " + out.Reason());
     return kDuplicatesTrouble;
   }
+  if (unreadable) return kDuplicatesTrouble;
   return result.groups > 0 ? kDuplicatesFound : kDuplicatesNone;
 }
 

@@ -65,6 +65,8 @@ class Interpreter {
   bool EndJob();
   // The power-on state; the page in progress is dropped.
   void Reset();
+  // What is on the page so far, for a caller that bounds it.
+  const Page& PageInProgress() const { return page_; }
 
  private:
   // What power-on and ESC @ set. Distances are in fine units.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/outline.h"
+#include "export/search.h"
 #include "formats/ascii_case.h"
 #include "formats/catalog_line.h"
 
@@ -199,16 +200,16 @@ DuplicatesResult FindDuplicates(const std::vector<NamedCatalog>& catalogs,
                    [](const Found& a, const Found& b) { return a.wasted > b.wasted; });
   OutputBuffer out(sink);
   const EscapeTable shown{EscapeTable::Controls::kShown};
-  const bool several = catalogs.size() > 1;
+  std::vector<std::string> prefixes;
+  for (const NamedCatalog& catalog : catalogs) {
+    prefixes.push_back(catalogs.size() > 1 ? CatalogueLinePrefix(catalog.name) : std::string());
+  }
   for (const auto& [group, wasted] : found) {
     for (std::uint32_t i = group->first; i != UINT32_MAX; i = grouping.candidates[i].next) {
       const Candidate& candidate = grouping.candidates[i];
       const CatalogEntry& entry = *candidate.entry;
       std::string& text = out.Text();
-      if (several) {
-        AppendUtf8Text(text, catalogs[candidate.catalog].name, shown);
-        text += '\t';
-      }
+      text += prefixes[candidate.catalog];
       // A file's or member's folder entry has the folder's path for its comment.
       AppendText(text, entry.Parent()->CommentText(), shown);
       text += '\\';

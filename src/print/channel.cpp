@@ -60,6 +60,7 @@ PrintProgress progress;
 void BeginJobOnce(PrinterJob& job) {
   if (job.begun) return;
   job.begun = true;
+  job.failure_told = false;
   platform::ThePrinterPort().BeginJob(job.form);
 }
 
@@ -78,7 +79,7 @@ bool Write(PrinterJob& job, std::string_view text, bool line_end) {
   platform::SetIoResult(PrinterDevice.error);
   PrinterDevice.error = 0;
   PrinterDevice.count = 0;
-  CheckPrinterIOError(job);
+  job.failure_told = CheckPrinterIOError(job);
   return false;
 }
 
@@ -135,6 +136,8 @@ bool EndPrinterJob(PrinterJob& job) {
   job.begun = false;
   const std::uint8_t status = platform::ThePrinterPort().EndJob();
   if (platform::StatusAccepted(status)) return true;
+  // The write that failed said why; the job that ends with it fails without a second word.
+  if (job.failure_told) return false;
   platform::SetIoResult(status);
   CheckPrinterIOError(job);
   return false;

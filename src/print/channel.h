@@ -20,7 +20,8 @@ struct PrinterJob {
 
   PrintQuestions& questions;
   platform::FormSize form;
-  bool begun = false;  // the port has been told
+  bool begun = false;         // the port has been told
+  bool failure_told = false;  // a failed write was reported: the end of the job says no more
 };
 
 // The form a job is printed on: the form size of the settings.

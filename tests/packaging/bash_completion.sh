@@ -60,7 +60,8 @@ offers() {
 
 offers "catprint --p" "--page-header --paper --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
-  --find --comment --free --size --date --export --output --diff --duplicates --by --help --version"
+  --find --comment --free --size --date --export --output --raw --diff --duplicates --by --help
+  --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text ncdu"
 offers "catprint --export=j" "json"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -177,6 +180,42 @@ TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
             (std::vector<std::string>{"page-1.png", "page-2.png"}))
       << "nothing of the failed job, not even its images written so far";
   EXPECT_EQ(FileText(dir.PathOf("page-1.png")), first);
+}
+
+// A stream that prints without feeding the paper stops at the page's bound, writes nothing and
+// says why.
+TEST_F(FileTargets, APagePastItsBoundFailsTheJob) {
+  const std::string path = dir.PathOf("out.pdf");
+  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  port->BeginJob({34, 44});
+  std::string lines =
+      "\x1b"
+      "3" +
+      std::string(1, '\0');
+  for (int i = 0; i < 30000; ++i) lines += "overprinted line\r\n";
+  std::size_t accepted = 0;
+  EXPECT_EQ(
+      port->PrintBytes(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size(), accepted),
+      platform::kStatusWriteFault);
+  EXPECT_LT(accepted, lines.size());
+  EXPECT_EQ(port->EndJob(), platform::kStatusWriteFault);
+  EXPECT_EQ(port->FailureReason(),
+            "a page holds more than a page may (250000 characters, 64 MiB of dots)");
+  EXPECT_TRUE(testing::DirectoryNames(dir.Path()).empty());
+}
+
+// The hidden images a run ended by SIGKILL left go with the next job to the target.
+TEST_F(FileTargets, APngJobRemovesTheHiddenImagesOfAKilledRun) {
+  const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
+  for (const char* name : {".page-1.png.part", ".page-12.png.part", ".page-2.png.part.Ab12Cd",
+                           ".page-x.png.part", ".other-1.png.part"}) {
+    testing::PutFile(dir.PathOf(name), "left");
+    ::utimensat(AT_FDCWD, dir.PathOf(name).c_str(), long_ago, 0);
+  }
+  auto port = OpenPrinter(dir.PathOf("page.png"), render::PaperSize::kForm);
+  ASSERT_EQ(Job(*port, "1\f"), 0);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()),
+            (std::vector<std::string>{".other-1.png.part", ".page-x.png.part", "page-1.png"}));
 }
 
 // A job past the page limit fails as a device fault and writes nothing: the last printout stays.
