@@ -186,8 +186,8 @@ TEST_F(ScanToolTest, ReplacingAVolumeSaysWhatChangedInIt) {
   MakeFile("disk/same.txt", "4444");
   MakeFile("disk/sub/dated.txt", "333");
   const auto set_times = [this] {
-    for (const char* name : {"disk/sub/dated.txt", "disk/sub", "disk/grows.txt", "disk/same.txt",
-                             "disk"}) {
+    for (const char* name :
+         {"disk/sub/dated.txt", "disk/sub", "disk/grows.txt", "disk/same.txt", "disk"}) {
       SetTime(name, 1994);
     }
   };
