@@ -122,6 +122,8 @@ class Reader {
     Object("the header", [&](const std::string& key) {
       if ((key == "progname" || key == "progver") && in_.PeekNonBlank() == '"') {
         (key == "progname" ? header.progname : header.progver) = String(kNcduMaxText, key);
+      } else if (key == "timestamp") {
+        header.timestamp = static_cast<std::int64_t>(Number("timestamp"));
       } else {
         SkipValue();
       }

@@ -39,6 +39,7 @@ struct NcduItem {
 struct NcduHeader {
   std::string progname;  // "ncdu", "catprint", ...
   std::string progver;
+  std::optional<std::int64_t> timestamp;  // when the export was made, Unix seconds
 };
 
 // What the reader finds, in the order of the file: the header, then the root folder. A false answer

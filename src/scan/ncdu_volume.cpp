@@ -76,6 +76,13 @@ class Walk : public NcduEvents {
 
   // The info of the folder that is the volume: its date, free space and comment.
   NcduItem top;
+  // When the export was made.
+  std::optional<std::int64_t> timestamp;
+
+  bool Header(const NcduHeader& header) override {
+    timestamp = header.timestamp;
+    return true;
+  }
 
   bool BeginFolder(const NcduItem& folder) override {
     ++depth_;
@@ -201,8 +208,9 @@ std::optional<Volume> NcduVolume::Scan(const std::string& where, const std::stri
     if (error.empty()) error = "the export could not be read";
     return std::nullopt;
   }
-  const std::uint16_t date =
-      walk.top.mtime ? DosStampOf(static_cast<std::time_t>(*walk.top.mtime)).date : file_date_;
+  // The root's time (ncdu -e writes one), else when the export was made, else the file's.
+  const std::optional<std::int64_t> when = walk.top.mtime ? walk.top.mtime : walk.timestamp;
+  const std::uint16_t date = when ? DosStampOf(static_cast<std::time_t>(*when)).date : file_date_;
   Volume volume = builder.Finish(date, problems);
   volume.free_bytes = static_cast<std::int64_t>(walk.top.free.value_or(0));
   if (walk.top.comment) {
