@@ -17,14 +17,8 @@ int RunDiff(const DiffRequest& request, OutputSink& out) {
   for (auto [catalog, name] : {std::pair{&old_catalog, &request.old_catalog},
                                std::pair{&new_catalog, &request.new_catalog}}) {
     const CatalogueLoad load = LoadCatalogue(*catalog, *name);
-    if (load.failure) {
-      Say(*load.failure);
-      unreadable = true;
-    } else if (load.cut_short) {
-      // What it holds whole is compared; the status says it was not all.
-      Say(*load.cut_short);
-      cut_short = true;
-    }
+    // What a cut one holds whole is compared; the status says it was not all.
+    if (!SayHowItLoaded(load)) (load.failure ? unreadable : cut_short) = true;
   }
   if (unreadable) return kDiffTrouble;
   std::optional<std::string_view> volume;
@@ -51,15 +45,8 @@ int RunDuplicates(const DuplicatesRequest& request, OutputSink& out) {
   for (const std::string& name : request.catalogs) {
     auto catalog = std::make_unique<Catalog>();
     const CatalogueLoad load = LoadCatalogue(*catalog, name);
-    if (load.failure) {
-      Say(*load.failure);
-      unreadable = true;
-      continue;
-    }
-    if (load.cut_short) {
-      Say(*load.cut_short);
-      unreadable = true;
-    }
+    if (!SayHowItLoaded(load)) unreadable = true;
+    if (load.failure) continue;
     catalogs.push_back({name, catalog->CatalogRoot});
     loaded.push_back(std::move(catalog));
   }
