@@ -205,6 +205,15 @@ def main():
         check_equal("--diff of a volume in neither", status, 2)
         status, _, err = run(catprint, "--diff", old_path, os.path.join(work, "NO.CAT"))
         check_equal("--diff with a catalogue that cannot be read", status, 2)
+        # A cut catalogue: what it holds whole is compared, a line says so, the status is 2.
+        cut_path = os.path.join(work, "CUT.CAT")
+        with open(new_path, "rb") as whole, open(cut_path, "wb") as cut:
+            cut.write(whole.read()[:os.path.getsize(new_path) // 2])
+        status, out, err = run(catprint, "--diff", old_path, cut_path)
+        check_equal("--diff with a cut catalogue", (status, err.startswith(
+            "catprint: the catalogue %s is cut short" % cut_path)), (2, True))
+        if not out:
+            fail("--diff with a cut catalogue compared nothing")
 
         for keys, by in (("name", "size"), None), (("name", "size", "date"), "name,size,date"), \
                 (("size",), "size"):
