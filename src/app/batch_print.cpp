@@ -158,6 +158,8 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   RunPrintCommand(
       batch.command, Settings,
       [&](const PrintFlags& flags) {
+        const std::string warning = platform::ThePrinterPort().FormWarning(FormOf(Settings));
+        if (!warning.empty()) Say("warning: " + warning);
         PrintRun run(catalog, MaskSettings, Settings, questions, flags);
         PrintVolumes(run, *volumes, index);
       },

@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "escp/interpreter.h"
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
+#include "sheets/sheet_library.h"
+#include "targets/paper_choice.h"
 #include "text/text.h"
 
 namespace catprint {
@@ -86,8 +89,23 @@ struct Parsing {
   bool diff = false;
   bool duplicates = false;
   std::optional<DuplicateKeys> by;
+  bool list_sheets = false;
+  std::optional<std::string> sheets_pattern;
+  std::optional<std::pair<double, double>> label_size;
   bool raw = false;
 };
+
+std::optional<int> ParseLabelNumber(std::string_view text) {
+  return ParseNumber(text, 1, 100000);
+}
+
+platform::TakeOption TakeSheetsPattern(Parsing& into) {
+  return [&into](const std::string& value) -> std::string {
+    into.list_sheets = true;
+    if (!value.empty()) into.sheets_pattern = value;
+    return {};
+  };
+}
 
 // The names of all options, --help and --version included.
 const std::vector<std::string>& OptionNames();
@@ -112,16 +130,17 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [CATALOG]",
+       "                [SHEET OPTIONS] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-       "                CATALOG",
+       "                [SHEET OPTIONS] CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
        "                [--date FROM..TO] [--memory BYTES] CATALOG...",
        "--export csv|json|html|text|ncdu [--output FILE] [--raw] [--memory BYTES]\n"
        "                CATALOG",
        "--diff OLD NEW [--volume NAME] [--memory BYTES]",
-       "--duplicates [--by name,size,date] [--memory BYTES] CATALOG..."},
+       "--duplicates [--by name,size,date] [--memory BYTES] CATALOG...",
+       "--sheets [PATTERN] [--label-size WxH]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -135,11 +154,43 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "or cups: (each job rendered and sent to CUPS)",
            StorePrinterTarget(options.printer)},
           {"--paper", "SIZE",
-           "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
-           "the form size of the run), a4 or letter (the form at its top left)",
-           StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
-          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           "paper of FILE.pdf, FILE.png and cups: targets: form (the form\n"
+           "size of the run) or a paper libpaper knows (a4, letter, legal,\n"
+           "a5, ...: the form at its top left); default the machine's\n"
+           "(PAPERSIZE, /etc/papersize; letter where none is set)",
+           StoreParsed(options.paper, targets::ParsePaper, targets::kPaperNames)},
+          {"--margin", "INCHES", "the margin of a fixed paper (default 0.25)",
            StoreParsed(options.margin, render::ParseMargin, "inches from 0 to 2")},
+          {"--sheet", "NAME",
+           "print each label, insert or page into the next label of a sheet\n"
+           "of labels (FILE.pdf, FILE.png and cups: targets): a template of\n"
+           "glabels-data by brand and part, e.g. avery-5196 or \"Avery 5196\"",
+           StoreText(options.sheet_options.sheet)},
+          {"--fit", "", "with --sheet: scale a form larger than the label down to it",
+           platform::SetFlag(options.sheet_options.fit)},
+          {"--first-label", "N", "with --sheet: start on label N of the first sheet",
+           StoreParsed(options.sheet_options.first_label, ParseLabelNumber,
+                       "a label number from 1")},
+          {"--offset", "DX,DY",
+           "move everything printed on rendered paper right and down, in\n"
+           "inches or with mm or in: 0.05,-0.1 or 1,-2.5mm",
+           StoreParsed(options.sheet_options.offset, targets::ParseOffset,
+                       "DX,DY in inches, or with mm or in")},
+          {"--pins", "9|24",
+           "the printer of FILE.pdf, FILE.png and cups: targets: 9 pins\n"
+           "(default) or 24, whose ESC 3, J and j count in 1/180 inch",
+           StoreParsed(options.pins, escp::ParsePins, "9 or 24")},
+          {"--outlines", "", "with --sheet: draw the labels' outlines (trials on plain paper)",
+           platform::SetFlag(options.sheet_options.outlines)},
+          {"--sheets", "[PATTERN]",
+           "list the label sheets (name, paper, label size, labels a sheet,\n"
+           "description), those matching PATTERN (--sheets=PATTERN or an\n"
+           "operand; * and ? allowed) or --label-size, then exit",
+           OneMode(into.mode, "--sheets", TakeSheetsPattern(into)), true},
+          {"--label-size", "WxH",
+           "with --sheets: only labels of that size, 1/32 inch either way\n"
+           "(inches, or with mm: 2.75x2.75, 70x37mm)",
+           StoreParsed(into.label_size, sheets::ParseLabelSize, "WxH in inches or mm")},
           {"--defaults", "FILE",
            "the defaults to start with and to save with W, instead of\n"
            "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
@@ -216,6 +267,8 @@ platform::CommandSyntax Syntax(Parsing& into) {
            StoreParsed(into.by, ParseDuplicateKeys,
                        "name, size or date, or several of them joined by commas")},
       },
+      "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
+      "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read),\n"
       "or the catalogue is cut short (what it holds whole is printed); 2 bad usage, a\n"
@@ -235,7 +288,13 @@ platform::CommandSyntax Syntax(Parsing& into) {
       "Exit status of --diff: 0 the same; 1 different; 2 bad usage, a catalogue that\n"
       "cannot be read or is cut short, no such volume or output that cannot be written.\n"
       "Exit status of --duplicates: 0 copies found; 1 none; 2 bad usage, a catalogue\n"
-      "that cannot be read or is cut short, or output that cannot be written.\n"};
+      "that cannot be read or is cut short, or output that cannot be written.\n"
+      "Exit status of --sheets: 0 sheets listed; 1 none matched.\n"
+      "An unknown --sheet or a --first-label past the sheet is bad usage (2); a form\n"
+      "larger than the labels is refused (1) unless --fit is given.\n"
+      "Settings: $XDG_CONFIG_HOME/catprint/catprint.conf (~/.config/catprint/...) may\n"
+      "set sheet, offset, paper, margin and printer, one 'key = value' a line; the\n"
+      "command line wins.\n"};
 }
 
 const std::vector<std::string>& OptionNames() {
@@ -278,6 +337,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
   if (into.raw && into.export_format != ExportFormat::kCsv) {
     parsed.Refuse("--raw goes with --export csv");
+  }
+  if (!into.list_sheets && into.label_size) parsed.Refuse("--label-size goes with --sheets");
+  if (into.list_sheets) {
+    if (parsed.operands.size() > 1 || (into.sheets_pattern && !parsed.operands.empty())) {
+      parsed.Refuse("--sheets takes one PATTERN");
+    }
+    if (!into.sheets_pattern && !parsed.operands.empty()) {
+      into.sheets_pattern = parsed.operands.front();
+    }
+    options.sheets_listing = SheetsListing{into.sheets_pattern, into.label_size};
   }
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "export/duplicates.h"
+#include "escp/interpreter.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
 #include "print/print_commands.h"
 #include "render/render.h"
+#include "targets/paper_choice.h"
+#include "targets/sheet_choice.h"
 
 namespace catprint {
 
@@ -60,15 +63,26 @@ struct DuplicatesRequest {
   std::vector<std::string> catalogs;
 };
 
+// catprint --sheets: the label sheets the machine knows, listed.
+struct SheetsListing {
+  std::optional<std::string> pattern;
+  std::optional<std::pair<double, double>> label_size;  // points
+};
+
 struct CommandLine {
   std::optional<std::uint32_t> memory;
   std::optional<std::string> printer;
   // The defaults file to read at start-up and write with W, instead of PRNDEF.DEF.
   std::optional<std::string> defaults;
-  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
-  render::PaperSize paper = render::PaperSize::kForm;
-  // The margin of an a4 or letter sheet, inches.
-  double margin = render::kDefaultMarginInches;
+  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on; none given, the
+  // settings file's or the machine's.
+  std::optional<targets::PaperChoice> paper;
+  // The margin of a fixed paper, inches; none given, the settings file's or the default.
+  std::optional<double> margin;
+  // The printer a rendering target stands for: ESC 3, J, j and A in its units.
+  escp::Pins pins = escp::Pins::k9;
+  // The sheet of labels the rendering printers print onto, and how.
+  targets::SheetOptions sheet_options;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;
@@ -76,6 +90,7 @@ struct CommandLine {
   std::optional<ExportRequest> export_request;
   std::optional<DiffRequest> diff;
   std::optional<DuplicatesRequest> duplicates;
+  std::optional<SheetsListing> sheets_listing;
 };
 
 struct CommandLineResult {

@@ -61,11 +61,18 @@ void BeginJobOnce(PrinterJob& job) {
   if (job.begun) return;
   job.begun = true;
   job.failure_told = false;
-  platform::ThePrinterPort().BeginJob(job.form);
+  platform::PrinterPort& port = platform::ThePrinterPort();
+  if (const std::string refusal = port.FormRefusal(job.form); !refusal.empty()) {
+    job.refused = true;
+    job.questions.RunStopped(refusal);
+    return;
+  }
+  port.BeginJob(job.form);
 }
 
 bool Write(PrinterJob& job, std::string_view text, bool line_end) {
   BeginJobOnce(job);
+  if (job.refused) return false;
   if (!PrinterReady(job)) return false;
   PrinterDevice.error = 0;
   PrinterDevice.Append(text);

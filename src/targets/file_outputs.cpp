@@ -1,5 +1,6 @@
 #include "targets/file_outputs.h"
 
+#include <optional>
 #include <vector>
 
 #include "escp/dump.h"
@@ -54,31 +55,23 @@ class PngFilesOutput : public PageOutput {
     status_ = 0;
     failure_.clear();
     RemoveLeftoverParts();
+    if (sheet_.labels) on_sheets_.emplace(sheet_);
   }
   std::uint8_t AddPage(const escp::Page& page) override {
-    if (!series_) {
-      // A signal that ends the program removes the pages written so far.
-      const std::string first = PartName(1);
-      const std::size_t number = first.rfind("-1") + 1;
-      series_ = platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
-                                                  first.substr(number + 1).c_str());
-    }
-    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
-    // Counted before it is written: a signal between its rename into place and a count after
-    // it would leave it.
-    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()) + 1);
-    // The folder's leftovers were cleared at the start of the job, not for every page.
-    status_ = file_.Create(part, platform::TextWriter::Leftovers::kKeep);
-    file_.Write(ImageOf(page));
-    if (status_ == 0) status_ = file_.Commit();
-    if (status_ != 0) {
-      failure_ = file_.Reason();
-      return status_;
-    }
-    parts_.push_back(part);
-    return 0;
+    if (!on_sheets_) return WritePart(ImageOf(page));
+    // A sheet of labels is written when its last label is filled, or the job ends.
+    const std::string closed = on_sheets_->AddPage(page);
+    return closed.empty() ? 0 : WritePart(closed);
   }
   std::uint8_t FinishJob() override {
+    if (on_sheets_) {
+      const std::string last = on_sheets_->Finish();
+      on_sheets_.reset();
+      if (!last.empty() && WritePart(last) != 0) {
+        AbandonJob();
+        return status_;
+      }
+    }
     if (parts_.empty()) return status_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       const std::string page = PngPageName(path_, static_cast<int>(i) + 1);
@@ -98,11 +91,37 @@ class PngFilesOutput : public PageOutput {
     for (const std::string& part : parts_) platform::RemoveRegularFile(part);
     ForgetSeries();
     parts_.clear();
+    on_sheets_.reset();
   }
   std::string FailureReason() const override { return failure_; }
   ~PngFilesOutput() override { AbandonJob(); }
 
  private:
+  // The next image of the job, under its hidden name.
+  std::uint8_t WritePart(const std::string& image) {
+    if (!series_) {
+      // A signal that ends the program removes the pages written so far.
+      const std::string first = PartName(1);
+      const std::size_t number = first.rfind("-1") + 1;
+      series_ = platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
+                                                  first.substr(number + 1).c_str());
+    }
+    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
+    // Counted before it is written: a signal between its rename into place and a count after
+    // it would leave it.
+    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()) + 1);
+    // The folder's leftovers were cleared at the start of the job, not for every page.
+    status_ = file_.Create(part, platform::TextWriter::Leftovers::kKeep);
+    file_.Write(image);
+    if (status_ == 0) status_ = file_.Commit();
+    if (status_ != 0) {
+      failure_ = file_.Reason();
+      return status_;
+    }
+    parts_.push_back(part);
+    return 0;
+  }
+
   // A page fed without a mark is the same image every time.
   const std::string& ImageOf(const escp::Page& page) {
     if (page.Marked()) {
@@ -153,9 +172,10 @@ class PngFilesOutput : public PageOutput {
   std::string path_;
   std::string reason_;
   render::SheetLayout sheet_;
-  std::vector<std::string> parts_;  // the images of the job so far
-  ReplacementFile file_;            // the image being written
-  bool series_ = false;             // the hidden images are known to the signal handlers
+  std::optional<render::PngSheets> on_sheets_;  // the job's sheets of labels
+  std::vector<std::string> parts_;              // the images of the job so far
+  ReplacementFile file_;                        // the image being written
+  bool series_ = false;  // the hidden images are known to the signal handlers
   std::string failure_;
   std::uint8_t status_ = 0;
   std::string image_;

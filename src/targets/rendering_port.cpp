@@ -5,6 +5,7 @@
 
 #include "platform/printer_target.h"
 #include "platform/stop_signals.h"
+#include "render/paper_size.h"
 
 namespace catprint::targets {
 namespace {
@@ -62,8 +63,32 @@ escp::Paper PaperOfForm(const platform::FormSize& form) {
 
 RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSettings& settings)
     : output_(std::move(output)),
+      sheet_(settings.sheet),
       max_pages_(settings.max_pages),
-      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page) {}
+      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page, settings.pins) {}
+
+namespace {
+
+render::SheetSize FormPoints(const platform::FormSize& form) {
+  const escp::Paper paper = PaperOfForm(form);
+  escp::Page blank;
+  blank.width = paper.width;
+  blank.length = paper.length;
+  return render::FormOf(blank);
+}
+
+}  // namespace
+
+std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
+  std::string refusal;
+  render::FormFitsLayout(sheet_, FormPoints(form), refusal);
+  return refusal;
+}
+
+std::string RenderingPort::FormWarning(const platform::FormSize& form) const {
+  if (sheet_.labels) return {};
+  return render::OffsetWarning(sheet_, FormPoints(form));
+}
 
 void RenderingPort::FailJob(std::uint8_t status) {
   job_status_ = status;
@@ -107,6 +132,8 @@ void RenderingPort::BeginJob(const platform::FormSize& form) {
   printer_.StartJob(PaperOfForm(form));
   in_job_ = true;
   ready_ = false;
+  // A form the labels cannot take prints nothing (FormRefusal said why, before the job).
+  if (!FormRefusal(form).empty()) job_status_ = platform::kStatusWriteFault;
 }
 
 std::uint8_t RenderingPort::PrintByte(std::uint8_t byte) {

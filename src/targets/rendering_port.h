@@ -30,9 +30,10 @@ inline constexpr std::size_t kMostDotBytesOnAPage = std::size_t{64} << 20;
 
 // How a rendering printer makes its pages.
 struct RenderSettings {
-  RenderSettings(render::PaperSize paper = render::PaperSize::kForm) : sheet(paper) {}
+  RenderSettings(std::optional<render::SheetSize> paper = std::nullopt) : sheet(paper) {}
   render::SheetLayout sheet;
   escp::CodePage code_page = escp::CodePage::k437;
+  escp::Pins pins = escp::Pins::k9;
   int max_pages = kDefaultMaxPages;
 };
 
@@ -102,6 +103,11 @@ class RenderingPort : public platform::PrinterPort {
   // Ends the job as one that failed: nothing of it is written.
   void AbandonJob();
   std::string NotReadyReason() const override { return output_->NotReadyReason(); }
+  // A form larger than the labels of the sheet (without fit).
+  std::string FormRefusal(const platform::FormSize& form) const override;
+  // An offset that puts a form on a fixed paper past its edge (for sheets of labels the
+  // program says so at start, whatever the form).
+  std::string FormWarning(const platform::FormSize& form) const override;
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.
@@ -117,6 +123,7 @@ class RenderingPort : public platform::PrinterPort {
   void FailJob(std::uint8_t status);
 
   std::unique_ptr<PageOutput> output_;
+  render::SheetLayout sheet_;
   int max_pages_;
   escp::Interpreter printer_;
   bool in_job_ = false;

@@ -1,4 +1,5 @@
 #include "targets/rendering_port.h"
+#include "support/papers.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ class FileTargets : public ::testing::Test {
 TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
   if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("out.pdf");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   EXPECT_EQ(Job(*port, "FIRST\r\n\fSECOND\r\n\f"), 0);
   EXPECT_EQ(ReadPdfInfo(path).pages, 2);
   EXPECT_NEAR(ReadPdfInfo(path).width_pt, 252, 0.5);
@@ -131,7 +132,7 @@ TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
 TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
   if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("a4.PDF");
-  auto port = OpenPrinter(path, render::PaperSize::kA4);
+  auto port = OpenPrinter(path, RenderSettings(catprint::testing::kA4Paper));
   EXPECT_EQ(Job(*port, "LABEL\r\n"), 0);
   EXPECT_NEAR(ReadPdfInfo(path).width_pt, 595.3, 0.5);
   EXPECT_NEAR(ReadPdfInfo(path).height_pt, 841.9, 0.5);
@@ -139,7 +140,7 @@ TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
 
 TEST_F(FileTargets, PngPagesAreNumberedAndAShorterJobRemovesTheRest) {
   const std::string path = dir.PathOf("page.png");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   EXPECT_EQ(Job(*port, "1\f2\f3\f"), 0);
   EXPECT_EQ(testing::DirectoryNames(dir.Path()),
             (std::vector<std::string>{"page-1.png", "page-2.png", "page-3.png"}));
@@ -151,7 +152,7 @@ TEST_F(FileTargets, PngPagesAreNumberedAndAShorterJobRemovesTheRest) {
 
 TEST_F(FileTargets, AFullDiskFailsTheJobAndKeepsTheLastPrintout) {
   const std::string path = dir.PathOf("out.pdf");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   ASSERT_EQ(Job(*port, "KEEP ME\r\n"), 0);
   const std::string kept = FileText(path);
   platform::SetDiskSpaceForTesting(100);
@@ -160,7 +161,7 @@ TEST_F(FileTargets, AFullDiskFailsTheJobAndKeepsTheLastPrintout) {
 }
 
 TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
-  auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), render::PaperSize::kForm);
+  auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), RenderSettings());
   port->BeginJob({34, 44});
   EXPECT_EQ(port->ReadStatus(), platform::kStatusIoError);
   EXPECT_EQ(port->NotReadyReason(),
@@ -170,7 +171,7 @@ TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
 
 TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
   const std::string path = dir.PathOf("page.png");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   ASSERT_EQ(Job(*port, "1\f2\f"), 0);
   const std::string first = FileText(dir.PathOf("page-1.png"));
   platform::SetDiskSpaceForTesting(static_cast<long long>(first.size()) + 100);
@@ -186,7 +187,7 @@ TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
 // says why.
 TEST_F(FileTargets, APagePastItsBoundFailsTheJob) {
   const std::string path = dir.PathOf("out.pdf");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   port->BeginJob({34, 44});
   std::string lines =
       "\x1b"
@@ -212,7 +213,7 @@ TEST_F(FileTargets, APngJobRemovesTheHiddenImagesOfAKilledRun) {
     testing::PutFile(dir.PathOf(name), "left");
     ::utimensat(AT_FDCWD, dir.PathOf(name).c_str(), long_ago, 0);
   }
-  auto port = OpenPrinter(dir.PathOf("page.png"), render::PaperSize::kForm);
+  auto port = OpenPrinter(dir.PathOf("page.png"), RenderSettings());
   ASSERT_EQ(Job(*port, "1\f"), 0);
   EXPECT_EQ(testing::DirectoryNames(dir.Path()),
             (std::vector<std::string>{".other-1.png.part", ".page-x.png.part", "page-1.png"}));
@@ -272,7 +273,7 @@ TEST_F(FileTargets, TheCodePageOfTheSettingsPrints) {
 TEST_F(FileTargets, OtherTargetsStillGetTheRawBytes) {
   const std::string path = dir.PathOf("LPT1.PRN");
   {
-    auto port = OpenPrinter(path, render::PaperSize::kA4);
+    auto port = OpenPrinter(path, RenderSettings(catprint::testing::kA4Paper));
     EXPECT_EQ(Job(*port, "\x1b@RAW\r\n\f"), 0);
   }
   EXPECT_EQ(FileText(path), "\x1b@RAW\r\n\f");
