@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "export/duplicates.h"
 #include "escp/interpreter.h"
+#include "export/duplicates.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
