@@ -1,6 +1,7 @@
 // catprint-render: turns a captured printer stream (the bytes of an LPT1.PRN target) into the
 // pages an Epson printer would have printed: OUT.pdf, OUT.png (OUT-1.png, OUT-2.png, …) or
-// OUT.txt (the text dump of the placed glyphs and bit images). The printer starts from its
+// OUT.txt (the text dump of the placed glyphs and bit images), or with --to grid each page as
+// its grid of characters. The printer starts from its
 // power-on state on continuous 8 1/2 × 11 inch paper, or the form given with --form, unless the
 // stream sets a form length. The stream is read a block at a time and each page is written as
 // it leaves the printer; a file takes the place of an older one only when the whole stream has
@@ -17,6 +18,7 @@
 
 #include "escp/character_tables.h"
 #include "escp/dump.h"
+#include "escp/grid.h"
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
 #include "platform/printer_port.h"
@@ -34,12 +36,13 @@ using namespace catprint;
 constexpr const char* kProgram = "catprint-render";
 constexpr std::string_view kStandardStream = "-";
 
-enum class OutputFormat { kPdf, kPng, kText };
+enum class OutputFormat { kPdf, kPng, kText, kGrid };
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view text) {
   if (text == "pdf") return OutputFormat::kPdf;
   if (text == "png") return OutputFormat::kPng;
   if (text == "txt") return OutputFormat::kText;
+  if (text == "grid") return OutputFormat::kGrid;
   return std::nullopt;
 }
 
@@ -87,7 +90,9 @@ platform::CommandSyntax Syntax(Arguments& into) {
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
         "OUT.txt (a text dump: page, line, column, style and text of each run,\n"
         "and the place, size and dots of each bit image);\n"
-        "- writes the PDF (or with --to txt the text dump) to standard output"}},
+        "or with --to grid any name (each page as its grid of characters, one\n"
+        "a printer column and line, pages separated by form feeds);\n"
+        "- writes the PDF (or with --to txt or grid the text) to standard output"}},
       {
           {"--form", "WxL",
            "the form the stream was printed on, in inches (quarters allowed):\n"
@@ -106,8 +111,8 @@ platform::CommandSyntax Syntax(Arguments& into) {
                        "437, 850, 852, 866 or kamenicky")},
           {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
            StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
-          {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
-           StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
+          {"--to", "FORMAT", "pdf, png, txt or grid, instead of the one OUT's name ends in",
+           StoreParsed(into.format, ParseOutputFormat, "pdf, png, txt or grid")},
       },
       "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
       "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
@@ -132,19 +137,21 @@ class StandardOutputPdf : public targets::PdfJobOutput {
   std::uint8_t status_ = 0;
 };
 
-// The text dump on standard output, a page at a time.
-class StandardOutputDump : public targets::PageOutput {
+// The text dump or the grids on standard output, a page at a time.
+class StandardOutputText : public targets::PageOutput {
  public:
+  using PageText = std::string (*)(const escp::Page& page, int number);
+  explicit StandardOutputText(PageText text) : text_(text) {}
   bool Ready() override { return true; }
   void StartJob() override { pages_ = 0; }
   std::uint8_t AddPage(const escp::Page& page) override {
-    return platform::WriteStandardOutput(escp::DumpPage(page, ++pages_)) ? 0
-                                                                         : platform::kStatusIoError;
+    return platform::WriteStandardOutput(text_(page, ++pages_)) ? 0 : platform::kStatusIoError;
   }
   std::uint8_t FinishJob() override { return 0; }
   void AbandonJob() override {}
 
  private:
+  PageText text_;
   int pages_ = 0;
 };
 
@@ -179,10 +186,13 @@ std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arg
       }
       return targets::MakePngFilesOutput(out, sheet);
     case OutputFormat::kText:
-      break;
+      if (out == kStandardStream) return std::make_unique<StandardOutputText>(escp::DumpPage);
+      return targets::MakeDumpFileOutput(out);
+    case OutputFormat::kGrid:
+      if (out == kStandardStream) return std::make_unique<StandardOutputText>(escp::GridPage);
+      return targets::MakeGridFileOutput(out);
   }
-  if (out == kStandardStream) return std::make_unique<StandardOutputDump>();
-  return targets::MakeDumpFileOutput(out);
+  return nullptr;
 }
 
 bool ReadInput(const std::string& in, const std::function<bool(std::string_view)>& take,
