@@ -21,8 +21,13 @@
 #include "escp/grid.h"
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
+#include "platform/terminal_console.h"
+#include "preview/pager.h"
+#include "preview/preview_pages.h"
 #include "render/paper_size.h"
 #include "render/render.h"
 #include "targets/file_outputs.h"
@@ -51,6 +56,7 @@ struct Arguments {
   targets::RenderSettings settings;
   platform::FormSize form{};  // the printer's continuous paper
   std::optional<OutputFormat> format;
+  bool view = false;
 };
 
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
@@ -84,7 +90,8 @@ platform::CommandSyntax Syntax(Arguments& into) {
   return {
       kProgram,
       {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N] "
-       "[--to FORMAT] IN OUT"},
+       "[--to FORMAT] IN OUT",
+       "--view [--form WxL] [--codepage CP] [--max-pages N] IN"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
@@ -113,6 +120,10 @@ platform::CommandSyntax Syntax(Arguments& into) {
            StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
           {"--to", "FORMAT", "pdf, png, txt or grid, instead of the one OUT's name ends in",
            StoreParsed(into.format, ParseOutputFormat, "pdf, png, txt or grid")},
+          {"--view", "",
+           "show the pages in the terminal, one character a printer column\n"
+           "and line, as they come (Esc leaves)",
+           platform::SetFlag(into.view)},
       },
       "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
       "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
@@ -210,6 +221,48 @@ int Failure(const std::string& message) {
   return 1;
 }
 
+// --view: the pager on the stream's pages, shown from the first as the rest are read.
+int View(const std::string& in, const Arguments& args) {
+  if (in == kStandardStream) {
+    return platform::ReportUsageError(kProgram,
+                                      "--view reads a file: standard input is the keyboard");
+  }
+  std::string error;
+  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
+  if (!console) return Failure(error);
+  platform::InstallConsole(*console);
+  preview::PreviewPages pages;
+  const auto printer = preview::MakePreviewPrinter(pages, args.settings);
+  std::string problem;
+  {
+    preview::Pager pager(pages);
+    printer->BeginJob(args.form);
+    std::string reason;
+    const bool read = ReadInput(
+        in,
+        [&](std::string_view block) {
+          std::size_t accepted = 0;
+          printer->PrintBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
+                              accepted);
+          return pager.Poll();
+        },
+        reason);
+    printer->EndJob();
+    pages.complete = true;
+    if (!read && !pager.Left()) problem = "cannot read " + in + ": " + reason;
+    if (printer->LastJobTooLong()) {
+      problem = in + " prints more than " + std::to_string(args.settings.max_pages) +
+                " pages (--max-pages): the first ones are shown";
+    }
+    if (!pager.Left()) {
+      if (!problem.empty()) pager.Say(problem);
+      pager.Run();
+    }
+  }
+  console.reset();
+  return problem.empty() ? 0 : Failure(problem);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +271,12 @@ int main(int argc, char** argv) {
   const platform::ParsedArguments parsed =
       platform::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), syntax.options);
   if (const auto status = platform::AnswerArguments(syntax, parsed)) return *status;
+  if (args.view) {
+    if (parsed.operands.size() != 1) {
+      return platform::ReportUsageError(kProgram, "--view needs an input file and no output");
+    }
+    return View(parsed.operands[0], args);
+  }
   if (parsed.operands.size() != 2) {
     return platform::ReportUsageError(kProgram, "needs an input and an output file");
   }

@@ -21,6 +21,10 @@ constexpr int kLetterScanCodes[26] = {
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
 };
 
+// Key codes of our own for keys terminfo has no standard name for, past curses' own.
+constexpr int kCursesCtrlPgDn = KEY_MAX + 1;
+constexpr int kCursesCtrlPgUp = KEY_MAX + 2;
+
 int ScanCodeOfCursesKey(std::uint32_t key) {
   if (key >= static_cast<std::uint32_t>(KEY_F(1)) && key <= static_cast<std::uint32_t>(KEY_F(10))) {
     return key::kF1 + static_cast<int>(key - KEY_F(1));
@@ -60,12 +64,22 @@ int ScanCodeOfCursesKey(std::uint32_t key) {
       return 134;
     case KEY_BTAB:
       return 15;  // Shift-Tab
+    case kCursesCtrlPgDn:
+      return key::kCtrlPgDn;
+    case kCursesCtrlPgUp:
+      return key::kCtrlPgUp;
     default:
       return 0;
   }
 }
 
 }  // namespace
+
+void DefineExtraKeys() {
+  // What xterm and its followers (tmux, VTE, kitty) send for Ctrl-PgDn and Ctrl-PgUp.
+  define_key("\x1b[6;5~", kCursesCtrlPgDn);
+  define_key("\x1b[5;5~", kCursesCtrlPgUp);
+}
 
 int AltScanCode(char32_t letter) {
   if (letter >= U'a' && letter <= U'z') return kLetterScanCodes[letter - U'a'];

@@ -14,6 +14,10 @@
 
 namespace catprint::platform {
 
+// Teaches the curses keyboard read the keys past terminfo's names that the program takes
+// (Ctrl-PgDn, Ctrl-PgUp); called once the terminal is set up.
+void DefineExtraKeys();
+
 // The PC scan code of Alt and a letter (either case); 0 for anything else.
 int AltScanCode(char32_t letter);
 

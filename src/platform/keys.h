@@ -27,5 +27,7 @@ inline constexpr int kDown = 80;
 inline constexpr int kPgDn = 81;
 inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
+inline constexpr int kCtrlPgDn = 118;
+inline constexpr int kCtrlPgUp = 132;
 
 }  // namespace catprint::key

@@ -233,7 +233,7 @@ class TerminalConsole final : public Console {
   void SetUpColours();
   void Present();
   void PresentIfDue();
-  void DrawCell(int col, int row, Cell cell);
+  void DrawCell(int col, int row, Cell cell, RichCell rich);
   void ShowSizeNotice();
   void Take(int status, wint_t value);
   // Reads whatever input is waiting, without waiting.
@@ -248,6 +248,7 @@ class TerminalConsole final : public Console {
   std::array<short, 256> pairs_{};
 
   std::array<Cell, kCells> shown_{};
+  std::array<RichCell, kCells> shown_rich_{};
   bool shown_valid_ = false;  // false: the terminal holds something else (start, resize, notice)
   std::uint64_t shown_generation_ = 0;
   int shown_cursor_col_ = 0, shown_cursor_row_ = 0;
@@ -270,6 +271,7 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+  DefineExtraKeys();
   SetUpColours();
   PrepareEmergencyRestore();
   WriteToTerminal(kPasteModeOn);
@@ -321,12 +323,20 @@ void TerminalConsole::SetUpColours() {
   }
 }
 
-void TerminalConsole::DrawCell(int col, int row, Cell cell) {
+void TerminalConsole::DrawCell(int col, int row, Cell cell, RichCell rich) {
+  // The wide character before it has drawn this cell.
+  if ((rich.marks & kMarkCovered) != 0 && unicode_) return;
   wchar_t text[2] = {0, 0};
   text[0] = unicode_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch))
                      : static_cast<wchar_t>(static_cast<unsigned char>(Cp437Ascii(cell.ch)));
+  if (rich.code != 0 && unicode_ && ((rich.marks & kMarkWide) == 0 || col < Screen::kCols)) {
+    text[0] = static_cast<wchar_t>(rich.code);
+  }
+  attr_t attributes = attrs_[cell.attr];
+  if ((rich.marks & kMarkBold) != 0) attributes |= A_BOLD;
+  if ((rich.marks & kMarkUnderline) != 0) attributes |= A_UNDERLINE;
   cchar_t shown;
-  setcchar(&shown, text, attrs_[cell.attr], pairs_[cell.attr], nullptr);
+  setcchar(&shown, text, attributes, pairs_[cell.attr], nullptr);
   // The bottom-right cell of an 80 x 25 terminal answers ERR (the cursor cannot move past it)
   // but is drawn all the same.
   mvwadd_wch(stdscr, row - 1, col - 1, &shown);
@@ -365,10 +375,12 @@ void TerminalConsole::Present() {
     for (int row = 1; row <= Screen::kRows; ++row) {
       for (int col = 1; col <= Screen::kCols; ++col) {
         const Cell cell = screen.At(col, row);
-        Cell& shown = shown_[(row - 1) * Screen::kCols + (col - 1)];
-        if (shown_valid_ && cell == shown) continue;
-        DrawCell(col, row, cell);
-        shown = cell;
+        const RichCell rich = screen.RichAt(col, row);
+        const int at = (row - 1) * Screen::kCols + (col - 1);
+        if (shown_valid_ && cell == shown_[at] && rich == shown_rich_[at]) continue;
+        DrawCell(col, row, cell, rich);
+        shown_[at] = cell;
+        shown_rich_[at] = rich;
         changed = true;
       }
     }
