@@ -15,6 +15,7 @@
 #include "bench_keyboard.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
+#include "formats/dos_date.h"
 #include "listing_format.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
@@ -55,7 +56,7 @@ CatalogEntry* AddFolder(CatalogEntry* volume, CatalogEntry* previous, const std:
     last->Name.Assign("FILE" + std::to_string(i) + ".TXT");
     last->Attr = 0x20;
     last->Size = 1000.0 * i + 17;
-    last->Date = static_cast<std::uint16_t>((10 << 9) | (3 << 5) | 7);
+    last->Date = formats::PackDosDate({.year = 1990, .month = 3, .day = 7});
     if (i % 10 == 0) SetComment(last, "a comment of a file in the synthetic catalogue");
   }
   for (int d = 1; with_dirs && d <= kDirs; ++d) {

@@ -22,6 +22,7 @@
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
 #include "platform/console.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
@@ -217,7 +218,7 @@ std::string NameOf(const std::string& file, std::string_view stream) {
 }
 
 int Failure(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  platform::WriteMessage(kProgram, message);
   return 1;
 }
 

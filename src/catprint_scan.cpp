@@ -19,10 +19,14 @@
 #include "platform/byte_file.h"
 #include "platform/child_processes.h"
 #include "platform/command_options.h"
+#include "platform/folder_tree.h"
+#include "platform/memory.h"
+#include "platform/messages.h"
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
 #include "scan/folder_path.h"
+#include "scan/long_names.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -37,6 +41,7 @@ constexpr const char* kProgram = "catprint-scan";
 struct Arguments {
   std::optional<std::string> label;
   bool append = false;
+  LongNames long_names = LongNames::kComment;
   std::string catalog;
   std::vector<std::string> dirs;
 };
@@ -63,6 +68,11 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
            }},
           {"--append", "", "keep the volumes already in CATALOG; one of the same name is replaced",
            SetFlag(into.append)},
+          {"--long-names", "WHAT",
+           "comment (the default): a long name that is not the entry's DOS name in\n"
+           "other letter case becomes its comment, unless DESCRIPT.ION describes\n"
+           "the entry; none: long names are not kept",
+           StoreParsed(into.long_names, LongNamesFrom, "comment or none")},
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
       "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments, 128 + the\n"
@@ -74,7 +84,7 @@ int BadArguments(const std::string& why) {
 }
 
 void Report(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+  catprint::platform::WriteMessage(kProgram, what);
 }
 
 int Failure(const std::string& what) {
@@ -148,6 +158,7 @@ std::string VolumeNameFor(const Arguments& args, const std::string& path, const 
 int Run(const Arguments& args) {
   // Ended by a signal, the scan leaves no temporary file and the old catalogue as it was.
   catprint::platform::EndOnTerminationSignals();
+  catprint::platform::KeepFreedMemory();
   std::vector<Source> sources(args.dirs.size());
   std::vector<std::string> names;
   std::string mountinfo, ignored;
@@ -176,15 +187,17 @@ int Run(const Arguments& args) {
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
   std::size_t folders_too_deep = 0;
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
-    std::vector<std::string> problems;
+    std::vector<Problem> problems;
     Source& source = sources[i];
-    const std::optional<Volume> volume =
-        source.image ? source.image->Scan(args.dirs[i], names[i], problems, error)
-                     : ScanVolume(source.fd, args.dirs[i], names[i], problems, error);
+    std::optional<Volume> volume = source.image
+                                       ? source.image->Scan(args.dirs[i], names[i], problems, error)
+                                       : ScanVolume(catprint::platform::DiskFolders(), source.fd,
+                                                    args.dirs[i], names[i], problems, error);
     source.image.reset();
     ::close(source.fd);
-    for (const std::string& problem : problems) Report(problem);
+    for (const Problem& problem : problems) Report(problem.Line());
     if (!volume) return Failure(args.dirs[i] + ": " + error);
+    CarryLongNames(*volume, args.long_names);
     folders_too_deep += volume->folders_too_deep;
     NewVolume added{names[i], {}};
     AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),

@@ -55,7 +55,7 @@ for target in "${targets[@]}"; do
   new=$(find "$crashes" -maxdepth 1 -name "$target-*" -newer "$stamp" | sort)
   if [ -n "$new" ]; then
     echo "   found in tests/fuzz/crashes:"
-    echo "$new" | sed 's/^/     /'
+    while IFS= read -r crash; do echo "     $crash"; done <<<"$new"
     found=1
   fi
 done

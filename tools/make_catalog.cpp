@@ -17,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/catalog_line.h"
+#include "formats/dos_date.h"
+
 namespace {
 
 constexpr std::uint8_t kFile = 0x20;
@@ -26,7 +29,7 @@ constexpr std::uint8_t kDirectory = 0x10;
 constexpr std::uint8_t kVolume = 0x08 | kDirectory;
 
 constexpr std::uint16_t DosDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+  return catprint::formats::PackDosDate({.year = year, .month = month, .day = day});
 }
 
 // A file, directory or archive as it lies on the disk: a directory's children are its contents,
@@ -101,8 +104,8 @@ void AddFolders(const std::string& path, const std::vector<Item>& items, std::ui
   folder.has_comment = true;
   folder.comment = path;
   for (const Item& item : items) {
-    folder.children.push_back(
-        ListingNode(item, item.attr == kDirectory ? "          " : "12:00:00  "));
+    folder.children.push_back(ListingNode(
+        item, item.attr == kDirectory ? catprint::formats::kBlankExtraText : "12:00:00  "));
   }
   folders.push_back(std::move(folder));
   for (const Item& item : items) {
@@ -136,20 +139,25 @@ class Writer {
   long entries() const { return entries_; }
 
  private:
-  // The entry's line, its comment line, its children, each level ending with NextFlag 'F'.
+  // The entry's line, its comment line, its children, the last of each level without a next flag.
   void WriteEntry(const Node& node, bool more, long lead) {
-    char numbers[80];
-    std::snprintf(numbers, sizeof numbers, "%ld %u %.0f %u ", lead, unsigned{node.attr}, node.size,
-                  unsigned{node.date});
-    line_ = numbers;
-    line_.append(node.extra.substr(0, 10));
-    line_.append(10 - std::min<std::size_t>(node.extra.size(), 10), ' ');
-    line_ += node.has_comment ? 'T' : 'F';
-    line_ += more ? 'T' : 'F';
-    line_ += node.children.empty() ? 'F' : 'T';
-    line_.append(node.name.substr(0, 12));
-    line_ += "\r\n";
-    if (node.has_comment) line_.append(node.comment.substr(0, 80)).append("\r\n");
+    std::string extra = node.extra.substr(0, catprint::formats::kExtraTextLength);
+    extra.resize(catprint::formats::kExtraTextLength, ' ');
+    line_.clear();
+    catprint::formats::AppendEntryLine({.lead = static_cast<std::int32_t>(lead),
+                                        .attr = node.attr,
+                                        .size = node.size,
+                                        .date = node.date,
+                                        .extra_text = extra,
+                                        .comment = node.has_comment,
+                                        .next = more,
+                                        .child = !node.children.empty(),
+                                        .name = node.name},
+                                       line_);
+    if (node.has_comment) {
+      catprint::formats::AppendCommentLine(
+          std::string_view(node.comment).substr(0, catprint::formats::kCommentLength), line_);
+    }
     std::fwrite(line_.data(), 1, line_.size(), out_);
     ++entries_;
     for (std::size_t i = 0; i < node.children.size(); ++i) {

@@ -24,18 +24,19 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    // The name field holds the two blanks that indent the entries of a directory.
+    // The name field holds a 12-character name after the four blanks that indent the members of
+    // an archive in a directory when the contents of archives are printed.
     // Continuous 8 1/2 × 11 inch paper, of which the printer prints an 8-inch line (80
     // characters at pica): one column of name, size, date and comment, page headers.
-    {"listing-letter.def", 8, 0, 11, 0, 1, 15, 17, 10, 28, 8, 37, 40, 1, true, false},
+    {"listing-letter.def", 8, 0, 11, 0, 1, 16, 18, 10, 29, 8, 38, 40, 1, true, false},
     // 3 1/2-inch disk labels, 2 3/4 × 2 3/4 inches: name and size, condensed so that the
     // volume's heading with its free bytes fits too.
-    {"label-3.5.def", 2, 3, 2, 3, 1, 15, 17, 9, 0, 0, 0, 0, 1, false, true},
+    {"label-3.5.def", 2, 3, 2, 3, 1, 16, 18, 9, 0, 0, 0, 0, 1, false, true},
     // 5 1/4-inch disk labels, 4 × 1 1/2 inches: name, size and date.
-    {"label-5.25.def", 4, 0, 1, 2, 1, 15, 17, 9, 27, 9, 0, 0, 1, false, false},
+    {"label-5.25.def", 4, 0, 1, 2, 1, 16, 18, 9, 28, 9, 0, 0, 1, false, false},
     // A 5 × 5 inch disk-sleeve insert: name, size, date and a short comment in the frame.
     // Its frame takes two characters of the line, so the fields end two before its end.
-    {"insert-5x5.def", 5, 0, 5, 0, 1, 15, 17, 8, 26, 8, 35, 13, 1, false, false},
+    {"insert-5x5.def", 5, 0, 5, 0, 1, 16, 18, 8, 27, 8, 36, 12, 1, false, false},
 };
 
 void SetField(SettingsRecord& settings, PrintOption option, int col, int width) {

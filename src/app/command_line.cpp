@@ -7,7 +7,7 @@
 
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
-#include "screens/find.h"
+#include "text/text.h"
 
 namespace catprint {
 

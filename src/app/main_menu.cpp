@@ -1,7 +1,7 @@
 #include "app/main_menu.h"
 
 #include "browse/view_screen.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/find.h"

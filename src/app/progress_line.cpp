@@ -1,6 +1,9 @@
 #include "app/progress_line.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/messages.h"
 
 namespace catprint {
 
@@ -16,7 +19,8 @@ bool ProgressLine::Due() const {
 void ProgressLine::Show(std::string_view text) {
   if (!shown_) return;
   last_drawn_ = Clock::now();
-  std::fprintf(stderr, "\rcatprint: %.*s ", static_cast<int>(text.size()), text.data());
+  const std::string safe = platform::TerminalSafe(text);
+  std::fprintf(stderr, "\rcatprint: %s ", safe.c_str());
   std::fflush(stderr);
   drawn_ = true;
 }

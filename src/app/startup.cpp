@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/main_menu.h"
+#include "formats/cp437.h"
 #include "platform/byte_file.h"
-#include "platform/cp437.h"
 #include "platform/install_paths.h"
 #include "platform/platform.h"
 #include "print/channel.h"
@@ -119,7 +119,7 @@ void LoadStartUpState(const std::optional<std::string>& catalog_arg, SettingsRec
   if (catalog_arg) {
     // Upper-cased as DOS names are, whole: UpperCase keeps a screen line's 80 characters.
     catalog.CatalogName = *catalog_arg;
-    for (char& c : catalog.CatalogName) c = UpperLetter(c);
+    for (char& c : catalog.CatalogName) c = formats::UpperLetter(c);
   }
   NewCatalog(catalog, reports);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/keys.h"
 #include "platform/state_reset.h"
 #include "text/text.h"

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "formats/catalog_line.h"
 
 namespace catprint {
 
@@ -30,38 +31,6 @@ struct ShortString {
 
 inline constexpr std::uint8_t kVolumeBit = 0x08;
 inline constexpr std::uint8_t kDirectoryBit = 0x10;
-inline constexpr std::size_t kNameCapacity = 12;
-inline constexpr std::size_t kExtraTextCapacity = 10;
-inline constexpr std::size_t kCommentCapacity = 80;
-// A folder entry's comment is the folder's path, kept whole up to the longest a comment's length
-// byte can say.
-inline constexpr std::size_t kFolderPathCapacity = 255;
-
-// Whether a name is an archive's, or a folder's path is an archive's folder: the name (the
-// path's last part) holds ".ARC", as the cataloguing program writes ARC archives, or ends in the
-// extension of one of the archivers that followed ARC.
-inline bool MentionsArchive(std::string_view text) {
-  // Every entry of a walk asks, so the test reads few bytes and hardly branches: ".ARC" four
-  // bytes at a time, then back from the end to the last dot of the last part.
-  std::uint32_t arc;
-  std::memcpy(&arc, ".ARC", 4);
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    std::uint32_t window;
-    std::memcpy(&window, text.data() + i, 4);
-    if (window == arc) return true;
-  }
-  std::size_t dot = text.size();
-  while (dot > 0 && text[dot - 1] != '.' && text[dot - 1] != '\\') --dot;
-  if (dot == 0 || text[dot - 1] != '.') return false;
-  const std::string_view extension = text.substr(dot);
-  if (extension.size() != 2 && extension.size() != 3) return false;
-  for (const std::string_view archiver :
-       {"ZIP", "LZH", "LHA", "ARJ", "ZOO", "PAK", "7Z", "RAR", "CAB", "TAR", "TGZ", "TAZ"}) {
-    if (extension == archiver) return true;
-  }
-  return false;
-}
-
 struct CatalogEntry;
 
 // Entries and comments are kept in pooled chunks and linked by 32-bit handles: the chunk's number
@@ -84,8 +53,8 @@ struct CatalogEntry {
   std::int32_t LeadNumber = 0;
   std::uint16_t Date = 0;  // DOS packed date
   std::uint8_t Attr = 0;
-  ShortString<kNameCapacity> Name;
-  ShortString<kExtraTextCapacity> ExtraText;
+  ShortString<formats::kNameLength> Name;
+  ShortString<formats::kExtraTextLength> ExtraText;
   // The links, set only by the tree's own functions. The comment text is a length byte followed
   // by that many characters; a folder entry's comment is the folder's full path.
   EntryHandle next = 0;
@@ -164,17 +133,17 @@ void NewCatalog(Catalog& catalog, CatalogReports& reports);
 // null, taking its memory from the budget (the caller has checked FreeMemory).
 CatalogEntry* AppendEntry(CatalogEntry* parent, CatalogEntry* previous);
 // The most characters of a comment the entries below parent keep: the folder entries under a
-// volume their paths up to kFolderPathCapacity, every other entry the kCommentCapacity a comment
-// field shows.
+// volume their paths up to formats::kFolderPathLength, every other entry the
+// formats::kCommentLength a comment field shows.
 inline std::size_t CommentCapacityUnder(const CatalogEntry& parent) {
-  return parent.HoldsFolders() ? kFolderPathCapacity : kCommentCapacity;
+  return parent.HoldsFolders() ? formats::kFolderPathLength : formats::kCommentLength;
 }
 // The most characters of a comment the entry keeps where it is linked.
 inline std::size_t CommentCapacity(const CatalogEntry& entry) {
-  return entry.parent != 0 ? CommentCapacityUnder(*entry.Parent()) : kCommentCapacity;
+  return entry.parent != 0 ? CommentCapacityUnder(*entry.Parent()) : formats::kCommentLength;
 }
-// Gives the entry a comment text cut to capacity (at most kFolderPathCapacity), taking its memory
-// from the budget.
+// Gives the entry a comment text cut to capacity (at most formats::kFolderPathLength), taking its
+// memory from the budget.
 void SetComment(CatalogEntry* entry, std::string_view text, std::size_t capacity);
 // The same, cut to what the entry keeps; it must be linked where it stays.
 inline void SetComment(CatalogEntry* entry, std::string_view text) {

@@ -88,7 +88,7 @@ std::string_view VolumeKey(std::string_view path) {
 }
 
 CatalogEntry* FindFolder(const Catalog& catalog, std::string_view path) {
-  if (path.size() > kMaxPathLength) return nullptr;
+  if (path.size() > formats::kFolderPathLength) return nullptr;
   return IndexedFolder(catalog.CatalogRoot, path);
 }
 

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "formats/archive_formats.h"
 #include "settings/settings.h"
 
 namespace catprint {
-
-// The longest path a folder entry can hold in its comment.
-inline constexpr std::size_t kMaxPathLength = kFolderPathCapacity;
 
 // A counted, 1-based sequence of references to entries of the tree; it never owns the entries.
 // The count is 32-bit: a level holds fewer entries than the pool can make.
@@ -52,7 +50,7 @@ inline bool OpensFolder(const CatalogEntry& entry, bool archive_name) {
   return (entry.Attr & kDirectoryBit) != 0 || archive_name;
 }
 inline bool OpensFolder(const CatalogEntry& entry) {
-  return OpensFolder(entry, MentionsArchive(entry.Name.View()));
+  return OpensFolder(entry, formats::MentionsArchive(entry.Name.View()));
 }
 
 // The comment search's test of one entry: it has a comment that holds text (already in upper
@@ -61,16 +59,17 @@ bool CommentHolds(const CatalogEntry& entry, std::string_view upper_text);
 
 CatalogEntry* FindChildByName(const CatalogEntry* parent, std::string_view name);
 // The path of the folder the entry opens: a volume's name, else the parent's comment, "\" and
-// the entry's name. Not cut: a path longer than kMaxPathLength names no folder, and FindFolder
-// finds nothing for it rather than a folder whose comment holds only its first 255 characters.
+// the entry's name. Not cut: a path longer than the 255 characters of formats::kFolderPathLength
+// names no folder, and FindFolder finds nothing for it rather than a folder whose comment holds
+// only its first 255 characters.
 std::string FolderPathOf(const CatalogEntry& entry);
 // The path up to and including its second ':' (or its first, or nothing).
 std::string_view VolumeKey(std::string_view path);
 // The folder entry of the catalogue whose comment is the whole path, under the first volume named
 // by the path's VolumeKey (the first such entry in file order); null when there is none or the
-// path is longer than kMaxPathLength. It is looked up in a table made from the tree at the first
-// call after a change (AppendEntry, SetComment, FreeEntry, NewCatalog); names are given right
-// after AppendEntry.
+// path is longer than formats::kFolderPathLength. It is looked up in a table made from the tree at
+// the first call after a change (AppendEntry, SetComment, FreeEntry, NewCatalog); names are given
+// right after AppendEntry.
 CatalogEntry* FindFolder(const Catalog& catalog, std::string_view path);
 
 }  // namespace catprint

@@ -158,7 +158,7 @@ class CommentStore {
  public:
   CommentHandle Make(std::string_view text) {
     const std::size_t length =
-        text.size() < kFolderPathCapacity ? text.size() : kFolderPathCapacity;
+        text.size() < formats::kFolderPathLength ? text.size() : formats::kFolderPathLength;
     CommentHandle handle;
     if (!free_[length].empty()) {
       handle = free_[length].back();
@@ -209,7 +209,7 @@ class CommentStore {
  private:
   // A handle's offset reaches every byte of a chunk, and the longest text fits in one.
   static_assert(kChunkBytes <= std::size_t{1} << kCommentOffsetBits);
-  static_assert(1 + kFolderPathCapacity <= kChunkBytes);
+  static_assert(1 + formats::kFolderPathLength <= kChunkBytes);
   static constexpr std::size_t kMaxChunks = (std::size_t{1} << (32 - kCommentOffsetBits)) - 1;
 
   char* TextAt(CommentHandle handle) {
@@ -229,7 +229,7 @@ class CommentStore {
   std::vector<Chunk> chunks_;
   std::vector<const char*> table_;
   std::size_t used_ = kChunkBytes;  // bytes taken in the newest chunk; none yet: as if full
-  std::vector<CommentHandle> free_[kFolderPathCapacity + 1];
+  std::vector<CommentHandle> free_[formats::kFolderPathLength + 1];
   std::uint64_t live_bytes_ = 0;    // the cost of the texts kept
   std::uint64_t unpaid_bytes_ = 0;  // the part of it the budget did not pay
 };

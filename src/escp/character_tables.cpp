@@ -1,10 +1,10 @@
 #include "escp/character_tables.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
-#include "platform/cp437.h"
+#include "formats/ascii_case.h"
+#include "formats/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -84,8 +84,6 @@ constexpr NationalSet kNationalSets[] = {
 }  // namespace
 
 std::optional<CodePage> ParseCodePage(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   constexpr std::pair<std::string_view, CodePage> kNames[] = {
       {"437", CodePage::k437},
       {"850", CodePage::k850},
@@ -95,7 +93,7 @@ std::optional<CodePage> ParseCodePage(std::string_view text) {
       {"895", CodePage::kKamenicky},
   };
   for (const auto& [name, page] : kNames) {
-    if (lower == name) return page;
+    if (formats::SameInAnyCase(text, name)) return page;
   }
   return std::nullopt;
 }
@@ -114,7 +112,7 @@ char32_t CodePageGlyph(CodePage page, std::uint8_t byte) {
     case CodePage::k437:
       break;
   }
-  return platform::Cp437Glyph(static_cast<std::uint8_t>(0x80 | byte));
+  return formats::Cp437Glyph(static_cast<std::uint8_t>(0x80 | byte));
 }
 
 std::optional<int> NationalSetIndex(int n) {
@@ -128,24 +126,6 @@ char32_t NationalGlyph(int set_index, std::uint8_t code) {
   const auto* at = std::find(kNationalPositions.begin(), kNationalPositions.end(), code);
   if (at == kNationalPositions.end()) return code;
   return kNationalSets[set_index].glyphs[static_cast<std::size_t>(at - kNationalPositions.begin())];
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace catprint::escp

@@ -30,7 +30,4 @@ std::optional<int> NationalSetIndex(int n);
 // The glyph of an ASCII code (32 to 126) in the set of that index.
 char32_t NationalGlyph(int set_index, std::uint8_t code);
 
-// The character as UTF-8, at the end of out: for text a reader of a printout sees.
-void AppendUtf8(std::string& out, char32_t code);
-
 }  // namespace catprint::escp

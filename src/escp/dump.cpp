@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "escp/character_tables.h"
+#include "formats/utf8.h"
 
 namespace catprint::escp {
 namespace {
@@ -68,7 +69,7 @@ std::string DumpPage(const Page& page, int number) {
     }
     Run& run = runs.back();
     run.text.append(static_cast<std::size_t>((glyph.x - run.end) / glyph.advance), ' ');
-    AppendUtf8(run.text, glyph.code);
+    formats::AppendUtf8(run.text, glyph.code);
     run.end = glyph.x + glyph.advance;
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.y < b.y; });

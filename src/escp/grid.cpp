@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "escp/character_tables.h"
+#include "formats/utf8.h"
 
 namespace catprint::escp {
 namespace {
@@ -226,7 +226,7 @@ std::string GridText(const PageGrid& grid) {
         text.append(static_cast<std::size_t>(owed_blanks), ' ');
         owed_blanks = 0;
       }
-      AppendUtf8(text, cell.code);
+      formats::AppendUtf8(text, cell.code);
       if (cell.code != U' ') line_end = text.size();
     }
     text.resize(line_end);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -279,7 +279,7 @@ void Interpreter::Parse(std::uint8_t byte) {
       if (data_count_ < static_cast<int>(data_.size())) data_[data_count_++] = byte;
       if (--data_left_ == 0) {
         state_ = State::kText;
-        if (command_ == '(') ExecuteCounted();
+        if (kCommandRules[command_].action == Action::kExtended) ExecuteExtended();
       }
       return;
     case State::kImage:
@@ -389,16 +389,16 @@ void Interpreter::ParametersDone() {
       if (data_left_ > 0) {
         state_ = State::kData;
       } else {
-        ExecuteCounted();
+        ExecuteExtended();
       }
       return;
     case Length::kBitImage:
       // ESC * m nL nH and ESC ^ m nL nH name their mode; ESC K, L, Y and Z have theirs.
-      if (command_ == '*' || command_ == '^') {
-        BeginBitImage(params_[0], Word(params_[1], params_[2]));
+      if (rule.action == Action::kAssignedBitImage) {
+        const auto slot = kAssignedImageCommands.find(static_cast<char>(command_));
+        BeginBitImage(modes_.graphics_modes[slot], Word(params_[0], params_[1]));
       } else {
-        const auto index = std::string_view("KLYZ").find(static_cast<char>(command_));
-        BeginBitImage(modes_.graphics_modes[index], Word(params_[0], params_[1]));
+        BeginBitImage(params_[0], Word(params_[1], params_[2]));
       }
       return;
     case Length::kRaster:
@@ -417,7 +417,7 @@ void Interpreter::ParametersDone() {
 // The columns that start left of the right margin are drawn from the carriage on, and the
 // carriage moves across all of them, up to the right margin.
 void Interpreter::BeginBitImage(int mode, int columns) {
-  const bool nine_pins = command_ == '^';
+  const bool nine_pins = kCommandRules[command_].action == Action::kNinePinBitImage;
   const int per_column = nine_pins ? 2 : BytesPerColumn(mode);
   data_left_ = static_cast<std::size_t>(columns) * per_column;
   const GraphicsMode graphics =
@@ -428,11 +428,16 @@ void Interpreter::BeginBitImage(int mode, int columns) {
     const int room = std::max(0, modes_.right_margin - x_);
     const int fit = std::min(columns, (room + pitch - 1) / pitch);
     if (fit > 0) {
-      page_.images.push_back(
-          {x_, y_, static_cast<std::uint32_t>(fit), static_cast<std::uint16_t>(graphics.pins),
-           static_cast<std::uint16_t>(pitch), static_cast<std::uint16_t>(graphics.row_pitch),
-           static_cast<std::uint16_t>(graphics.dot_width), false, 0,
-           static_cast<std::uint32_t>(page_.dots.size())});
+      page_.images.push_back({.x = x_,
+                              .y = y_,
+                              .columns = static_cast<std::uint32_t>(fit),
+                              .rows = static_cast<std::uint16_t>(graphics.pins),
+                              .column_pitch = static_cast<std::uint16_t>(pitch),
+                              .row_pitch = static_cast<std::uint16_t>(graphics.row_pitch),
+                              .dot_width = static_cast<std::uint16_t>(graphics.dot_width),
+                              .by_rows = false,
+                              .stride = 0,
+                              .offset = static_cast<std::uint32_t>(page_.dots.size())});
       image_open_ = true;
       image_keep_ = static_cast<std::size_t>(fit) * per_column;
     }
@@ -462,12 +467,17 @@ void Interpreter::BeginRaster() {
     const int room = std::max(0, modes_.right_margin - x_);
     const int fit = std::min(columns, (room + pitch - 1) / pitch);
     if (fit > 0) {
-      page_.images.push_back({x_, y_, static_cast<std::uint32_t>(fit),
-                              static_cast<std::uint16_t>(rows), static_cast<std::uint16_t>(pitch),
-                              static_cast<std::uint16_t>(v * kFineUnitsPerInchY / 3600),
-                              static_cast<std::uint16_t>(pitch), true,
-                              static_cast<std::uint32_t>(stride),
-                              static_cast<std::uint32_t>(page_.dots.size())});
+      page_.images.push_back(
+          {.x = x_,
+           .y = y_,
+           .columns = static_cast<std::uint32_t>(fit),
+           .rows = static_cast<std::uint16_t>(rows),
+           .column_pitch = static_cast<std::uint16_t>(pitch),
+           .row_pitch = static_cast<std::uint16_t>(v * kFineUnitsPerInchY / 3600),
+           .dot_width = static_cast<std::uint16_t>(pitch),
+           .by_rows = true,
+           .stride = static_cast<std::uint32_t>(stride),
+           .offset = static_cast<std::uint32_t>(page_.dots.size())});
       image_open_ = true;
     }
     x_ += std::min(columns * pitch, room);
@@ -504,12 +514,21 @@ void Interpreter::EndImage() {
   }
 }
 
+// A fixed-length command: its family carries it out, and the cell follows the new modes.
 void Interpreter::Execute() {
+  const Action action = kCommandRules[command_].action;
+  if (SelectStyle(action) || MovePaper(action) || MoveCarriage(action) ||
+      SelectCharacters(action)) {
+    Restyle();
+  }
+}
+
+bool Interpreter::SelectStyle(Action action) {
   const std::uint8_t n = params_[0];
   std::uint16_t& styles = modes_.styles;
   bool on = false;
-  switch (command_) {
-    case '!':
+  switch (action) {
+    case Action::kMasterSelect:
       modes_.elite = (n & 0x01) != 0;
       modes_.condensed = (n & 0x04) != 0;
       SetStyle(styles, kEmphasized, (n & 0x08) != 0);
@@ -518,218 +537,245 @@ void Interpreter::Execute() {
       modes_.wide_one_line = false;
       SetStyle(styles, kItalic, (n & 0x40) != 0);
       SetStyle(styles, kUnderline, (n & 0x80) != 0);
-      break;
-    case 'W':
+      return true;
+    case Action::kDoubleWidth:
       if (OnOff(n, modes_.wide)) modes_.wide_one_line = false;
-      break;
-    case 'w':
+      return true;
+    case Action::kDoubleHeight:
       OnOff(n, modes_.tall);
-      break;
-    case ' ':
+      return true;
+    case Action::kCharacterSpace:
       modes_.character_space = n * kPer120;
-      break;
-    case kSo:
+      return true;
+    case Action::kOneLineDoubleWidth:
       modes_.wide_one_line = true;
-      break;
-    case kSi:
+      return true;
+    case Action::kCondensed:
       modes_.condensed = true;
-      break;
-    case 'P':
-      modes_.elite = false;
-      break;
-    case 'M':
-      modes_.elite = true;
-      break;
-    case 'E':
-    case 'F':
-      SetStyle(styles, kEmphasized, command_ == 'E');
-      break;
-    case 'G':
-    case 'H':
-      SetStyle(styles, kDoubleStrike, command_ == 'G');
-      break;
-    case '4':
-    case '5':
-      SetStyle(styles, kItalic, command_ == '4');
-      break;
-    case '-':
+      return true;
+    case Action::kPica:
+    case Action::kElite:
+      modes_.elite = action == Action::kElite;
+      return true;
+    case Action::kEmphasized:
+    case Action::kCancelEmphasized:
+      SetStyle(styles, kEmphasized, action == Action::kEmphasized);
+      return true;
+    case Action::kDoubleStrike:
+    case Action::kCancelDoubleStrike:
+      SetStyle(styles, kDoubleStrike, action == Action::kDoubleStrike);
+      return true;
+    case Action::kItalic:
+    case Action::kCancelItalic:
+      SetStyle(styles, kItalic, action == Action::kItalic);
+      return true;
+    case Action::kUnderline:
       if (OnOff(n, on)) SetStyle(styles, kUnderline, on);
-      break;
-    case 'S':
+      return true;
+    case Action::kScript:
       if (OnOff(n, on)) {
         SetStyle(styles, kSuperscript, !on);
         SetStyle(styles, kSubscript, on);
       }
-      break;
-    case 'T':
+      return true;
+    case Action::kCancelScript:
       SetStyle(styles, kSuperscript | kSubscript, false);
-      break;
-    case '0':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::MovePaper(Action action) {
+  const std::uint8_t n = params_[0];
+  switch (action) {
+    case Action::kEighthInchSpacing:
       modes_.line_spacing = 27 * kPer216;
-      break;
-    case '1':
+      return true;
+    case Action::kSpacing7Of72:
       modes_.line_spacing = 21 * kPer216;
-      break;
-    case '2':
+      return true;
+    case Action::kSixthInchSpacing:
       modes_.line_spacing = 36 * kPer216;
-      break;
-    case '3':
+      return true;
+    case Action::kSpacingIn216ths:
       modes_.line_spacing = n * kPer216;
-      break;
-    case 'A':
+      return true;
+    case Action::kSpacingIn72nds:
       modes_.line_spacing = n * kPer72;
-      break;
-    case '+':
+      return true;
+    case Action::kSpacingIn360ths:
       modes_.line_spacing = n * kPer360;
-      break;
-    case 'J':
+      return true;
+    case Action::kFeed:
       AdvancePaper(n * kPer216);
-      break;
-    case 'j':
+      return true;
+    case Action::kReverseFeed:
       y_ = std::max(0, y_ - n * kPer216);
-      break;
-    case 'C': {
+      return true;
+    case Action::kFormLength: {
       const int length = param_count_ == 2
                              ? (params_[1] <= kMaxFormInches ? params_[1] * kFineUnitsPerInchY : 0)
                              : (n <= kMaxFormLines ? n * modes_.line_spacing : 0);
-      if (length < kPer216) break;  // a form of no length, or out of range
+      if (length < kPer216) return true;  // a form of no length, or out of range
       modes_.form_length = length;
       modes_.skip_perforation = 0;
       ApplyFormLength(length);
-      break;
+      return true;
     }
-    case 'N':
+    case Action::kSkipPerforation:
       // A skip longer than the form leaves one line on it.
       if (n >= 1 && n <= kMaxSkipLines) {
         modes_.skip_perforation =
             std::min(n * modes_.line_spacing, std::max(0, page_length_ - modes_.line_spacing));
       }
-      break;
-    case 'O':
+      return true;
+    case Action::kCancelSkipPerforation:
       modes_.skip_perforation = 0;
-      break;
-    case 'l':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::MoveCarriage(Action action) {
+  const std::uint8_t n = params_[0];
+  switch (action) {
+    case Action::kLeftMargin:
       if (n * Pitch() < modes_.right_margin) SetMargin(modes_.left_margin, n * Pitch());
-      break;
-    case 'Q':
+      return true;
+    case Action::kRightMargin:
       if (n * Pitch() > modes_.left_margin && n * Pitch() <= kMaxRightMargin) {
         SetMargin(modes_.right_margin, n * Pitch());
       }
-      break;
-    case '$': {
+      return true;
+    case Action::kAbsolutePosition: {
       const int unit = modes_.unit_x > 0 ? modes_.unit_x : kPer60;
       const int x = modes_.left_margin + unit * Word(n, params_[1]);
       if (x <= modes_.right_margin) x_ = x;
-      break;
+      return true;
     }
-    case '\\': {
+    case Action::kRelativePosition: {
       const int unit = modes_.unit_x > 0 ? modes_.unit_x : kPer120;
       const int x = x_ + unit * static_cast<std::int16_t>(Word(n, params_[1]));
       if (x >= modes_.left_margin && x <= modes_.right_margin) x_ = x;
-      break;
+      return true;
     }
-    case '?': {
-      const auto index = std::string_view("KLYZ").find(static_cast<char>(n));
-      if (index != std::string_view::npos && ModeOf(params_[1], 8).dots_per_inch > 0) {
-        modes_.graphics_modes[index] = params_[1];
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::SelectCharacters(Action action) {
+  const std::uint8_t n = params_[0];
+  bool on = false;
+  switch (action) {
+    case Action::kGraphicsMode: {
+      const auto slot = kAssignedImageCommands.find(static_cast<char>(n));
+      if (slot != std::string_view::npos && ModeOf(params_[1], 8).dots_per_inch > 0) {
+        modes_.graphics_modes[slot] = params_[1];
       }
-      break;
+      return true;
     }
-    case 'R':
+    case Action::kNationalSet:
       if (const auto set = NationalSetIndex(n)) {
         modes_.national_set = *set;
         RebuildCharacters();
       }
-      break;
-    case 't':
+      return true;
+    case Action::kCharacterTable:
       // 0 the italic table, 1 the code page.
       if (OnOff(n, on)) {
         modes_.italic_table = !on;
         RebuildCharacters();
       }
-      break;
-    case '6':
-    case '7':
-      modes_.upper_printable = command_ == '6';
+      return true;
+    case Action::kUpperCodesPrint:
+    case Action::kUpperCodesControl:
+      modes_.upper_printable = action == Action::kUpperCodesPrint;
       RebuildCharacters();
-      break;
-    case 'I':
+      return true;
+    case Action::kControlCodesPrint:
       if (OnOff(n, on)) {
         modes_.upper_printable = modes_.lower_printable = on;
         RebuildCharacters();
       }
-      break;
-    case 'm':
+      return true;
+    case Action::kUpperCodes:
       if (n == 0 || n == 4) {
         modes_.upper_printable = n == 4;
         RebuildCharacters();
       }
-      break;
-    case '@':
+      return true;
+    case Action::kInitialize:
       modes_ = Modes{};
       x_ = modes_.left_margin;
       ApplyFormLength(FormLength());
       RebuildCharacters();
-      break;
-    default:  // read and not carried out
-      break;
+      return true;
+    default:
+      return false;
   }
-  Restyle();
 }
 
 void Interpreter::ExecuteList() {
-  if (command_ == 'D') {
-    modes_.tab_count = 0;
-    for (int i = 0; i < list_count_; ++i) {
-      if (modes_.tab_count == 0 || list_[i] > modes_.tabs[modes_.tab_count - 1]) {
-        modes_.tabs[modes_.tab_count++] = list_[i];
+  switch (kCommandRules[command_].action) {
+    case Action::kHorizontalTabs:
+      modes_.tab_count = 0;
+      for (int i = 0; i < list_count_; ++i) {
+        if (modes_.tab_count == 0 || list_[i] > modes_.tabs[modes_.tab_count - 1]) {
+          modes_.tabs[modes_.tab_count++] = list_[i];
+        }
       }
-    }
-  } else if (command_ == 'B') {
-    modes_.vertical_tab_count = 0;
-    modes_.vertical_tabs_cleared = list_count_ == 0;
-    for (int i = 0; i < list_count_; ++i) {
-      const int position = list_[i] * modes_.line_spacing;
-      const int count = modes_.vertical_tab_count;
-      if (count == 0 || position > modes_.vertical_tabs[count - 1]) {
-        modes_.vertical_tabs[modes_.vertical_tab_count++] = position;
+      return;
+    case Action::kVerticalTabs:
+      modes_.vertical_tab_count = 0;
+      modes_.vertical_tabs_cleared = list_count_ == 0;
+      for (int i = 0; i < list_count_; ++i) {
+        const int position = list_[i] * modes_.line_spacing;
+        const int count = modes_.vertical_tab_count;
+        if (count == 0 || position > modes_.vertical_tabs[count - 1]) {
+          modes_.vertical_tabs[modes_.vertical_tab_count++] = position;
+        }
       }
-    }
+      return;
+    default:
+      return;
   }
 }
 
 // ESC ( x nL nH: the commands carried out have their data in data_ (nL + 256 nH bytes long).
-void Interpreter::ExecuteCounted() {
+void Interpreter::ExecuteExtended() {
   const int length = Word(params_[1], params_[2]);
   const int unit_y = modes_.unit_y > 0 ? modes_.unit_y : kPer360;
   const int value = length == 2 ? Word(data_[0], data_[1]) : 0;
-  switch (params_[0]) {
-    case 'U':
+  switch (kParenRules[params_[0]].action) {
+    case Action::kUnit:
       // m/3600 inch; on the fine grid when m is a multiple of 5.
       if (length == 1 && data_[0] > 0 && data_[0] <= 60 && data_[0] % 5 == 0) {
         modes_.unit_x = data_[0] * kFineUnitsPerInchX / 3600;
         modes_.unit_y = data_[0] * kFineUnitsPerInchY / 3600;
       }
-      break;
-    case 'C':
+      return;
+    case Action::kFormLengthInUnit:
       if (length == 2 && value * unit_y >= kPer216 &&
           value * unit_y <= kMaxFormInches * kFineUnitsPerInchY) {
         modes_.form_length = value * unit_y;
         modes_.skip_perforation = 0;
         ApplyFormLength(modes_.form_length);
       }
-      break;
-    case 'V':
+      return;
+    case Action::kAbsoluteVertical:
       if (length == 2 && value * unit_y < page_length_) y_ = value * unit_y;
-      break;
-    case 'v':
+      return;
+    case Action::kRelativeVertical:
       if (length == 2) {
         const int y = y_ + static_cast<std::int16_t>(value) * unit_y;
         if (y >= 0 && y < page_length_) y_ = y;
       }
-      break;
-    default:  // read and not carried out
-      break;
+      return;
+    default:
+      return;
   }
 }
 
@@ -748,12 +794,12 @@ void Interpreter::RebuildCharacters() {
     const auto low = static_cast<std::uint8_t>(byte & 0x7F);
     Character& character = characters_[byte];
     if (byte < 0x20) {
-      character = {platform::Cp437Glyph(code), modes_.lower_printable && PrintableControlCode(code),
+      character = {formats::Cp437Glyph(code), modes_.lower_printable && PrintableControlCode(code),
                    false};
     } else if (byte < 0x80) {
       character = {NationalGlyph(set, code), code != kDel, false};
     } else if (modes_.italic_table) {
-      character = low < 0x20 ? Character{platform::Cp437Glyph(low), modes_.upper_printable, true}
+      character = low < 0x20 ? Character{formats::Cp437Glyph(low), modes_.upper_printable, true}
                              : Character{NationalGlyph(set, low), low != kDel, true};
     } else {
       character = {CodePageGlyph(code_page_, code), byte >= 0xA0 || modes_.upper_printable, false};

@@ -122,8 +122,13 @@ class Interpreter {
   void BeginCommand(std::uint8_t command);
   void ParametersDone();
   void Execute();
+  // Each family of commands carries out its own actions; false for another family's.
+  bool SelectStyle(Action action);
+  bool MovePaper(Action action);
+  bool MoveCarriage(Action action);
+  bool SelectCharacters(Action action);
   void ExecuteList();
-  void ExecuteCounted();
+  void ExecuteExtended();
   void BeginBitImage(int mode, int columns);
   void BeginRaster();
   void EndImage();
@@ -164,7 +169,7 @@ class Interpreter {
   std::array<std::uint8_t, kMaxParams> params_{};
   int param_count_ = 0;
   int params_needed_ = 0;
-  std::array<std::uint8_t, 32> list_{};
+  std::array<std::uint8_t, kMaxListValues> list_{};
   int list_count_ = 0;
   std::size_t data_left_ = 0;           // kData, kImage: bytes still to come
   std::array<std::uint8_t, 4> data_{};  // the first counted bytes of ESC ( x
@@ -175,6 +180,15 @@ class Interpreter {
   std::size_t image_keep_ = 0;
   std::size_t raster_left_ = 0;
   int run_left_ = 0;
+
+  // The tab lists of the command table fit the tab stops, and ESC ? has a slot for each of the
+  // commands it gives a mode.
+  static_assert(std::size_t(MostListValues(Action::kHorizontalTabs)) <=
+                std::tuple_size_v<decltype(Modes::tabs)>);
+  static_assert(std::size_t(MostListValues(Action::kVerticalTabs)) <=
+                std::tuple_size_v<decltype(Modes::vertical_tabs)>);
+  static_assert(kAssignedImageCommands.size() ==
+                std::tuple_size_v<decltype(Modes::graphics_modes)>);
 };
 
 }  // namespace catprint::escp

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/entry_list.h"
+#include "formats/archive_formats.h"
 
 namespace catprint {
 namespace {
@@ -131,7 +132,7 @@ class Walk {
     // What the tree did not reach is listed after it, so an export loses nothing.
     while (const CatalogEntry* f = folders.TakeUnopened()) {
       // A folder entry is a directory's or an archive's, by its name.
-      const bool archive_name = MentionsArchive(f->Name.View());
+      const bool archive_name = formats::MentionsArchive(f->Name.View());
       const EntryKind kind = (f->Attr & kDirectoryBit) != 0 && archive_name
                                  ? EntryKind::kArchive
                                  : KindOf(*f, archive_name, false);
@@ -153,7 +154,8 @@ class Walk {
       // keeps the walk from waiting on memory at each of them.
       __builtin_prefetch(reinterpret_cast<const char*>(e) + 64 * sizeof(CatalogEntry));
       // A directory's name needs no test: it opens, and it is a folder.
-      const bool archive_name = (e->Attr & kDirectoryBit) == 0 && MentionsArchive(e->Name.View());
+      const bool archive_name =
+          (e->Attr & kDirectoryBit) == 0 && formats::MentionsArchive(e->Name.View());
       OutlineItem item{*e, volume, KindOf(*e, archive_name, members), depth, path};
       if (OpensFolder(*e, archive_name)) {
         child_path.assign(path).append(1, '\\').append(e->Name.View());

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
+#include "formats/dos_date.h"
+#include "formats/utf8.h"
 #include "text/text.h"
 
 namespace catprint {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 int DaysInMonth(int year, int month) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -33,10 +33,10 @@ EscapeTable::EscapeTable(Controls controls) {
   for (int code = 0x80; code < 0x100; ++code) special_[code] = true;
   if (controls == Controls::kAsThey) return;
   for (int code = 0; code < 0x20; ++code) {
-    platform::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
+    formats::AppendCp437Utf8(text_[code], static_cast<std::uint8_t>(code));
     special_[code] = true;
   }
-  platform::AppendCp437Utf8(text_[0x7F], 0x7F);
+  formats::AppendCp437Utf8(text_[0x7F], 0x7F);
   special_[0x7F] = true;
 }
 
@@ -63,7 +63,7 @@ bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& esc
       out += escapes.EscapeOf(code);
       escaped = true;
     } else {
-      platform::AppendCp437Utf8(out, code);
+      formats::AppendCp437Utf8(out, code);
     }
   }
   return escaped;
@@ -71,9 +71,9 @@ bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& esc
 
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes) {
   for (std::size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
-    const long cp = platform::DecodeUtf8(utf8, pos, length);
+    const long cp = formats::DecodeUtf8(utf8, pos, length);
     if (cp < 0) {
-      out += kReplacement;
+      formats::AppendUtf8(out, formats::kReplacementCharacter);
     } else if (cp < 0x80 && escapes.Special(static_cast<std::uint8_t>(cp))) {
       out += escapes.EscapeOf(static_cast<std::uint8_t>(cp));
     } else {
@@ -83,17 +83,18 @@ void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& 
 }
 
 bool IsDate(std::uint16_t dos_date) {
-  const int month = (dos_date >> 5) & 0x0F;
-  const int day = dos_date & 0x1F;
-  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(1980 + (dos_date >> 9), month);
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= DaysInMonth(date.year, date.month);
 }
 
 void AppendDate(std::string& out, std::uint16_t dos_date) {
   if (!IsDate(dos_date)) return;
   char text[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
-  PutDigits(text, 1980 + (dos_date >> 9), 4);
-  PutDigits(text + 5, (dos_date >> 5) & 0x0F, 2);
-  PutDigits(text + 8, dos_date & 0x1F, 2);
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
+  PutDigits(text, date.year, 4);
+  PutDigits(text + 5, date.month, 2);
+  PutDigits(text + 8, date.day, 2);
   out.append(text, sizeof text);
 }
 

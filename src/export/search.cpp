@@ -1,15 +1,15 @@
 #include "export/search.h"
 
 #include "catalog/entry_list.h"
+#include "formats/cp437.h"
 #include "masks/masks.h"
-#include "platform/cp437.h"
 #include "text/text.h"
 
 namespace catprint {
 namespace {
 
 std::optional<std::string> UpperCaseCp437(std::string_view typed) {
-  const auto bytes = platform::Utf8ToCp437(typed);
+  const auto bytes = formats::Utf8ToCp437(typed);
   if (!bytes) return std::nullopt;
   return UpperCase(*bytes);
 }
@@ -66,10 +66,10 @@ bool FindMatcher::Matches(const OutlineItem& item) const {
   const std::string_view name = item.entry.Name.View();
   // A pattern that starts with a letter or digit matches only names that start with it: most
   // names fail here, before the matcher.
-  if (first_ != 0 && (name.empty() || UpperLetter(name[0]) != first_)) return false;
+  if (first_ != 0 && (name.empty() || formats::UpperLetter(name[0]) != first_)) return false;
   // A name holds at most 12 characters: upper-cased here, without making a string.
-  char upper[kNameCapacity];
-  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = UpperLetter(name[i]);
+  char upper[formats::kNameLength];
+  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = formats::UpperLetter(name[i]);
   if (!MatchMask(std::string_view(upper, name.size()), *pattern_)) return false;
   if (comment_given_ && (!comment_ || item.stray || !CommentHolds(item.entry, *comment_))) {
     return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/messages.h"
+
 namespace catprint::platform {
 namespace {
 
@@ -147,9 +149,9 @@ std::optional<int> AnswerArguments(const CommandSyntax& syntax, const ParsedArgu
 }
 
 int ReportUsageError(std::string_view program, std::string_view message) {
+  WriteMessage(program, message);
   const int length = static_cast<int>(program.size());
-  std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help'.\n", length, program.data(),
-               static_cast<int>(message.size()), message.data(), length, program.data());
+  std::fprintf(stderr, "Try '%.*s --help'.\n", length, program.data());
   return kUsageExitStatus;
 }
 

@@ -8,7 +8,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/keys.h"
 
 namespace catprint::platform {
@@ -101,7 +101,7 @@ std::vector<int> TranslateKey(bool key_code, std::uint32_t value) {
   if (value < 127) return {static_cast<int>(value)};
   // A typed picture character (☺, ¶ ...) must not pose as a control key, so only codes from 128
   // on are taken.
-  const std::optional<std::uint8_t> code = UnicodeToCp437(static_cast<char32_t>(value));
+  const std::optional<std::uint8_t> code = formats::UnicodeToCp437(static_cast<char32_t>(value));
   if (code && *code >= 128) return {*code};
   return {};
 }
@@ -115,7 +115,7 @@ constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
 std::string PastedText(std::u32string_view pasted) {
   std::string text;
   for (const char32_t c : pasted) {
-    const std::optional<std::uint8_t> code = UnicodeToCp437(c);
+    const std::optional<std::uint8_t> code = formats::UnicodeToCp437(c);
     if (code && *code >= 32 && *code != 127) {
       text.push_back(static_cast<char>(*code));
     }

@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -129,6 +130,11 @@ std::uint32_t AvailableSystemMemory() {
   }
   return static_cast<std::uint32_t>(
       std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void KeepFreedMemory() {
+  constexpr int kKeptBytes = 32 << 20;
+  ::mallopt(M_TRIM_THRESHOLD, kKeptBytes);
 }
 
 }  // namespace catprint::platform

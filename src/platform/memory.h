@@ -43,6 +43,10 @@ inline std::uint32_t FreeMemory() {
 inline void SetMemoryBudget(std::uint32_t bytes) {
   budget::free_bytes = bytes;
 }
+// Keeps the heap memory the process frees for its next use rather than handing it back to the
+// system at once: a scan reads thousands of archives one after another, whose readers' buffers
+// would otherwise be given back and faulted in again for each. Large blocks still go back.
+void KeepFreedMemory();
 // The memory the machine has available now, at most 4294967295.
 std::uint32_t AvailableSystemMemory();
 // Take fails (false, nothing taken) when fewer bytes are free.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/memory.h"
 
 namespace catprint::platform {
@@ -41,7 +41,7 @@ void Screen::FastWrite(int col, int row, std::string_view text, std::uint8_t att
 
 void Screen::WriteRich(int col, int row, char32_t code, std::uint8_t marks, std::uint8_t attr) {
   if (!OnScreen(col, row)) return;
-  const std::optional<std::uint8_t> own = UnicodeToCp437(code);
+  const std::optional<std::uint8_t> own = formats::UnicodeToCp437(code);
   cells_[Index(col, row)] = Cell{own.value_or(static_cast<std::uint8_t>('?')), attr};
   rich_[Index(col, row)] = RichCell{code, marks};
   any_rich_ = true;

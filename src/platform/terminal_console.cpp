@@ -22,9 +22,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "formats/cp437.h"
 #include "platform/child_processes.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -327,8 +327,9 @@ void TerminalConsole::DrawCell(int col, int row, Cell cell, RichCell rich) {
   // The wide character before it has drawn this cell.
   if ((rich.marks & kMarkCovered) != 0 && unicode_) return;
   wchar_t text[2] = {0, 0};
-  text[0] = unicode_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch))
-                     : static_cast<wchar_t>(static_cast<unsigned char>(Cp437Ascii(cell.ch)));
+  text[0] = unicode_
+                ? static_cast<wchar_t>(formats::Cp437Glyph(cell.ch))
+                : static_cast<wchar_t>(static_cast<unsigned char>(formats::Cp437Ascii(cell.ch)));
   if (rich.code != 0 && unicode_ && ((rich.marks & kMarkWide) == 0 || col < Screen::kCols)) {
     text[0] = static_cast<wchar_t>(rich.code);
   }

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "formats/ascii_case.h"
+#include "formats/numbers.h"
 #include "platform/io_result.h"
 
 namespace catprint::platform {
@@ -28,18 +27,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The entry of directory dir whose name equals component but for letter case; the smallest such
 // name when there are several, so the choice does not depend on the directory order.
 bool FindIgnoringCase(const std::string& dir, std::string_view component, std::string& found) {
@@ -48,17 +35,13 @@ bool FindIgnoringCase(const std::string& dir, std::string_view component, std::s
   bool any = false;
   while (dirent* e = readdir(d)) {
     std::string_view name(e->d_name);
-    if (SameIgnoringCase(name, component) && (!any || name < found)) {
+    if (formats::SameInAnyCase(name, component) && (!any || name < found)) {
       found = name;
       any = true;
     }
   }
   closedir(d);
   return any;
-}
-
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
 }
 
 }  // namespace
@@ -263,12 +246,12 @@ std::string_view TextReader::ReadToken() {
   token_cut_ = false;
   if (Blocked()) return {};
   for (;;) {
-    while (cur_ < end_ && IsBlank(*cur_)) ++cur_;
+    while (cur_ < end_ && formats::IsTokenBlank(*cur_)) ++cur_;
     if (cur_ < end_) break;
     if (!Fill()) return {};
   }
   const char* start = cur_;
-  while (cur_ < end_ && !IsBlank(*cur_)) ++cur_;
+  while (cur_ < end_ && !formats::IsTokenBlank(*cur_)) ++cur_;
   if (cur_ < end_ || at_end_) {
     const std::size_t n = static_cast<std::size_t>(cur_ - start);
     token_cut_ = n > kMaxToken;
@@ -280,7 +263,7 @@ std::string_view TextReader::ReadToken() {
   for (;;) {
     if (!Fill()) break;
     const char* piece = cur_;
-    while (cur_ < end_ && !IsBlank(*cur_)) ++cur_;
+    while (cur_ < end_ && !formats::IsTokenBlank(*cur_)) ++cur_;
     const std::size_t room = kMaxToken - token_.size();
     const std::size_t n = static_cast<std::size_t>(cur_ - piece);
     if (n > room) token_cut_ = true;
@@ -290,104 +273,11 @@ std::string_view TextReader::ReadToken() {
   return token_;
 }
 
-bool TextReader::ParseInteger(std::string_view token, bool allow_hex, std::int32_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  if (allow_hex && i < token.size() && token[i] == '$') {
-    ++i;
-    while (i + 1 < token.size() && token[i] == '0') ++i;
-    if (i == token.size() || token.size() - i > 8) return false;
-    std::uint32_t bits = 0;
-    for (; i < token.size(); ++i) {
-      const char c = token[i];
-      int digit;
-      if (c >= '0' && c <= '9') {
-        digit = c - '0';
-      } else if (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
-        digit = LowerAscii(c) - 'a' + 10;
-      } else {
-        return false;
-      }
-      bits = bits * 16 + static_cast<std::uint32_t>(digit);
-    }
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    return true;
-  }
-  // Up to 10 digits (after leading zeros) cannot overflow 64 bits; more never fit 32.
-  while (i + 1 < token.size() && token[i] == '0') ++i;
-  if (i == token.size() || token.size() - i > 10) return false;
-  std::int64_t magnitude = 0;
-  for (; i < token.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(token[i]) - unsigned{'0'};
-    if (digit > 9) return false;
-    magnitude = magnitude * 10 + digit;
-  }
-  if (magnitude > std::int64_t{1} << 31) return false;
-  const std::int64_t signed_value = negative ? -magnitude : magnitude;
-  if (signed_value > INT32_MAX) return false;
-  value = static_cast<std::int32_t>(signed_value);
-  return true;
-}
-
-bool TextReader::ParseReal(std::string_view token, double& value) {
-  // Whole numbers of up to 15 digits, the sizes of nearly every entry, are exact as doubles.
-  if (token.size() <= 16) {
-    std::size_t i = token.size() > 0 && token[0] == '-' ? 1 : 0;
-    if (i < token.size() && token.size() - i <= 15) {
-      std::int64_t whole = 0;
-      for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        whole = whole * 10 + (token[i] - '0');
-      }
-      if (i == token.size()) {
-        value = token[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
-        return true;
-      }
-    }
-  }
-  // The grammar is checked here; from_chars would also take "inf", "nan" and hex forms.
-  std::size_t i = 0;
-  const bool negative = i < token.size() && token[i] == '-';
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-  const std::size_t body = i;
-  std::size_t digits = 0;
-  while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++digits;
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  if (i != token.size()) return false;
-  double magnitude = 0;
-  const auto [end, err] = std::from_chars(token.data() + body, token.data() + token.size(),
-                                          magnitude, std::chars_format::general);
-  if (err == std::errc::result_out_of_range) {
-    // Too small a value reads as 0 (or nearly), too large a one is not a number.
-    char copy[kMaxToken + 1];
-    const std::size_t n = std::min(token.size() - body, kMaxToken);
-    std::memcpy(copy, token.data() + body, n);
-    copy[n] = 0;
-    magnitude = std::strtod(copy, nullptr);
-    if (!std::isfinite(magnitude)) return false;
-  } else if (err != std::errc() || end != token.data() + token.size()) {
-    return false;
-  }
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 std::int32_t TextReader::ReadInteger(bool allow_hex) {
   const std::string_view token = ReadToken();
   if (token.empty()) return 0;
   std::int32_t value = 0;
-  if (token_cut_ || !ParseInteger(token, allow_hex, value)) {
+  if (token_cut_ || !formats::ParseInteger(token, allow_hex, value)) {
     SetIoResult(io::kInvalidNumber);
     return 0;
   }
@@ -398,7 +288,7 @@ double TextReader::ReadReal() {
   const std::string_view token = ReadToken();
   if (token.empty()) return 0;
   double value = 0;
-  if (token_cut_ || !ParseReal(token, value)) {
+  if (token_cut_ || !formats::ParseReal(token, value)) {
     SetIoResult(io::kInvalidNumber);
     return 0;
   }

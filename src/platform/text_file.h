@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/numbers.h"
 #include "platform/io_result.h"
 
 #ifdef __SSE2__
@@ -29,7 +30,7 @@ std::string ResolveDosPath(std::string_view name);
 class TextReader {
  public:
   // The longest number token kept; the rest of a longer token is skipped.
-  static constexpr std::size_t kMaxToken = 255;
+  static constexpr std::size_t kMaxToken = formats::kLongestNumberToken;
 
   static constexpr std::size_t kDefaultBlockBytes = 256 << 10;
 
@@ -59,8 +60,8 @@ class TextReader {
   // (its first kMaxToken characters; a number token longer than that is invalid); empty at the
   // end of the file. Valid until the next read.
   std::string_view ReadToken();
-  // Number tokens: decimal with an optional sign (and, with allow_hex, '$' and hex digits).
-  // An invalid token is I/O error 106 and reads as 0; past the end of the file 0.
+  // Number tokens as formats::ParseInteger and formats::ParseReal read them. An invalid token is
+  // I/O error 106 and reads as 0; past the end of the file 0.
   std::int32_t ReadInteger(bool allow_hex = false);
   // Decimal real: optional sign, digits, fraction and exponent.
   double ReadReal();
@@ -100,10 +101,6 @@ class TextReader {
   }
   // Reads more of the file after the buffered bytes; false when nothing more came.
   bool BufferMore();
-
-  // Parses a number token as ReadInteger and ReadReal do; false when it is not a valid number.
-  static bool ParseInteger(std::string_view token, bool allow_hex, std::int32_t& value);
-  static bool ParseReal(std::string_view token, double& value);
 
  private:
   // Keeps the unread bytes and reads the next block after them; false when nothing more comes.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "ui/colors.h"

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "catalog/entry_list.h"
+#include "formats/archive_formats.h"
+#include "formats/dos_date.h"
 #include "platform/keys.h"
 #include "print/channel.h"
 #include "print/pages.h"
@@ -31,10 +33,9 @@ std::string Field(std::string_view text, int width) {
 // "MM-DD-YY" of a DOS date word: month and day blank-filled, the year of the century with its
 // zero, so a file of 2026 reads 26 and one of 2000 reads 00 (the word counts years from 1980).
 std::string DateText(std::uint16_t packed) {
-  const unsigned month = (packed >> 5) & 0x0F;
-  const unsigned day = packed & 0x1F;
-  const unsigned year = (1980 + (packed >> 9)) % 100;
-  return PadLeft(std::to_string(month), 2) + "-" + PadLeft(std::to_string(day), 2) + "-" +
+  const formats::DosDate date = formats::UnpackDosDate(packed);
+  const int year = date.year % 100;
+  return PadLeft(std::to_string(date.month), 2) + "-" + PadLeft(std::to_string(date.day), 2) + "-" +
          static_cast<char>('0' + year / 10) + static_cast<char>('0' + year % 10);
 }
 
@@ -136,7 +137,7 @@ std::string EntryCell(const SettingsRecord& settings, const CatalogEntry& entry,
       case kOptFilename:
         text = PadRight(entry.Name.View(), w);
         // Archive members and the entries of subdirectories are indented.
-        if (MentionsArchive(path) && settings.ArcPrint) text.insert(0, 2, ' ');
+        if (formats::MentionsArchive(path) && settings.ArcPrint) text.insert(0, 2, ' ');
         if (entry.Parent() != nullptr && entry.Parent()->Size == -1) text.insert(0, 2, ' ');
         break;
       case kOptSize:
@@ -205,7 +206,7 @@ bool ListingAt(PrintRun& run, const CatalogEntry* p, int depth) {
     StopRun(run, kNoColumnsMessage);
   }
 
-  const bool archive = MentionsArchive(p->Name.View());
+  const bool archive = formats::MentionsArchive(p->Name.View());
   bool heading_pending = !archive;
   run.FramedBlankLine = MakeFramedBlankLine(settings.CharsPerLine());
   if (run.PageNumber == 0 && !archive) run.LineCount = FormFullCount(settings);
@@ -238,7 +239,7 @@ bool ListingAt(PrintRun& run, const CatalogEntry* p, int depth) {
       if (const auto typed = run.questions.TypedKey()) run.Stopped = *typed == key::kEsc;
       if (run.LineCount >= settings.LinesPerForm() - 1 && !EndPage(run)) return Refused(run);
       if (e != nullptr && !run.Stopped &&
-          ((MentionsArchive(e->Name.View()) && settings.ArcPrint) || e->Size == -1)) {
+          ((formats::MentionsArchive(e->Name.View()) && settings.ArcPrint) || e->Size == -1)) {
         if (!ListingAt(run, e, depth + 1)) return Refused(run);
       }
     }

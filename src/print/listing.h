@@ -16,7 +16,7 @@ namespace catprint {
 // Nested listings deeper than this end the run with kTooDeepMessage. Paths of real names
 // (255 characters at most, two or more per level below the volume) never get there; the bound
 // keeps a corrupt catalogue from running the stack down.
-inline constexpr int kMaxListingDepth = kMaxPathLength / 2 + 2;
+inline constexpr int kMaxListingDepth = formats::kFolderPathLength / 2 + 2;
 inline constexpr const char* kTooDeepMessage = "FOLDERS NESTED TOO DEEPLY - PRINTING STOPPED";
 inline constexpr const char* kWidthMessage =
     "Too many Characters per line requested.  FormFeed turned off by TARVO ";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "escp/character_tables.h"
+#include "formats/utf8.h"
 #include "render/font_faces.h"
 
 namespace catprint::render {
@@ -106,7 +107,7 @@ unsigned long GlyphPainter::IndexOf(Font& font, char32_t code) {
   }
   if (*known != kUnknown) return *known;
   std::string utf8;
-  escp::AppendUtf8(utf8, code);
+  formats::AppendUtf8(utf8, code);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   unsigned long index = 0;

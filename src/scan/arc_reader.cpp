@@ -1,5 +1,6 @@
 #include "scan/arc_reader.h"
 
+#include "formats/ascii_case.h"
 #include "scan/little_endian.h"
 
 namespace catprint::scan {
@@ -16,9 +17,8 @@ constexpr std::size_t kNameBytes = 13;
 std::string MemberName(const unsigned char* field) {
   std::string name;
   for (std::size_t i = 0; i < kNameBytes - 1 && field[i] != 0; ++i) {
-    unsigned char c = field[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    name += c < 32 ? '_' : static_cast<char>(c);
+    const char c = formats::UpperLetter(static_cast<char>(field[i]));
+    name += static_cast<unsigned char>(c) < 32 ? '_' : c;
   }
   return name;
 }

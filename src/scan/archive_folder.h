@@ -18,8 +18,9 @@ bool IsArchiveFile(std::string_view name);
 // The members of the archive called name, in name order. ARC members keep the names their
 // headers hold. Other members are named by the last part of their path as an 8.3 name, unique in
 // the archive (those at the top first, then by path); a member inside folders of the archive
-// has its path there as its comment (DOCS\README.TXT). problem: what kept the archive from being
-// read whole, or that it is encrypted; empty when neither.
+// has its path there as its comment (DOCS\README.TXT). A member without a name is given one
+// (NONAME~1). problem: what kept the archive from being read whole, or that it is encrypted, and
+// the names made up; empty when none of these.
 std::vector<ListedEntry> ArchiveFolderEntries(std::string_view name, ByteSource& bytes,
                                               std::string& problem);
 

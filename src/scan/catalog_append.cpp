@@ -6,26 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "formats/catalog_line.h"
 #include "platform/byte_file.h"
 #include "platform/io_result.h"
-#include "platform/text_file.h"
 #include "platform/text_writer.h"
 
 namespace catprint::scan {
 namespace {
-
-constexpr std::size_t kNameLength = 12;
-// The separator, ten extra characters and the three flags after an entry line's numbers.
-constexpr std::size_t kFixedLength = 1 + 10 + 3;
-
-struct EntryLine {
-  std::int32_t lead = 0;
-  bool comment = false;
-  bool next = false;
-  bool child = false;
-  std::size_t next_flag = 0;
-  std::string_view name;
-};
 
 // Reads the catalogue text from the front as the reader does: numbers are runs of characters
 // above 32, the rest of an entry line is positional, and a line ends at a CR (an LF after it
@@ -37,32 +24,22 @@ class Cursor {
   std::size_t pos() const { return pos_; }
   bool AtEnd() const { return pos_ == text_.size(); }
 
-  bool ReadEntryLine(EntryLine& line, std::string& error) {
-    std::int32_t attr, date;
-    double size;
-    std::size_t line_start = 0;
-    for (int field = 0; field < 4; ++field) {
-      while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= 32) ++pos_;
-      const std::size_t start = pos_;
-      if (field == 0) line_start = start;
-      while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > 32) ++pos_;
-      const std::string_view token = text_.substr(start, pos_ - start);
-      if (token.empty()) return Fail(start, "it ends where an entry should follow", error);
-      const bool number = field == 2 ? platform::TextReader::ParseReal(token, size)
-                                     : platform::TextReader::ParseInteger(token, false,
-                                                                          field == 0   ? line.lead
-                                                                          : field == 1 ? attr
-                                                                                       : date);
-      if (!number) return Fail(start, "a number of an entry line is not a number", error);
+  // The entry line at the cursor, and where in the text its next flag stands.
+  bool ReadEntryLine(formats::EntryLine& line, std::size_t& next_flag, std::string& error) {
+    const formats::LineParse parse = formats::ParseEntryLine(text_.substr(pos_), line);
+    switch (parse.fault) {
+      case formats::LineFault::kNone:
+        break;
+      case formats::LineFault::kNoNumber:
+        return Fail(pos_ + parse.at, "it ends where an entry should follow", error);
+      case formats::LineFault::kNotANumber:
+        return Fail(pos_ + parse.at, "a number of an entry line is not a number", error);
+      case formats::LineFault::kTooShort:
+        return Fail(pos_ + parse.at, "an entry line is too short", error);
     }
-    const std::string_view rest = RestOfLine();
-    if (rest.size() < kFixedLength) return Fail(line_start, "an entry line is too short", error);
-    const std::size_t flags = static_cast<std::size_t>(rest.data() - text_.data()) + 11;
-    line.comment = text_[flags] == 'T';
-    line.next = text_[flags + 1] == 'T';
-    line.child = text_[flags + 2] == 'T';
-    line.next_flag = flags + 1;
-    line.name = rest.substr(kFixedLength, kNameLength);
+    next_flag = pos_ + parse.next_flag;
+    pos_ += parse.end;
+    SkipLineEnd();
     return true;
   }
 
@@ -71,12 +48,17 @@ class Cursor {
     const std::size_t cr = std::min(text_.find('\r', pos_), text_.size());
     const std::string_view rest = text_.substr(pos_, cr - pos_);
     pos_ = cr;
-    if (pos_ < text_.size()) ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    SkipLineEnd();
     return rest;
   }
 
  private:
+  // A CR, and an LF after it, which belongs to the line end.
+  void SkipLineEnd() {
+    if (pos_ < text_.size()) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  }
+
   // Fails for the line that holds text[at].
   bool Fail(std::size_t at, std::string_view what, std::string& error) const {
     const long line = 1 + std::count(text_.begin(), text_.begin() + static_cast<long>(at), '\r');
@@ -130,12 +112,13 @@ bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::
   for (;;) {
     const bool volume_line = open_levels_next.empty();
     if (volume_line) block_start = cursor.pos();
-    EntryLine line;
-    if (!cursor.ReadEntryLine(line, error)) return false;
+    formats::EntryLine line;
+    std::size_t next_flag = 0;
+    if (!cursor.ReadEntryLine(line, next_flag, error)) return false;
     if (volume_line) {
       block.name = std::string(line.name);
       block.lead = line.lead;
-      block.next_flag = line.next_flag - block_start;
+      block.next_flag = next_flag - block_start;
     }
     if (line.comment) {
       if (cursor.AtEnd()) {
@@ -191,7 +174,7 @@ bool WriteCatalog(const std::string& path, const std::vector<VolumeBlock>& old_v
       if (replaced) continue;
       // New volumes always follow a kept one.
       writer.Write(volume.text.substr(0, volume.next_flag));
-      writer.Write("T");
+      writer.Write(std::string_view(&formats::kFlagSet, 1));
       writer.Write(volume.text.substr(volume.next_flag + 1));
     }
     for (const NewVolume& volume : new_volumes) writer.Write(volume.text);

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/ascii_case.h"
+#include "formats/catalog_line.h"
+#include "scan/dos_text.h"
+
 namespace catprint::scan {
 namespace {
 
 // A comment's characters take at most four bytes each, in UTF-8.
-constexpr std::size_t kHeldBytes = 4 * kCommentLength;
+constexpr std::size_t kHeldBytes = 4 * formats::kCommentLength;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 bool IsBlank(char c) {
@@ -32,14 +36,12 @@ std::size_t LineEndFrom(std::string_view bytes, std::size_t from) {
 
 std::string DescriptionKey(std::string_view name) {
   std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : key) c = formats::UpperLetter(c);
   return key;
 }
 
 bool IsDescriptionFile(std::string_view name) {
-  return MatchesInAnyCase(name, kDescriptionFile);
+  return formats::SameInAnyCase(name, kDescriptionFile);
 }
 
 DescriptionReader::DescriptionReader(const std::vector<std::string>& names) {
@@ -120,7 +122,7 @@ Descriptions DescriptionReader::Finish() {
   const bool utf8 = utf8_.Valid();
   Descriptions descriptions;
   for (const auto& [name, text] : found_) {
-    descriptions.emplace(name, CommentText(text, utf8, kCommentLength));
+    descriptions.emplace(name, CommentText(text, utf8, formats::kCommentLength));
   }
   return descriptions;
 }

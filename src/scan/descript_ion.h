@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/utf8.h"
 #include "scan/byte_source.h"
-#include "scan/dos_text.h"
 
 namespace catprint::scan {
 
@@ -54,7 +54,7 @@ class DescriptionReader {
   std::string description_;                             // its first bytes, for a name asked for
   bool description_goes_on_ = false;                    // a byte besides blanks follows those held
   std::unordered_map<std::string, std::string> found_;  // by name, as the file's bytes
-  Utf8Check utf8_;
+  formats::Utf8Check utf8_;
 };
 
 // The descriptions in the DESCRIPT.ION file of the names asked for; problem says why the file

@@ -4,7 +4,7 @@
 
 #include "scan/dos_text.h"
 #include "scan/fat_tree.h"
-#include "scan/image_tree.h"
+#include "scan/volume_builder.h"
 
 namespace catprint::scan {
 
@@ -35,29 +35,33 @@ std::string DiskImage::Label() const {
 }
 
 std::optional<Volume> DiskImage::Scan(const std::string& where, const std::string& name,
-                                      std::vector<std::string>& problems, std::string& error) {
+                                      std::vector<Problem>& problems, std::string& error) {
+  VolumeBuilder builder(name, where + ":");
   if (fat_) {
-    const ImageTree tree = ReadFatTree(*fat_, where, name, problems);
+    ReadFatTree(*fat_, where, name, builder);
+    const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
+    Volume volume = builder.Finish(date, problems);
     // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
     // holds of it with nothing.
-    if (!tree.nodes[0].listed) {
+    if (volume.folders.empty()) {
       error = "its root folder cannot be read";
       return std::nullopt;
     }
-    const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
-    return VolumeOfImage(tree, where, name, static_cast<std::int64_t>(fat_->FreeBytes()), date,
-                         problems);
+    volume.free_bytes = static_cast<std::int64_t>(fat_->FreeBytes());
+    return volume;
   }
   // A cut CD still has all its folders where they were written, at its start, but libarchive
   // reads files in the order of their data and stops at the end of the bytes: read to the CD's
   // own size, the files past the cut are listed, and read as zeros.
   PaddedBytes whole(bytes_, std::max(bytes_.Size(), iso_->bytes));
   if (whole.Size() > bytes_.Size()) {
-    problems.push_back(where + ": cut short: " + std::to_string(bytes_.Size()) + " of its " +
-                       std::to_string(whole.Size()) + " bytes; the rest is read as zeros");
+    builder.Report(kTopFolder,
+                   {.place = where,
+                    .what = "cut short: " + std::to_string(bytes_.Size()) + " of its " +
+                            std::to_string(whole.Size()) + " bytes; the rest is read as zeros"});
   }
-  const ImageTree tree = ReadIsoTree(whole, where, problems);
-  return VolumeOfImage(tree, where, name, 0, iso_->date != 0 ? iso_->date : file_date_, problems);
+  ReadIsoTree(whole, where, builder);
+  return builder.Finish(iso_->date != 0 ? iso_->date : file_date_, problems);
 }
 
 }  // namespace catprint::scan

@@ -12,6 +12,7 @@
 #include "scan/byte_source.h"
 #include "scan/fat_volume.h"
 #include "scan/iso_tree.h"
+#include "scan/problem.h"
 #include "scan/volume_tree.h"
 
 namespace catprint::scan {
@@ -30,7 +31,7 @@ class DiskImage {
   // The volume called name. where names the image in problems. None, with the reason, when
   // the image's root folder cannot be read.
   std::optional<Volume> Scan(const std::string& where, const std::string& name,
-                             std::vector<std::string>& problems, std::string& error);
+                             std::vector<Problem>& problems, std::string& error);
 
  private:
   DiskImage(int fd, std::uint64_t size, std::time_t file_time);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "formats/utf8.h"
 #include "scan/dos_text.h"
 
 namespace catprint::scan {
@@ -13,18 +14,46 @@ namespace {
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
-// Converts part into out, at most max characters; false when anything but letter case was lost.
-bool ConvertPart(std::string_view part, std::size_t max, std::string& out) {
-  bool exact = true;
+// The capital ASCII letter each Latin letter from U+00C0 to U+017F is made of, its accents
+// dropped ('_' where there is none): for the letters code page 437 has no code for.
+constexpr char32_t kFirstLatinLetter = 0xC0;
+constexpr std::string_view kLatinLetters =
+    "AAAAAAACEEEEIIIIDNOOOOO_OUUUUY_S"   // U+00C0
+    "AAAAAAACEEEEIIIIDNOOOOO_OUUUUY_Y"   // U+00E0
+    "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGG"   // U+0100
+    "GGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLL"   // U+0120
+    "LLLNNNNNNNNNOOOOOOOORRRRRRSSSSSS"   // U+0140
+    "SSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";  // U+0160
+
+std::uint8_t NearestLetter(long cp) {
+  const long at = cp - static_cast<long>(kFirstLatinLetter);
+  if (at < 0 || at >= static_cast<long>(kLatinLetters.size())) return '_';
+  return static_cast<std::uint8_t>(kLatinLetters[static_cast<std::size_t>(at)]);
+}
+
+// Converts part into out, blanks and (with drop_dots) dots left out, at most max characters;
+// true when more than letter case was lost.
+bool ConvertPart(std::string_view part, bool drop_dots, std::size_t max, std::string& out) {
+  bool lossy = false;
   for (std::size_t pos = 0, length = 1; pos < part.size(); pos += length) {
-    const int code = NextCp437(part, pos, length);
-    const std::uint8_t upper = code == kNoCode ? 0 : UpperCp437(static_cast<std::uint8_t>(code));
-    const bool allowed = code != kNoCode && AllowedInName(upper);
-    exact = exact && allowed;
-    if (out.size() == max) return false;
-    out += allowed ? static_cast<char>(upper) : '_';
+    if (part[pos] == ' ' || (drop_dots && part[pos] == '.')) {
+      length = 1;
+      lossy = true;
+      continue;
+    }
+    std::uint8_t code;
+    const int cp437 = NextCp437(part, pos, length);
+    if (cp437 != kNoCode && AllowedInName(UpperCp437(static_cast<std::uint8_t>(cp437)))) {
+      code = UpperCp437(static_cast<std::uint8_t>(cp437));
+    } else {
+      std::size_t same_length;
+      code = cp437 == kNoCode ? NearestLetter(formats::DecodeUtf8(part, pos, same_length)) : '_';
+      lossy = true;
+    }
+    if (out.size() == max) return true;
+    out += static_cast<char>(code);
   }
-  return exact;
+  return lossy;
 }
 
 std::string Joined(std::string_view base, std::string_view extension) {
@@ -42,40 +71,45 @@ bool AllowedInName(std::uint8_t code) {
   return kMarks.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
-DosNameForm DosNameFormOf(std::string_view linux_name) {
+DosNameForm DosNameFormOf(std::string_view long_name) {
   DosNameForm form;
-  const std::size_t start = linux_name.find_first_not_of('.');
-  if (start == std::string_view::npos) return form;  // dots only: nothing is left
-  const std::string_view rest = linux_name.substr(start);
+  const std::size_t end = long_name.find_last_not_of(". ");
+  const std::string_view kept = end == std::string_view::npos ? "" : long_name.substr(0, end + 1);
+  const std::size_t start = kept.find_first_not_of(". ");
+  const std::string_view rest = start == std::string_view::npos ? "" : kept.substr(start);
   const std::size_t dot = rest.rfind('.');
-  form.exact = start == 0;
+  form.lossy = start != 0 && !kept.empty();
   if (dot == std::string_view::npos) {
-    form.exact = ConvertPart(rest, kBaseLength, form.base) && form.exact;
-    return form;
+    form.lossy = ConvertPart(rest, false, kBaseLength, form.base) || form.lossy;
+  } else {
+    form.lossy = ConvertPart(rest.substr(0, dot), true, kBaseLength, form.base) || form.lossy;
+    form.lossy =
+        ConvertPart(rest.substr(dot + 1), false, kExtensionLength, form.extension) || form.lossy;
   }
-  form.exact = ConvertPart(rest.substr(0, dot), kBaseLength, form.base) && form.exact;
-  form.exact = ConvertPart(rest.substr(dot + 1), kExtensionLength, form.extension) && form.exact;
-  // "NAME." is no 8.3 name of its own: it would read as "NAME".
-  if (form.extension.empty()) form.exact = false;
+  if (form.base.empty()) {
+    form.base = kNamelessBase;
+    form.lossy = true;
+  }
+  form.exact = !form.lossy && kept.size() == long_name.size();
   return form;
 }
 
-std::vector<std::string> ShortNames(const std::vector<std::string_view>& linux_names) {
-  std::vector<std::string> names(linux_names.size());
+std::vector<std::string> ShortNames(const std::vector<std::string_view>& long_names) {
+  std::vector<std::string> names(long_names.size());
   std::vector<DosNameForm> forms;
-  forms.reserve(linux_names.size());
+  forms.reserve(long_names.size());
   std::unordered_set<std::string> taken;
-  for (std::size_t i = 0; i < linux_names.size(); ++i) {
-    forms.push_back(DosNameFormOf(linux_names[i]));
+  for (std::size_t i = 0; i < long_names.size(); ++i) {
+    forms.push_back(DosNameFormOf(long_names[i]));
     const DosNameForm& form = forms.back();
-    if (!form.exact) continue;
+    if (form.lossy) continue;
     std::string name = Joined(form.base, form.extension);
     if (taken.insert(name).second) names[i] = std::move(name);
   }
   // The next number to try for each base and extension, so a folder of many similar long names
   // does not try every number again for each of them.
   std::unordered_map<std::string, unsigned> next_number;
-  for (std::size_t i = 0; i < linux_names.size(); ++i) {
+  for (std::size_t i = 0; i < long_names.size(); ++i) {
     if (!names[i].empty()) continue;
     const DosNameForm& form = forms[i];
     unsigned& number = next_number.try_emplace(Joined(form.base, form.extension), 1).first->second;
@@ -90,6 +124,11 @@ std::vector<std::string> ShortNames(const std::vector<std::string_view>& linux_n
     }
   }
   return names;
+}
+
+bool IsNameInAnyCase(std::string_view short_name, std::string_view long_name) {
+  const DosNameForm form = DosNameFormOf(long_name);
+  return form.exact && Joined(form.base, form.extension) == short_name;
 }
 
 }  // namespace catprint::scan

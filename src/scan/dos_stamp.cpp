@@ -1,10 +1,16 @@
 #include "scan/dos_stamp.h"
 
+#include "formats/dos_date.h"
+
 namespace catprint::scan {
 namespace {
 
-constexpr DosStamp kFirst = {(1 << 5) | 1, 0};
-constexpr DosStamp kLast = {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+constexpr DosStamp kFirst = {
+    .date = formats::PackDosDate({.year = formats::kFirstDosYear, .month = 1, .day = 1}),
+    .time = 0};
+constexpr DosStamp kLast = {
+    .date = formats::PackDosDate({.year = formats::kLastDosYear, .month = 12, .day = 31}),
+    .time = formats::PackDosTime({.hour = 23, .minute = 59, .second = 58})};
 
 }  // namespace
 
@@ -13,21 +19,20 @@ DosStamp DosStampOf(std::time_t seconds) {
   // Only a time far outside any calendar has no local time.
   if (::localtime_r(&seconds, &local) == nullptr) return seconds < 0 ? kFirst : kLast;
   const int year = local.tm_year + 1900;
-  if (year < 1980) return kFirst;
-  if (year > 2107) return kLast;
-  DosStamp stamp;
-  stamp.date =
-      static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  stamp.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                          (local.tm_sec > 59 ? 29 : local.tm_sec / 2));
-  return stamp;
+  if (year < formats::kFirstDosYear) return kFirst;
+  if (year > formats::kLastDosYear) return kLast;
+  // A leap second is kept as the last even second of its minute.
+  return {
+      .date = formats::PackDosDate({.year = year, .month = local.tm_mon + 1, .day = local.tm_mday}),
+      .time = formats::PackDosTime({.hour = local.tm_hour,
+                                    .minute = local.tm_min,
+                                    .second = local.tm_sec > 59 ? 58 : local.tm_sec})};
 }
 
-std::string TimeText(std::uint16_t time) {
-  const unsigned value = time;
-  const unsigned parts[] = {value >> 11, (value >> 5) & 0x3F, (value & 0x1F) * 2};
+std::string TimeText(std::uint16_t word) {
+  const formats::DosTime time = formats::UnpackDosTime(word);
   std::string text;
-  for (unsigned part : parts) {
+  for (const int part : {time.hour, time.minute, time.second}) {
     if (!text.empty()) text += ':';
     text += static_cast<char>('0' + part / 10 % 10);
     text += static_cast<char>('0' + part % 10);

@@ -8,8 +8,8 @@
 namespace catprint::scan {
 
 struct DosStamp {
-  std::uint16_t date = 0;  // bits 0-4 day, 5-8 month, 9-15 years since 1980
-  std::uint16_t time = 0;  // bits 0-4 seconds / 2, 5-10 minutes, 11-15 hours
+  std::uint16_t date = 0;  // formats::PackDosDate
+  std::uint16_t time = 0;  // formats::PackDosTime
 };
 
 // The local date and time of a Linux time stamp; times before 1980 or after 2107, which DOS

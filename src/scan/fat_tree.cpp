@@ -6,82 +6,93 @@
 #include "scan/folder_path.h"
 
 namespace catprint::scan {
+namespace {
 
-ImageTree ReadFatTree(FatVolume& fat, const std::string& where, const std::string& name,
-                      std::vector<std::string>& problems) {
-  ImageTree tree;
-  struct Pending {
-    std::size_t node;
-    FatEntry entry;
-    std::string path;         // in the image, for problems
-    std::string folder_path;  // in the catalogue
-  };
-  std::vector<Pending> pending;
-  FatDirectory directory = fat.Root();
-  std::size_t node = 0;
-  std::string path;
-  std::string folder_path = name;
-  for (;;) {
-    const std::string folder = where + ":" + (path.empty() ? "/" : path);
+class FatWalk {
+ public:
+  FatWalk(FatVolume& fat, const std::string& where, WalkSink& sink)
+      : fat_(fat), where_(where), sink_(sink) {}
+
+  // Tells the folder, then reads the folders in it in the disk's order. The recursion goes no
+  // deeper than a catalogue's paths do: each level adds at least two characters of 255.
+  void Folder(const FatDirectory& directory, FolderId id, const std::string& path,
+              const std::string& folder_path) {
     if (!directory.problem.empty()) {
-      problems.push_back(folder + ": folder " + (directory.read ? "cut short" : "left out") + ": " +
-                         directory.problem);
+      Tell(path.empty() ? "/" : path, std::string("folder ") +
+                                          (directory.read ? "cut short" : "left out") + ": " +
+                                          directory.problem);
     }
-    tree.nodes[node].listed = directory.read;
+    std::vector<DiskEntry> entries;
+    entries.reserve(directory.entries.size());
+    std::vector<std::string> folder_paths;  // of the entries, in the catalogue
     const FatEntry* description_file = nullptr;
     std::string description_path;
-    std::vector<Pending> inner;
-    for (FatEntry& entry : directory.entries) {
-      ImageNode child;
-      child.name = entry.long_name.empty() ? entry.short_name : entry.long_name;
-      child.short_name = entry.short_name;
-      child.attr = entry.attr;
-      child.directory = entry.IsDirectory();
-      child.size = entry.size;
-      child.stamp = entry.stamp;
-      const std::string child_path = path + "/" + child.name;
-      // What no catalogue could hold is not read: the volume's walk leaves it out and says so.
-      std::string child_folder_path = InnerFolderPath(folder_path, entry.short_name);
-      const bool fits = FolderPathFits(child_folder_path);
+    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+      const FatEntry& entry = directory.entries[i];
+      const DiskEntry& child = entries.emplace_back(DiskEntry{
+          .name = entry.long_name.empty() ? entry.short_name : entry.long_name,
+          .short_name = entry.short_name,
+          .attr = entry.attr,
+          .directory = entry.IsDirectory(),
+          .size = entry.size,
+          .stamp = entry.stamp,
+      });
+      const std::string child_path = path + "/" + std::string(child.name);
+      folder_paths.push_back(InnerFolderPath(folder_path, entry.short_name));
       if (!child.directory && description_file == nullptr && IsDescriptionFile(entry.short_name)) {
         description_file = &entry;
         description_path = child_path;
       }
-      child.archive = !child.directory && IsArchiveFile(entry.short_name);
-      if (child.archive && fits) {
+      // What no catalogue could hold is not read: the volume leaves it out and says so.
+      if (!child.directory && IsArchiveFile(entry.short_name) &&
+          FolderPathFits(folder_paths.back())) {
         std::string problem;
-        const auto bytes = fat.FileBytes(entry, problem);
-        if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
-        child.members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
-        if (!problem.empty()) problems.push_back(where + ":" + child_path + ": " + problem);
-      }
-      const bool directory_entry = child.directory;
-      const std::size_t added = tree.Add(node, std::move(child));
-      if (directory_entry && fits) {
-        inner.push_back({added, std::move(entry), child_path, std::move(child_folder_path)});
+        const auto bytes = fat_.FileBytes(entry, problem);
+        if (!problem.empty()) Tell(child_path, problem);
+        std::vector<ListedEntry> members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
+        if (!problem.empty()) Tell(child_path, problem);
+        sink_.ListedFolder(sink_.BeginFolder(id, i), std::move(members));
       }
     }
+    std::vector<std::string> dos_names = DosNamesOf(entries);
+    Descriptions descriptions;
     if (description_file != nullptr) {
-      const std::string where_file = where + ":" + description_path;
       std::string problem;
-      const auto bytes = fat.FileBytes(*description_file, problem);
-      if (!problem.empty()) problems.push_back(where_file + ": " + problem);
-      const std::vector<DiskEntry> entries = EntriesOf(tree, node);
-      tree.nodes[node].descriptions =
-          ReadDescriptions(*bytes, DescribableNames(entries, DosNamesOf(entries)), problem);
-      if (!problem.empty()) problems.push_back(where_file + ": " + problem);
+      const auto bytes = fat_.FileBytes(*description_file, problem);
+      if (!problem.empty()) Tell(description_path, problem);
+      descriptions = ReadDescriptions(*bytes, DescribableNames(entries, dos_names), problem);
+      if (!problem.empty()) Tell(description_path, problem);
     }
-    // Taken last in first out: pushed in reverse, the folders are read in their disk's order.
-    for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back(std::move(*it));
-    if (pending.empty()) break;
-    Pending next = std::move(pending.back());
-    pending.pop_back();
-    directory = fat.ReadDirectory(next.entry);
-    node = next.node;
-    path = std::move(next.path);
-    folder_path = std::move(next.folder_path);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const bool opens_folder =
+          entries[i].directory || IsArchiveFile(directory.entries[i].short_name);
+      sink_.Entry(id, {.listed = ListedEntryOf(entries[i], std::move(dos_names[i]), descriptions),
+                       .opens_folder = opens_folder,
+                       .source_name = opens_folder ? std::string(entries[i].name) : std::string()});
+    }
+    sink_.EndFolder(id, directory.read);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].directory || !FolderPathFits(folder_paths[i])) continue;
+      Folder(fat_.ReadDirectory(directory.entries[i]), sink_.BeginFolder(id, i),
+             path + "/" + std::string(entries[i].name), folder_paths[i]);
+    }
   }
-  return tree;
+
+ private:
+  void Tell(const std::string& path, std::string what) {
+    sink_.Report(kTopFolder, {.place = InImage(where_, path), .what = std::move(what)});
+  }
+
+  FatVolume& fat_;
+  const std::string& where_;
+  WalkSink& sink_;
+};
+
+}  // namespace
+
+void ReadFatTree(FatVolume& fat, const std::string& where, const std::string& name,
+                 WalkSink& sink) {
+  FatWalk(fat, where, sink).Folder(fat.Root(), kTopFolder, "", name);
 }
 
 }  // namespace catprint::scan

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "scan/dos_text.h"
+#include "formats/utf8.h"
 #include "scan/little_endian.h"
 
 namespace catprint::scan {
@@ -23,18 +23,34 @@ constexpr std::size_t kLongNameChars = 13;
 // The offsets of the 13 characters of a long name entry.
 constexpr int kLongNameOffsets[kLongNameChars] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 
-// The disks of DOS 1, whose boot sector has no parameter block: size, media byte (the first byte
-// of the FAT), sectors per cluster, root entries and sectors per FAT.
+// The disks of DOS 1, whose boot sector has no parameter block; the media byte is the first byte
+// of the FAT.
 struct OldFloppy {
   std::uint32_t bytes;
   unsigned char media;
   std::uint32_t sectors_per_cluster, root_entries, fat_sectors;
 };
 constexpr OldFloppy kOldFloppies[] = {
-    {160 * 1024, 0xFE, 1, 64, 1},
-    {180 * 1024, 0xFC, 1, 64, 2},
-    {320 * 1024, 0xFF, 2, 112, 1},
-    {360 * 1024, 0xFD, 2, 112, 2},
+    {.bytes = 160 * 1024,
+     .media = 0xFE,
+     .sectors_per_cluster = 1,
+     .root_entries = 64,
+     .fat_sectors = 1},
+    {.bytes = 180 * 1024,
+     .media = 0xFC,
+     .sectors_per_cluster = 1,
+     .root_entries = 64,
+     .fat_sectors = 2},
+    {.bytes = 320 * 1024,
+     .media = 0xFF,
+     .sectors_per_cluster = 2,
+     .root_entries = 112,
+     .fat_sectors = 1},
+    {.bytes = 360 * 1024,
+     .media = 0xFD,
+     .sectors_per_cluster = 2,
+     .root_entries = 112,
+     .fat_sectors = 2},
 };
 
 // Partition types of FAT file systems in a partition table, hidden ones included.
@@ -146,7 +162,7 @@ class LongNameParts {
             units_[i + 1] < 0xE000) {
           cp = 0x10000 + ((cp - 0xD800) << 10) + (units_[++i] - 0xDC00);
         }
-        AppendUtf8(name, cp);
+        formats::AppendUtf8(name, cp);
       }
     }
     Clear();
@@ -214,16 +230,18 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
     for (const OldFloppy& floppy : kOldFloppies) {
       if (image.Size() == floppy.bytes && ReadExactly(image, kSector, media, 3) &&
           media[0] == floppy.media && media[1] == 0xFF && media[2] == 0xFF) {
-        layout = Layout{0,
-                        kSector,
-                        floppy.sectors_per_cluster,
-                        1,
-                        2,
-                        floppy.root_entries,
-                        floppy.bytes / kSector,
-                        floppy.fat_sectors,
-                        0,
-                        false};
+        layout = Layout{
+            .base = 0,
+            .bytes_per_sector = kSector,
+            .sectors_per_cluster = floppy.sectors_per_cluster,
+            .reserved_sectors = 1,
+            .fat_count = 2,
+            .root_entries = floppy.root_entries,
+            .total_sectors = floppy.bytes / kSector,
+            .fat_sectors = floppy.fat_sectors,
+            .root_cluster = 0,
+            .fat32 = false,
+        };
       }
     }
   }

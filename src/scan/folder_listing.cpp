@@ -1,10 +1,9 @@
 #include "scan/folder_listing.h"
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "scan/dos_names.h"
+#include "scan/long_names.h"
 
 namespace catprint::scan {
 
@@ -35,25 +34,15 @@ std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries,
   return names;
 }
 
-std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
-                                    std::vector<std::string> dos_names,
-                                    const Descriptions& descriptions,
-                                    std::vector<std::size_t>& order) {
-  order.resize(entries.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return dos_names[a] < dos_names[b]; });
-  std::vector<ListedEntry> listed;
-  listed.reserve(entries.size());
-  for (const std::size_t i : order) {
-    const DiskEntry& entry = entries[i];
-    ListedEntry& out = listed.emplace_back();
-    out.comment = DescriptionOf(descriptions, entry.name, dos_names[i]);
-    out.name = std::move(dos_names[i]);
-    out.attr = entry.attr;
-    out.size = entry.directory ? -1 : entry.size;
-    out.stamp = entry.stamp;
-  }
+ListedEntry ListedEntryOf(const DiskEntry& entry, std::string dos_name,
+                          const Descriptions& descriptions) {
+  ListedEntry listed;
+  listed.comment = DescriptionOf(descriptions, entry.name, dos_name);
+  listed.long_name = LongNameOf(entry.name, dos_name);
+  listed.name = std::move(dos_name);
+  listed.attr = entry.attr;
+  listed.size = entry.directory ? -1 : entry.size;
+  listed.stamp = entry.stamp;
   return listed;
 }
 

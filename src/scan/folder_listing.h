@@ -1,9 +1,8 @@
-// One folder's listing in the catalogue from its entries as a disk holds them: DOS names, the
-// comments of its DESCRIPT.ION, name order. Folders of the Linux file system and of disk images
+// One folder's listing in the catalogue from its entries as a disk holds them: DOS names and the
+// comments of its DESCRIPT.ION. Folders of the Linux file system and of disk images
 // are listed alike.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,11 +33,9 @@ std::vector<std::string> DosNamesOf(const std::vector<DiskEntry>& entries);
 std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries,
                                           std::vector<std::string> dos_names);
 
-// The entries, named by their DOS names (those DosNamesOf gives), in the order of those names.
-// order[i] is the index in entries of the listing's entry i.
-std::vector<ListedEntry> ListFolder(const std::vector<DiskEntry>& entries,
-                                    std::vector<std::string> dos_names,
-                                    const Descriptions& descriptions,
-                                    std::vector<std::size_t>& order);
+// The entry as its folder lists it: named by its DOS name (one DosNamesOf gives), with the
+// comment a DESCRIPT.ION beside it gives it.
+ListedEntry ListedEntryOf(const DiskEntry& entry, std::string dos_name,
+                          const Descriptions& descriptions);
 
 }  // namespace catprint::scan

@@ -8,20 +8,21 @@
 #include <string>
 #include <string_view>
 
-namespace catprint::scan {
+#include "formats/catalog_line.h"
+#include "scan/problem.h"
 
-inline constexpr std::size_t kLongestFolderPath = 255;
+namespace catprint::scan {
 
 // The path of the folder (a directory or archive) called name inside the folder at parent.
 std::string InnerFolderPath(std::string_view parent, std::string_view name);
 
 inline bool FolderPathFits(std::string_view path) {
-  return path.size() <= kLongestFolderPath;
+  return path.size() <= formats::kFolderPathLength;
 }
 
 // The problem of a folder left out for its path: top is the PATH scanned (a folder, or an image
 // and its ':'), inside the folder's place in it (/DIR/SUB), of which the last two parts are named.
-std::string PathTooLong(std::string_view top, std::string_view inside);
+Problem PathTooLong(std::string_view top, std::string_view inside);
 
 // The line that ends a scan that left folders out for their paths.
 std::string PathsTooLong(std::size_t folders);

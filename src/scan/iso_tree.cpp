@@ -15,6 +15,73 @@
 namespace catprint::scan {
 namespace {
 
+// A CD's folders and files as libarchive gives them, gathered before they are told.
+struct CdNode {
+  std::string name;
+  std::uint8_t attr = kFileAttr;
+  bool directory = false;
+  std::int64_t size = 0;
+  DosStamp stamp;
+  // A directory: its entries (places in the tree) and the descriptions of its DESCRIPT.ION.
+  std::vector<std::size_t> children;
+  Descriptions descriptions;
+  // An archive: its members.
+  bool archive = false;
+  std::vector<ListedEntry> members;
+};
+
+// The nodes in one array, linked by place, so no tree however deep is walked or freed by
+// recursion; a node comes after its folder. nodes[0] is the top directory.
+struct CdTree {
+  std::vector<CdNode> nodes = std::vector<CdNode>(1);
+
+  std::size_t Add(std::size_t parent, CdNode node) {
+    nodes.push_back(std::move(node));
+    nodes[parent].children.push_back(nodes.size() - 1);
+    return nodes.size() - 1;
+  }
+};
+
+// The entries of a directory of the tree as a disk holds them; the texts stay the tree's.
+std::vector<DiskEntry> EntriesOf(const CdTree& tree, std::size_t directory) {
+  std::vector<DiskEntry> entries;
+  entries.reserve(tree.nodes[directory].children.size());
+  for (const std::size_t child : tree.nodes[directory].children) {
+    const CdNode& c = tree.nodes[child];
+    entries.push_back({.name = c.name,
+                       .short_name = {},
+                       .attr = c.attr,
+                       .directory = c.directory,
+                       .size = c.size,
+                       .stamp = c.stamp});
+  }
+  return entries;
+}
+
+// Tells the sink every folder of the tree, each after the one that holds it.
+void TellTree(CdTree& tree, WalkSink& sink) {
+  std::vector<FolderId> ids(tree.nodes.size(), kTopFolder);
+  for (std::size_t at = 0; at < tree.nodes.size(); ++at) {
+    CdNode& node = tree.nodes[at];
+    if (at != 0 && !node.directory) continue;
+    const std::vector<DiskEntry> entries = EntriesOf(tree, at);
+    std::vector<std::string> dos_names = DosNamesOf(entries);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      CdNode& child = tree.nodes[node.children[k]];
+      const bool opens_folder = child.directory || child.archive;
+      sink.Entry(ids[at],
+                 {.listed = ListedEntryOf(entries[k], std::move(dos_names[k]), node.descriptions),
+                  .opens_folder = opens_folder,
+                  .source_name = opens_folder ? child.name : std::string()});
+      if (child.directory) ids[node.children[k]] = sink.BeginFolder(ids[at], k);
+      if (child.archive) {
+        sink.ListedFolder(sink.BeginFolder(ids[at], k), std::move(child.members));
+      }
+    }
+    sink.EndFolder(ids[at], true);
+  }
+}
+
 constexpr std::uint64_t kDescriptorOffset = 16 * 2048;
 // An archive in a CD image is read into memory to be listed; larger ones are left out.
 constexpr std::int64_t kLargestArchive = std::int64_t{1} << 30;
@@ -77,22 +144,41 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
-bool OpenCd(LibarchiveSource& source) {
+// Whether one of the CD's volume descriptors after the primary is a Joliet one: a supplementary
+// descriptor whose escape sequence names UCS-2 level 1, 2 or 3.
+bool HasJoliet(ByteSource& image) {
+  constexpr int kMostDescriptors = 32;
+  unsigned char descriptor[kDescriptorBytes];
+  for (int i = 1; i <= kMostDescriptors; ++i) {
+    const std::uint64_t at = kDescriptorOffset + std::uint64_t{kDescriptorBytes} * i;
+    if (image.ReadAt(at, descriptor, kDescriptorBytes) != static_cast<long>(kDescriptorBytes) ||
+        std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001" ||
+        descriptor[0] == 255) {
+      return false;
+    }
+    const std::string_view escape(reinterpret_cast<char*>(descriptor + 88), 3);
+    if (descriptor[0] == 2 && (escape == "%/@" || escape == "%/C" || escape == "%/E")) return true;
+  }
+  return false;
+}
+
+// libarchive takes a CD's Rock Ridge names over its Joliet ones: Rock Ridge is read only where
+// there is no Joliet.
+bool OpenCd(LibarchiveSource& source, bool joliet) {
   archive* a = source.get();
   archive_read_support_format_iso9660(a);
-  archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
+  if (joliet) archive_read_set_format_option(a, "iso9660", "rockridge", nullptr);
   return source.Open();
 }
 
 // The descriptions of the DESCRIPT.ION files (by their paths, each the first of its folder), read
 // in a second pass over the CD once the tree holds every name they may describe: libarchive
 // gives a CD's files in the order of their data, not folder by folder.
-void ReadCdDescriptions(ByteSource& image,
+void ReadCdDescriptions(ByteSource& image, bool joliet,
                         const std::unordered_map<std::string, std::size_t>& files,
-                        const std::string& where, ImageTree& tree,
-                        std::vector<std::string>& problems) {
+                        const std::string& where, CdTree& tree, WalkSink& sink) {
   LibarchiveSource source(image);
-  if (files.empty() || !OpenCd(source)) return;
+  if (files.empty() || !OpenCd(source, joliet)) return;
   std::string block(kBlockBytes, '\0');
   std::size_t left = files.size();
   for (archive_entry* entry; left > 0 && (entry = source.Next()) != nullptr;) {
@@ -102,14 +188,17 @@ void ReadCdDescriptions(ByteSource& image,
     const auto file = files.find(path);
     if (file == files.end()) continue;
     --left;
-    ImageNode& folder = tree.nodes[file->second];
+    CdNode& folder = tree.nodes[file->second];
     const std::vector<DiskEntry> entries = EntriesOf(tree, file->second);
     DescriptionReader reader(DescribableNames(entries, DosNamesOf(entries)));
     la_ssize_t n;
     while ((n = archive_read_data(source.get(), block.data(), block.size())) > 0) {
       reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)));
     }
-    if (n < 0) problems.push_back(where + ":" + path + ": cut short: " + source.Error());
+    if (n < 0) {
+      sink.Report(kTopFolder,
+                  {.place = InImage(where, path), .what = "cut short: " + source.Error()});
+    }
     folder.descriptions = reader.Finish();
   }
 }
@@ -134,10 +223,8 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
   return volume;
 }
 
-ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
-                      std::vector<std::string>& problems) {
-  ImageTree tree;
-  tree.nodes[0].listed = true;
+void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
+  CdTree tree;
   LibarchiveSource source(image);
   archive* a = source.get();
   // Every folder and file by its path in the CD.
@@ -146,12 +233,15 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
   std::unordered_map<std::string, std::size_t> description_files;
   std::unordered_set<std::size_t> described;
   const auto damaged = [&] {
-    problems.push_back(where + ": damaged CD image (" + source.Error() +
-                       "), listed as far as it can be read");
+    sink.Report(kTopFolder, {.place = where,
+                             .what = "damaged CD image (" + source.Error() +
+                                     "), listed as far as it can be read"});
   };
-  if (!OpenCd(source)) {
+  const bool joliet = HasJoliet(image);
+  if (!OpenCd(source, joliet)) {
     damaged();
-    return tree;
+    TellTree(tree, sink);
+    return;
   }
   while (archive_entry* entry = source.Next()) {
     const std::string pathname = LibarchiveSource::PathOf(entry);
@@ -165,11 +255,10 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
       path += parts[i];
       const auto [it, made] = by_path.try_emplace(path, 0);
       if (made) {
-        ImageNode folder;
+        CdNode folder;
         folder.name = std::string(parts[i]);
-        folder.directory = true;
         folder.attr = kDirectoryAttr;
-        folder.listed = true;
+        folder.directory = true;
         it->second = tree.Add(parent, std::move(folder));
       }
       parent = it->second;
@@ -178,11 +267,10 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
     path += parts.back();
 
     const bool directory = archive_entry_filetype(entry) == AE_IFDIR;
-    ImageNode node;
+    CdNode node;
     node.name = std::string(parts.back());
-    node.directory = directory;
     node.attr = directory ? kDirectoryAttr : kFileAttr;
-    node.listed = directory;
+    node.directory = directory;
     node.stamp = DosStampOf(archive_entry_mtime(entry));
     if (!directory) {
       node.size = archive_entry_size(entry);
@@ -191,7 +279,7 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
       if (!archive_entry_size_is_set(entry) && link != nullptr) {
         const auto target = by_path.find("/" + std::string(link));
         if (target != by_path.end()) {
-          const ImageNode& same = tree.nodes[target->second];
+          const CdNode& same = tree.nodes[target->second];
           node.size = same.size;
           node.archive = same.archive;
           node.members = same.members;
@@ -199,14 +287,17 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
       } else if (IsArchiveFile(node.name)) {
         std::string data;
         if (!ReadData(a, node.size, data)) {
-          problems.push_back(where + ":" + path + ": left out: " + std::to_string(node.size) +
-                             " bytes are more than can be read into memory");
+          sink.Report(kTopFolder, {.place = InImage(where, path),
+                                   .what = "left out: " + std::to_string(node.size) +
+                                           " bytes are more than can be read into memory"});
         } else {
           MemoryBytes bytes(data);
           std::string problem;
           node.members = ArchiveFolderEntries(node.name, bytes, problem);
           node.archive = true;
-          if (!problem.empty()) problems.push_back(where + ":" + path + ": " + problem);
+          if (!problem.empty()) {
+            sink.Report(kTopFolder, {.place = InImage(where, path), .what = std::move(problem)});
+          }
         }
       } else if (IsDescriptionFile(node.name) && described.insert(parent).second) {
         description_files.emplace(path, parent);
@@ -221,8 +312,8 @@ ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
     }
   }
   if (source.Damaged()) damaged();
-  ReadCdDescriptions(image, description_files, where, tree, problems);
-  return tree;
+  ReadCdDescriptions(image, joliet, description_files, where, tree, sink);
+  TellTree(tree, sink);
 }
 
 }  // namespace catprint::scan

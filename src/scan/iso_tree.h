@@ -1,15 +1,14 @@
-// ISO 9660 CD images through libarchive: their Joliet names where the CD has them, else the ISO
-// 9660 ones (Rock Ridge, for Unix, is left aside, as DOS and Windows never saw it), read into an
-// image tree with the members of their archives and the text of their DESCRIPT.ION files.
+// ISO 9660 CD images through libarchive: their Joliet names where the CD has them (the names
+// Windows shows), else their Rock Ridge names (Unix's), else the ISO 9660 ones, told to a walk's
+// sink with the members of their archives and the comments of their DESCRIPT.ION files.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "scan/byte_source.h"
-#include "scan/image_tree.h"
+#include "scan/walk_sink.h"
 
 namespace catprint::scan {
 
@@ -23,9 +22,9 @@ struct IsoVolume {
 // The CD's descriptor; none when image holds no ISO 9660 volume.
 std::optional<IsoVolume> ReadIsoVolume(ByteSource& image);
 
-// where names the image in problems (where:/GAMES/CARDS.ZIP), one line for each damaged archive
-// and for a CD that cannot be read to its end.
-ImageTree ReadIsoTree(ByteSource& image, const std::string& where,
-                      std::vector<std::string>& problems);
+// where names the image in problems (where:/GAMES/CARDS.ZIP), all told with the top folder: one
+// for each damaged archive and for a CD that cannot be read to its end. libarchive gives a CD's
+// files in the order of their data, so the folders are told once the whole CD is read.
+void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink);
 
 }  // namespace catprint::scan

@@ -9,13 +9,31 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
 
+// A UTF-8 character set for the reading threads, made once and kept; none where the system has
+// no UTF-8 locale, and the readers then keep the program's.
+locale_t Utf8Locale() {
+  static const locale_t utf8 = [] {
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      if (const locale_t made = ::newlocale(LC_CTYPE_MASK, name, nullptr)) return made;
+    }
+    return locale_t{};
+  }();
+  return utf8;
+}
+
+locale_t UseUtf8() {
+  const locale_t utf8 = Utf8Locale();
+  return utf8 != locale_t{} ? ::uselocale(utf8) : locale_t{};
+}
+
 }  // namespace
 
 LibarchiveSource::LibarchiveSource(ByteSource& bytes)
-    : archive_(archive_read_new()), bytes_(bytes), block_(kBlockBytes) {}
+    : outer_locale_(UseUtf8()), archive_(archive_read_new()), bytes_(bytes), block_(kBlockBytes) {}
 
 LibarchiveSource::~LibarchiveSource() {
   archive_read_free(archive_);
+  if (outer_locale_ != locale_t{}) ::uselocale(outer_locale_);
 }
 
 bool LibarchiveSource::Open() {

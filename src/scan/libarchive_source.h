@@ -1,9 +1,13 @@
 // A libarchive reader whose bytes come from a byte source, block by block, with the skipping and
 // seeking that ZIP (its central directory), 7-Zip (its header at the end) and ISO 9660 need.
+// While it is open its thread reads characters as UTF-8, whatever the program's locale: libarchive
+// converts Joliet, 7-Zip and CAB names to the current character set and gives up on every name
+// that set cannot hold, which in the C locale is every name that is not ASCII.
 #pragma once
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <cstdint>
 #include <string>
@@ -39,6 +43,7 @@ class LibarchiveSource {
   static la_int64_t Skip(archive* a, void* data, la_int64_t request);
   static la_int64_t Seek(archive* a, void* data, la_int64_t offset, int whence);
 
+  locale_t outer_locale_;  // the thread's locale before, given back at the end
   archive* archive_;
   ByteSource& bytes_;
   std::uint64_t position_ = 0;

@@ -1,12 +1,12 @@
 #include "scan/volume_name.h"
 
-#include <dirent.h>
 #include <stdlib.h>
 
 #include <climits>
 #include <cstdint>
 #include <vector>
 
+#include "platform/folder_tree.h"
 #include "scan/dos_names.h"
 #include "scan/dos_text.h"
 
@@ -116,19 +116,12 @@ std::string FileSystemLabel(const std::string& dir, std::string_view mountinfo,
                             const std::string& by_label_dir) {
   const std::string source = MountSource(dir, mountinfo);
   if (source.empty()) return {};
-  DIR* labels = ::opendir(by_label_dir.c_str());
-  if (labels == nullptr) return {};
-  std::string label;
-  while (const dirent* link = ::readdir(labels)) {
-    const std::string_view name = link->d_name;
-    if (name == "." || name == "..") continue;
-    if (Canonical(by_label_dir + "/" + link->d_name) == source) {
-      label = HexUnescaped(name);
-      break;
-    }
+  std::vector<std::string> links;
+  if (!platform::ReadFolderNames(by_label_dir, links)) return {};
+  for (const std::string& link : links) {
+    if (Canonical(by_label_dir + "/" + link) == source) return HexUnescaped(link);
   }
-  ::closedir(labels);
-  return label;
+  return {};
 }
 
 }  // namespace catprint::scan

@@ -24,6 +24,9 @@ struct ListedEntry {
   std::int64_t size = 0;  // -1 for a directory
   DosStamp stamp;
   std::string comment;  // empty: none
+  // The name on the disk or in the archive, as a comment holds it, where the DOS name is not that
+  // name in some letter case; empty otherwise. Given as the comment where there is none.
+  std::string long_name;
 };
 
 struct Folder {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "catalog/entry_list.h"
 
@@ -22,8 +21,5 @@ struct FindState {
 std::int32_t FindPrompt(FindState& find, const EntryList& list, std::int32_t selection);
 // Searches the items after start in the given mode; returns the new selection.
 std::int32_t FindNext(FindState& find, const EntryList& list, std::int32_t start, char mode);
-// Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
-// optional decimal point, an optional exponent. False (value untouched) for anything else.
-bool ParseFreeSpace(std::string_view text, double& value);
 
 }  // namespace catprint

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
+#include "formats/numbers.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 #include "settings/defaults_file.h"
 #include "settings/program_settings.h"
 #include "text/text.h"
@@ -45,8 +45,8 @@ std::int16_t NumberOf(std::string_view text) {
   const auto start = text.find_first_not_of(' ');
   std::int32_t value = 0;
   if (start == std::string_view::npos ||
-      !platform::TextReader::ParseInteger(text.substr(start), /*allow_hex=*/true, value) ||
-      value < INT16_MIN || value > INT16_MAX) {
+      !formats::ParseInteger(text.substr(start), /*allow_hex=*/true, value) || value < INT16_MIN ||
+      value > INT16_MAX) {
     return 0;
   }
   return static_cast<std::int16_t>(value);

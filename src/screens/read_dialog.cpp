@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/io_result.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"

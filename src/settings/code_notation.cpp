@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text_file.h"
+#include "formats/numbers.h"
 
 namespace catprint {
 namespace {
@@ -28,8 +28,7 @@ bool ConvertCodeText(std::string_view text, std::uint8_t* bytes, std::uint8_t& l
       if (number.size() > kNumberChars) number = number.substr(0, kNumberChars);
       // Decimal with an optional minus, or '$' and hex digits ('+' ends the text, never in it).
       std::int32_t value = 0;
-      if (!platform::TextReader::ParseInteger(number, /*allow_hex=*/true, value) || value < 0 ||
-          value > 255) {
+      if (!formats::ParseInteger(number, /*allow_hex=*/true, value) || value < 0 || value > 255) {
         error = true;
       } else {
         bytes[length++] = static_cast<std::uint8_t>(value);

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "formats/numbers.h"
+
 namespace catprint {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(Cut(text, 80));
-  for (char& c : upper) c = UpperLetter(c);
+  for (char& c : upper) c = formats::UpperLetter(c);
   return upper;
 }
 
@@ -69,6 +71,14 @@ std::string ShortenInMiddle(std::string_view text, std::size_t n) {
   const std::size_t head = kept / 2;
   return std::string(text.substr(0, head)) + std::string(kGap) +
          std::string(text.substr(text.size() - (kept - head)));
+}
+
+// Leading blanks, then a real number as the runtime reads one: an optional sign, digits with an
+// optional decimal point (at least one digit), an optional exponent; nothing else, not even
+// trailing blanks. False for anything else, the empty text included.
+bool ParseFreeSpace(std::string_view text, double& value) {
+  const auto start = text.find_first_not_of(' ');
+  return start != std::string_view::npos && formats::ParseReal(text.substr(start), value);
 }
 
 }  // namespace catprint

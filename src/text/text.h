@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "formats/ascii_case.h"
+
 namespace catprint {
 
-// Letters a to z become A to Z; everything else, accented letters included, stays.
-inline char UpperLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-// UpperLetter of every character. At most 80.
+// formats::UpperLetter of every character. At most 80.
 std::string UpperCase(std::string_view text);
 // Text followed by 80 blanks, cut to its first n characters.
 std::string PadRight(std::string_view text, int n);
@@ -20,6 +18,9 @@ std::string PadLeft(std::string_view text, int n);
 std::string WholeNumber(double value);
 // The same, appended to out.
 void AppendWholeNumber(std::string& out, double value);
+// Reads a free-space text as a real number: leading blanks, an optional sign, digits with an
+// optional decimal point, an optional exponent. False (value untouched) for anything else.
+bool ParseFreeSpace(std::string_view text, double& value);
 // Text cut to at most n bytes.
 std::string_view Cut(std::string_view text, std::size_t n);
 // Text of at most n bytes (n at least 5): a longer one keeps its beginning and its end, with

@@ -1,5 +1,6 @@
 #include "ui/keyboard.h"
 
+#include "formats/ascii_case.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/state_reset.h"
@@ -32,7 +33,7 @@ void WaitForKeyPress() {
   platform::TheConsole().WaitForKey();
 }
 int UpperKey(int code) {
-  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+  return code >= 0 && code < 0x80 ? formats::UpperLetter(static_cast<char>(code)) : code;
 }
 
 int ReadCommandKey() {

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "app/batch_print.h"
+#include "catalog/catalog.h"
 #include "escp/interpreter.h"
 #include "platform/headless_console.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/state_reset.h"
+#include "print/listing.h"
 #include "settings/defaults_file.h"
 #include "settings/settings.h"
+#include "support/catalog_builder.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 
@@ -68,6 +71,34 @@ TEST(Forms, EachPrintsItsJobWithoutARefusal) {
     paper.EndJob();
     EXPECT_GT(pages, 0) << job.file;
     EXPECT_EQ(glyphs_off_the_form, 0) << job.file;
+  }
+  platform::ResetAllState();
+}
+
+// With the contents of archives printed, a member of an archive in a directory is indented the
+// most: its 12-character name still fits the name field whole.
+TEST(Forms, EachHoldsATwelveCharacterNameAtItsDeepestIndent) {
+  Catalog catalog;
+  testing::LoadCatalog(
+      catalog, {testing::Volume(
+                   "WORK:", 0,
+                   {testing::Folder("WORK:", {testing::Dir("SUB")}),
+                    testing::Folder("WORK:\\SUB", {testing::File("X.ZIP", 10)}),
+                    testing::Folder("WORK:\\SUB\\X.ZIP", {testing::File("LONGNAME.TXT", 1)})})});
+  const CatalogEntry* member = catalog.CatalogRoot->Child()->Child();
+  while (member->Next() != nullptr) member = member->Next();
+  member = member->Child();
+  ASSERT_EQ(member->Name.View(), "LONGNAME.TXT");
+  for (const char* file :
+       {"listing-letter.def", "label-3.5.def", "label-5.25.def", "insert-5x5.def"}) {
+    platform::ResetAllState();
+    SettingsRecord settings = DefaultSettings();
+    ReadDefaults(std::string(CATPRINT_FORMS_DIR) + "/" + file, settings);
+    settings.ArcPrint = true;
+    bool placed = false;
+    const std::string cell =
+        EntryCell(settings, *member, "WORK:\\SUB\\X.ZIP", LineWidth(settings), placed);
+    EXPECT_NE(cell.find("    LONGNAME.TXT"), std::string::npos) << file << ": '" << cell << "'";
   }
   platform::ResetAllState();
 }

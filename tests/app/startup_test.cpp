@@ -4,7 +4,7 @@
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/keys.h"
 #include "settings/defaults_file.h"
 #include "settings/program_settings.h"

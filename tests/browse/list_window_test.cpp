@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "support/session.h"
 #include "ui/colors.h"
 #include "ui/screen_ops.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "browse/list_window.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "screens/find.h"

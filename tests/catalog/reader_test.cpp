@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "formats/numbers.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "platform/text_file.h"
@@ -192,7 +193,7 @@ TEST_F(ReaderTest, TheReserveHoldsAFolderEntryWithTheLongestPath) {
       TreeDump(catalog.CatalogRoot),
       "1 8 0 0 [          ] V:\n  2 16 -1 0 [          ] V: {" + std::string(255, 'p') + "}\n");
   const std::uint32_t left =
-      323 - platform::kEntryBytes - platform::CommentBytes(kFolderPathCapacity);
+      323 - platform::kEntryBytes - platform::CommentBytes(formats::kFolderPathLength);
   EXPECT_EQ(platform::FreeMemory(), left);
   const std::vector<std::string> said = {"figure 323",
                                          "figure " + std::to_string(323 - platform::kEntryBytes),
@@ -319,13 +320,13 @@ TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
   CatalogEntry* volume = AppendEntry(catalog.CatalogRoot, nullptr);
   std::vector<CatalogEntry*> entries;
   CatalogEntry* previous = nullptr;
-  for (std::size_t length = 0; length <= kFolderPathCapacity; ++length) {
+  for (std::size_t length = 0; length <= formats::kFolderPathLength; ++length) {
     previous = AppendEntry(volume, previous);
     SetComment(previous, std::string_view(source).substr(length % 7, length));
     entries.push_back(previous);
   }
   // Checked after all are made: a copy that wrote past its text would show in the next one.
-  for (std::size_t length = 0; length <= kFolderPathCapacity; ++length) {
+  for (std::size_t length = 0; length <= formats::kFolderPathLength; ++length) {
     EXPECT_EQ(entries[length]->CommentText(), std::string_view(source).substr(length % 7, length))
         << length;
   }
@@ -409,7 +410,7 @@ class ModelReader {
     const std::string token = Token();
     std::int32_t value = 0;
     if (token.empty()) return 0;
-    if (token.size() > TextReader::kMaxToken || !TextReader::ParseInteger(token, false, value)) {
+    if (token.size() > TextReader::kMaxToken || !formats::ParseInteger(token, false, value)) {
       error_ = true;
       return 0;
     }
@@ -419,7 +420,7 @@ class ModelReader {
     const std::string token = Token();
     double value = 0;
     if (token.empty()) return 0;
-    if (token.size() > TextReader::kMaxToken || !TextReader::ParseReal(token, value)) {
+    if (token.size() > TextReader::kMaxToken || !formats::ParseReal(token, value)) {
       error_ = true;
       return 0;
     }

@@ -114,7 +114,7 @@ case $case_name in
     kill "$holder"
     ((status == 143)) || fail "catprint-render stopped by SIGTERM exited $status, not 143"
     (($(date +%s%N) - started < 2000000000)) || fail "catprint-render went on waiting for input"
-    [[ -z $(ls -A | grep -v '^input$') ]] || fail "left behind: $(ls -A)"
+    [[ -z $(find . -mindepth 1 -maxdepth 1 ! -name input) ]] || fail "left behind: $(ls -A)"
     (
       trap '' HUP
       exec "$render" - out.pdf < <(sleep 0.6; printf 'KEPT\r\n')

@@ -8,6 +8,7 @@
 #include "escp/character_tables.h"
 #include "escp/dump.h"
 #include "escp/printer.h"
+#include "formats/utf8.h"
 
 namespace catprint::escp {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 std::string TextOf(const std::vector<Page>& pages) {
   std::string text;
   for (const Page& page : pages) {
-    for (const Glyph& glyph : page.glyphs) AppendUtf8(text, glyph.code);
+    for (const Glyph& glyph : page.glyphs) formats::AppendUtf8(text, glyph.code);
   }
   return text;
 }

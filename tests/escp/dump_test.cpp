@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "escp/printer.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 namespace catprint::escp {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "escp/dump.h"
 #include "escp/printer.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 namespace catprint::escp {
 namespace {
@@ -620,7 +620,7 @@ TEST(EscpInterpreter, PrintableAndIgnoredBytes) {
   const std::vector<Placed> glyphs = AllGlyphs(printer.pages);
   ASSERT_EQ(glyphs.size(), 128u);
   for (int k = 0; k < 128; ++k) {
-    EXPECT_EQ(glyphs[k].glyph.code, platform::Cp437Glyph(static_cast<std::uint8_t>(0x80 + k)));
+    EXPECT_EQ(glyphs[k].glyph.code, formats::Cp437Glyph(static_cast<std::uint8_t>(0x80 + k)));
   }
   EXPECT_EQ(glyphs[80].glyph.y, 36) << "the 81st wraps";
 

@@ -32,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string problem;
   const std::vector<ListedEntry> entries = ArchiveFolderEntries("FUZZ.ARC", bytes, problem);
   FUZZ_CHECK(entries.size() == listing.members.size());
-  FUZZ_CHECK(problem.empty() == listing.damage.empty());
+  // A member without a name is given one, with a line.
+  const bool unnamed = std::any_of(listing.members.begin(), listing.members.end(),
+                                   [](const ArchiveMember& member) { return member.path.empty(); });
+  FUZZ_CHECK(problem.empty() == (listing.damage.empty() && !unnamed));
+  FUZZ_CHECK(std::none_of(entries.begin(), entries.end(),
+                          [](const ListedEntry& entry) { return entry.name.empty(); }));
   FUZZ_CHECK(
       std::is_sorted(entries.begin(), entries.end(),
                      [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; }));

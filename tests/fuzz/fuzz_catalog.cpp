@@ -69,8 +69,8 @@ Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
   while (e != nullptr) {
     FUZZ_CHECK(e->Parent() == path.back());
     FUZZ_CHECK(++loaded.entries * platform::kEntryBytes <= paid);
-    FUZZ_CHECK(e->Name.length <= kNameCapacity);
-    FUZZ_CHECK(e->ExtraText.length <= kExtraTextCapacity);
+    FUZZ_CHECK(e->Name.length <= formats::kNameLength);
+    FUZZ_CHECK(e->ExtraText.length <= formats::kExtraTextLength);
     FUZZ_CHECK(e->CommentText().size() <= CommentCapacity(*e));
     if (e->HasComment()) comments_cost += platform::CommentBytes(e->CommentText().size());
     AppendEntryLine(loaded.tree, *e, path.size());

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/catalog_line.h"
+#include "formats/utf8.h"
 #include "fuzz_check.h"
 #include "scan/byte_source.h"
 #include "scan/descript_ion.h"
@@ -59,7 +61,7 @@ Descriptions WholeFileDescriptions(std::string_view text, const std::vector<std:
   std::unordered_set<std::string> wanted;
   for (const std::string& name : names) wanted.insert(DescriptionKey(name));
   Descriptions descriptions;
-  const bool utf8 = IsUtf8(text);
+  const bool utf8 = formats::IsUtf8(text);
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
@@ -79,7 +81,8 @@ Descriptions WholeFileDescriptions(std::string_view text, const std::vector<std:
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     if (name.empty() || line.empty() || !wanted.contains(DescriptionKey(name))) continue;
-    descriptions.try_emplace(DescriptionKey(name), CommentText(line, utf8, kCommentLength));
+    descriptions.try_emplace(DescriptionKey(name),
+                             CommentText(line, utf8, formats::kCommentLength));
   }
   return descriptions;
 }
@@ -103,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block = 1 + static_cast<unsigned char>(input.front());
   const std::string_view file = input.substr(1);
 
-  FUZZ_CHECK(IsUtf8(file) == WellFormedUtf8(file));
+  FUZZ_CHECK(catprint::formats::IsUtf8(file) == WellFormedUtf8(file));
   const Descriptions expected = WholeFileDescriptions(file, names);
   DescriptionReader reader(names);
   for (std::size_t at = 0; at < file.size(); at += block) reader.Feed(file.substr(at, block));

@@ -26,7 +26,7 @@ struct Counter : OutlineVisitor {
     FUZZ_CHECK((item.kind == EntryKind::kVolume) == (item.depth == 0));
     std::string scratch;
     // A path is its folder's, which the catalogue keeps to 255 characters, and a name.
-    FUZZ_CHECK(item.Path(scratch).size() <= kFolderPathCapacity + 1 + kNameCapacity);
+    FUZZ_CHECK(item.Path(scratch).size() <= formats::kFolderPathLength + 1 + formats::kNameLength);
     ++items;
   }
   void Enter(const OutlineItem& item) override {

@@ -13,7 +13,7 @@
 #include "scan/catalog_writer.h"
 #include "scan/fat_tree.h"
 #include "scan/fat_volume.h"
-#include "scan/image_tree.h"
+#include "scan/volume_builder.h"
 
 namespace catprint::scan {
 namespace {
@@ -31,14 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto fat = FatVolume::Open(image, error);
   if (!fat) return 0;
-  std::vector<std::string> problems;
-  const ImageTree tree = ReadFatTree(*fat, "IMAGE", "FUZZ:", problems);
+  VolumeBuilder builder("FUZZ:", "IMAGE:");
+  ReadFatTree(*fat, "IMAGE", "FUZZ:", builder);
+  std::vector<Problem> problems;
+  const Volume volume = builder.Finish(fat->LabelDate(), problems);
   // A volume whose root folder cannot be read is not written.
-  if (!tree.nodes[0].listed) return 0;
-  const Volume volume =
-      VolumeOfImage(tree, "IMAGE", "FUZZ:", static_cast<std::int64_t>(fat->FreeBytes()),
-                    fat->LabelDate(), problems);
-  FUZZ_CHECK(!volume.folders.empty());
+  if (volume.folders.empty()) return 0;
   for (const Folder& folder : volume.folders) {
     FUZZ_CHECK(folder.path.size() <= 255);
     for (const ListedEntry& entry : folder.entries) {

@@ -7,18 +7,15 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/state_reset.h"
-#include "screens/screen_questions.h"
 #include "settings/settings.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_questions.h"
 #include "support/session.h"
-#include "ui/keyboard.h"
-#include "ui/screen_ops.h"
 
 namespace catprint {
 namespace {
 
 using testing::Session;
-using testing::Trimmed;
 
 // Records how the device hands its buffer to the port.
 class BlockPrinter : public platform::HeadlessPrinter {
@@ -37,14 +34,9 @@ class Channel : public Session {
     platform::InstallPrinterPort(printer);
     OpenPrinterDevice();
   }
-  // The text of a row as the screen showed it when the program waited for key n.
-  std::string SeenRow(std::size_t n, int row) const {
-    const std::string& shot = console.Screens().at(n);
-    return shot.substr(static_cast<std::size_t>(row - 1) * 81, 80);
-  }
-
   BlockPrinter printer;
-  PrinterJob job{ScreenPrintQuestions(), FormOf(DefaultSettings())};
+  testing::ScriptedQuestions questions;
+  PrinterJob job{questions, FormOf(DefaultSettings())};
 };
 
 TEST_F(Channel, WriteLineSendsTextAndCrLfThroughTheBuffer) {
@@ -58,95 +50,61 @@ TEST_F(Channel, WriteLineSendsTextAndCrLfThroughTheBuffer) {
   EXPECT_EQ(printer.blocks, (std::vector<std::size_t>{128, 72}));
 }
 
-TEST_F(Channel, EmptyWriteTestsReadinessAndClearsThePromptRows) {
-  WritePrompt(1, 23, "SOMETHING");
-  WritePrompt(1, 24, "ELSE");
+TEST_F(Channel, EveryWriteTestsReadinessAnEmptyOneToo) {
   EXPECT_TRUE(PrinterWrite(job, ""));
   EXPECT_EQ(printer.status_reads, 1);
   EXPECT_TRUE(printer.blocks.empty());
-  EXPECT_EQ(PromptRow(23), "");
-  EXPECT_EQ(PromptRow(24), "");
+  EXPECT_EQ(questions.asked, (std::vector<std::string>{"key", "ready"}));
 
-  // Whatever is drawn there between writes is cleared by the next one.
   EXPECT_TRUE(PrinterWrite(job, "a"));
-  WritePrompt(30, 24, "MESSAGE");
   EXPECT_TRUE(PrinterWrite(job, "b"));
-  EXPECT_EQ(PromptRow(24), "");
-  EXPECT_EQ(AttrAt(30, 24), 0x17);
+  EXPECT_EQ(questions.Told(), (std::vector<std::string>{"ready", "ready", "ready"}));
 }
 
 TEST_F(Channel, WaitingKeysAreTakenOneAtATimeAndOnlyEscRefuses) {
-  console.TypeAhead({'a', 27});
+  questions.keys = {'a', 27};
   EXPECT_TRUE(PrinterWrite(job, "1"));   // swallows 'a'
   EXPECT_FALSE(PrinterWrite(job, "2"));  // takes the Esc, sends nothing
   EXPECT_TRUE(PrinterWrite(job, "3"));
   EXPECT_EQ(printer.output, "13");
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(questions.keys.empty());
 }
 
 TEST_F(Channel, KeyPressedDuringAWriteIsSeenByTheNextOne) {
   printer.hook_after = 1;
-  printer.hook = [this] { console.TypeAhead({27}); };
+  printer.hook = [this] { questions.keys.push_back(27); };
   EXPECT_TRUE(PrinterWrite(job, "abc"));
   EXPECT_FALSE(PrinterWrite(job, "def"));
   EXPECT_EQ(printer.output, "abc");
 }
 
-TEST_F(Channel, NotReadyPromptComesBackUntilThePrinterIsReady) {
-  console.RecordScreens(true);
+TEST_F(Channel, NotReadyIsAskedAgainUntilThePrinterIsReady) {
   printer.not_ready_reads = 2;
-  console.TypeAhead({'q'});  // typed before the prompt: discarded
-  console.Keys("xy");
+  questions.retries = {true, true};
   EXPECT_TRUE(PrinterWrite(job, "AB"));
   EXPECT_EQ(printer.output, "AB");
   EXPECT_EQ(printer.status_reads, 3);
-  ASSERT_EQ(console.Screens().size(), 2u);
-  for (std::size_t n = 0; n < 2; ++n) {
-    EXPECT_EQ(SeenRow(n, 23),
-              std::string(17, ' ') + "          PRINTER NOT READY" + std::string(18 + 18, ' '));
-    EXPECT_EQ(SeenRow(n, 24), std::string(17, ' ') +
-                                  "... please fix and press any key to continue." +
-                                  std::string(18, ' '));
-  }
-  EXPECT_EQ(PromptRow(23), "");
-  EXPECT_EQ(PromptRow(24), "");
-  EXPECT_EQ(console.ScriptLeft(), 0u);
+  EXPECT_EQ(questions.Told(), (std::vector<std::string>{"not ready: ", "not ready: ", "ready"}));
+  EXPECT_TRUE(questions.retries.empty());
 }
 
-TEST_F(Channel, NotReadyPromptGivesTheReasonThePortKnows) {
-  struct Case {
-    std::string reason;
-    std::string row23;
-  };
-  const std::string path = "/home/someone/with/a/long/path/to/the/printouts/of/this/week/y.pdf";
-  const Case cases[] = {
-      {"cannot create /x/y.pdf: No such file or directory",
-       std::string(6, ' ') +
-           "PRINTER NOT READY: cannot create /x/y.pdf: No such file or directory"},
-      // A long one keeps its beginning and its end.
-      {"cannot create " + path + ": No such file or directory",
-       "PRINTER NOT READY: cannot create /home...s/week/y.pdf: No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    console.RecordScreens(true);
-    printer.not_ready_reads = 1;
-    printer.not_ready_reason = c.reason;
-    console.Keys("x");
-    EXPECT_TRUE(PrinterWrite(job, "AB"));
-    EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 23)), c.row23);
-    EXPECT_EQ(testing::Trimmed(SeenRow(console.Screens().size() - 1, 24)),
-              std::string(17, ' ') + "... please fix and press any key to continue.");
-  }
+TEST_F(Channel, NotReadyGivesTheReasonThePortKnows) {
+  printer.not_ready_reads = 1;
+  printer.not_ready_reason = "cannot create /x/y.pdf: No such file or directory";
+  questions.retries = {true};
+  EXPECT_TRUE(PrinterWrite(job, "AB"));
+  EXPECT_EQ(questions.Told(),
+            (std::vector<std::string>{
+                "not ready: cannot create /x/y.pdf: No such file or directory", "ready"}));
 }
 
-TEST_F(Channel, EscAtTheNotReadyPromptRefusesTheWrite) {
+TEST_F(Channel, GivingUpWhenNotReadyRefusesTheWrite) {
   printer.not_ready_reads = 100;
-  console.Keys("k");
-  console.Keys({27});
+  questions.retries = {true, false};
   EXPECT_FALSE(PrinterWrite(job, "AB"));
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(printer.status_reads, 2);
-  EXPECT_EQ(PromptRow(23), "");
+  EXPECT_EQ(questions.Told(), (std::vector<std::string>{"not ready: ", "not ready: ", "ready"}));
 }
 
 TEST_F(Channel, OnlyTheIoErrorBitMakesThePrinterNotReady) {
@@ -158,15 +116,12 @@ TEST_F(Channel, OnlyTheIoErrorBitMakesThePrinterNotReady) {
   EXPECT_EQ(printer.output, "A");
 }
 
-TEST_F(Channel, DeviceErrorPartWayIsReportedAndLeavesNoKey) {
+TEST_F(Channel, DeviceErrorPartWayIsReportedOnce) {
   printer.fail_after = 3;
   printer.fail_status = 0x08;
-  console.Keys("k");
   EXPECT_FALSE(PrinterWrite(job, "ABCDEF"));
   EXPECT_EQ(printer.output, "ABC");
-  EXPECT_EQ(Row(23), std::string(31, ' ') + "UNRECOGNIZED ERROR" + std::string(31, ' '));
-  EXPECT_EQ(Row(24, 20, 61), " Correct and press any key to continue ...");
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(questions.Told(), (std::vector<std::string>{"ready", "failed: 8"}));
   EXPECT_EQ(platform::PeekIoResult(), 0);
 
   // The failed bytes are gone: the next write sends only its own.
@@ -175,33 +130,24 @@ TEST_F(Channel, DeviceErrorPartWayIsReportedAndLeavesNoKey) {
   EXPECT_EQ(printer.output, "ABCG\r\n");
 }
 
-TEST_F(Channel, CheckPrinterIOErrorHasItsOwnTableInCapitals) {
+TEST_F(Channel, CheckPrinterIOErrorReportsTheCodeItTakes) {
   EXPECT_FALSE(CheckPrinterIOError(job));
-  struct Case {
-    int code;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      {106, "IMPROPER NUMERIC FORMAT"}, {101, "DISK WRITE ERROR - DISK FULL ?"},
-      {160, "DEVICE WRITE FAULT"},      {2, "FILE NOT FOUND"},
-      {8, "UNRECOGNIZED ERROR"},
-  };
-  for (const Case& c : cases) {
-    platform::SetIoResult(c.code);
-    console.Keys("k");
+  EXPECT_TRUE(questions.asked.empty());
+  for (int code : {106, 101, 160, 2, 8}) {
+    platform::SetIoResult(code);
     EXPECT_TRUE(CheckPrinterIOError(job));
-    EXPECT_EQ(Trimmed(Row(23)), std::string((80 - c.text.size()) / 2, ' ') + c.text) << c.code;
-    EXPECT_EQ(AttrAt(40, 23) & 0x0F, 14) << "letters are highlighted";
+    EXPECT_EQ(questions.asked.back(), "failed: " + std::to_string(code));
+    EXPECT_EQ(platform::PeekIoResult(), 0);
   }
+  EXPECT_EQ(PrinterIOErrorMessage(106), "Improper numeric format");
 }
 
 TEST_F(Channel, EndPrinterJobReportsAJobThatFailedAtItsEnd) {
   EXPECT_TRUE(EndPrinterJob(job));
   printer.end_job_status = 160;
-  console.Keys("k");
   EXPECT_FALSE(EndPrinterJob(job));
   EXPECT_EQ(printer.jobs_ended, 2);
-  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+  EXPECT_EQ(questions.Told(), std::vector<std::string>{"failed: 160"});
 }
 
 TEST_F(Channel, EachJobBeginsOnceWithTheFormItIsPrintedOn) {
@@ -210,13 +156,13 @@ TEST_F(Channel, EachJobBeginsOnceWithTheFormItIsPrintedOn) {
   settings.FormWidthQuarters = 2;
   settings.FormLengthInches = 11;
   settings.FormLengthQuarters = 0;
-  PrinterJob listing(ScreenPrintQuestions(), FormOf(settings));
+  PrinterJob listing(questions, FormOf(settings));
   EXPECT_TRUE(PrinterWrite(listing, "a"));
   EXPECT_TRUE(PrinterWriteLine(listing, "b"));
   EXPECT_TRUE(EndPrinterJob(listing));
   settings.FormWidthInches = 5;
   settings.FormLengthInches = 5;
-  PrinterJob insert(ScreenPrintQuestions(), FormOf(settings));
+  PrinterJob insert(questions, FormOf(settings));
   EXPECT_TRUE(PrinterWrite(insert, "c"));
   EXPECT_TRUE(EndPrinterJob(insert));
   const std::vector<platform::FormSize> expected = {{34, 44}, {22, 20}};
@@ -226,7 +172,8 @@ TEST_F(Channel, EachJobBeginsOnceWithTheFormItIsPrintedOn) {
 // The channel over the ports of this platform.
 class ChannelOnTarget : public Session {
  protected:
-  PrinterJob job{ScreenPrintQuestions(), FormOf(DefaultSettings())};
+  testing::ScriptedQuestions questions;
+  PrinterJob job{questions, FormOf(DefaultSettings())};
 };
 
 TEST_F(ChannelOnTarget, FileTargetReceivesEveryWrite) {
@@ -248,9 +195,8 @@ TEST_F(ChannelOnTarget, FullDeviceIsReportedAsADeviceWriteFault) {
   auto port = platform::OpenPrinterTarget("/dev/full");
   platform::InstallPrinterPort(*port);
   OpenPrinterDevice();
-  console.Keys("k");
   EXPECT_FALSE(PrinterWriteLine(job, "lost"));
-  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+  EXPECT_EQ(questions.Told(), (std::vector<std::string>{"ready", "failed: 160"}));
   platform::ResetAllState();
 }
 

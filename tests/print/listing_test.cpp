@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "catalog/catalog.h"
 #include "platform/memory.h"
 #include "platform/printer_port.h"
@@ -12,7 +14,7 @@
 #include "settings/settings.h"
 #include "support/catalog_builder.h"
 #include "support/print_session.h"
-#include "ui/keyboard.h"
+#include "text/messages.h"
 
 namespace catprint {
 namespace {
@@ -236,15 +238,16 @@ TEST_F(Listing, WidthCheckRefusesTheListingAndTurnsFormFeedsOff) {
   settings.SetupString.bytes[0] = 'S';
   settings.FormfeedAfterVolume = true;
   run.flags.FormfeedAfterVolume = true;
-  console.Keys("k");
   EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output, "S");
   EXPECT_TRUE(run.Stopped);
   EXPECT_FALSE(run.flags.FormfeedAfterVolume);
   EXPECT_FALSE(settings.FormfeedAfterVolume);
-  EXPECT_EQ(Row(23), Blanks(5) +
-                         "Too many Characters per line requested.  FormFeed turned off by TARVO " +
-                         Blanks(5));
+  EXPECT_EQ(
+      questions.Told(),
+      (std::vector<std::string>{
+          "ready",  // the set-up string
+          "stopped: Too many Characters per line requested.  FormFeed turned off by TARVO "}));
 
   // Exactly as wide as the line passes.
   printer.output.clear();
@@ -261,7 +264,7 @@ TEST_F(Listing, EscAfterAnEntryCompletesItAndStartsNoNestedListing) {
              Blanks(32) + "the rest  ", kUtilRow});
   // Typed while the last byte of the UTIL row goes out: the key poll finds it.
   printer.hook_after = static_cast<long>(before.size());
-  printer.hook = [this] { console.TypeAhead({27}); };
+  printer.hook = [this] { questions.keys.push_back(27); };
   EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, before);
   EXPECT_TRUE(run.Stopped);
@@ -270,17 +273,17 @@ TEST_F(Listing, EscAfterAnEntryCompletesItAndStartsNoNestedListing) {
 TEST_F(Listing, OtherKeysAreSwallowedByThePoll) {
   CatalogEntry* volume = LoadWork();
   printer.hook_after = static_cast<long>(Lines({"", kWorkHeading + Copies(42, '_')}).size());
-  printer.hook = [this] { console.TypeAhead({'x'}); };
+  printer.hook = [this] { questions.keys.push_back('x'); };
   EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_NE(printer.output.find("GAMES.ARC"), std::string::npos);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(questions.keys.empty());
 }
 
 TEST_F(Listing, EscInTheMiddleOfARowRefusesTheNextWrite) {
   CatalogEntry* volume = LoadWork();
   const std::string head = Lines({"", kWorkHeading + Copies(42, '_')});
   printer.hook_after = static_cast<long>(head.size()) + 3;
-  printer.hook = [this] { console.TypeAhead({27}); };
+  printer.hook = [this] { questions.keys.push_back(27); };
   EXPECT_FALSE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, head + kReadmeRow);  // the row's line end was refused
   EXPECT_TRUE(run.Stopped);
@@ -290,11 +293,10 @@ TEST_F(Listing, DeviceErrorEndsTheRunWithTheMessage) {
   CatalogEntry* volume = LoadWork();
   printer.fail_after = 50;
   printer.fail_status = 160;
-  console.Keys("k");
   EXPECT_FALSE(PrintListing(run, volume));
   EXPECT_EQ(printer.output.size(), 50u);
   EXPECT_TRUE(run.Stopped);
-  EXPECT_NE(Row(23).find("DEVICE WRITE FAULT"), std::string::npos);
+  EXPECT_THAT(questions.Told(), ::testing::Contains("failed: 160"));
 }
 
 TEST_F(Listing, EmptyOrMissingFolderPrintsOnlyTheSetUpString) {
@@ -308,21 +310,21 @@ TEST_F(Listing, EmptyOrMissingFolderPrintsOnlyTheSetUpString) {
 
 TEST_F(Listing, NoColumnsEndsTheRunWithAMessage) {
   settings.Columns() = 0;
-  console.Keys("k");
   EXPECT_TRUE(PrintListing(run, LoadWork()));
   EXPECT_EQ(printer.output, "");
   EXPECT_TRUE(run.Stopped);
-  EXPECT_NE(Row(23).find(kNoColumnsMessage), std::string::npos);
+  EXPECT_EQ(questions.Told(),
+            std::vector<std::string>{"stopped: " + std::string(kNoColumnsMessage)});
 }
 
 TEST_F(Listing, ListThatCannotBeHadEndsTheRunWithTooLittleMemory) {
   CatalogEntry* volume = LoadWork();
   platform::SetMemoryBudget(12);  // not more than 4 * 3 + 3
-  console.Keys("k");
   EXPECT_TRUE(PrintListing(run, volume));
   EXPECT_EQ(printer.output, "");
   EXPECT_TRUE(run.Stopped);
-  EXPECT_NE(Row(23).find("TOO LITTLE MEMORY FOR THIS OPERATION"), std::string::npos);
+  EXPECT_EQ(questions.Told(),
+            std::vector<std::string>{"stopped: " + std::string(kTooLittleMemory)});
 }
 
 // Each folder holds one directory with an empty name, so every level adds only a backslash to
@@ -335,12 +337,11 @@ TEST_F(Listing, NestingDeeperThanTheBoundEndsTheRunWithAMessage) {
     folders.push_back(Folder(path, {Dir("")}));
     path += "\\";
   }
-  ASSERT_LE(path.size(), kMaxPathLength);
+  ASSERT_LE(path.size(), formats::kFolderPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
-  console.Keys("k");
   EXPECT_TRUE(PrintListing(run, catalog.CatalogRoot->Child()));
   EXPECT_TRUE(run.Stopped);
-  EXPECT_NE(Row(23).find(kTooDeepMessage), std::string::npos);
+  EXPECT_THAT(questions.Told(), ::testing::Contains("stopped: " + std::string(kTooDeepMessage)));
   std::size_t headings = 0;
   for (std::size_t at = 0; (at = printer.output.find("Bytes Free", at)) != std::string::npos;
        ++at) {
@@ -358,11 +359,10 @@ TEST_F(Listing, FolderAtTheLongestPathEndsItsNesting) {
   for (int level = 10; level <= 33; ++level) {
     const std::string name = "DIRLEVEL" + std::to_string(level);
     folders.push_back(Folder(path, {Dir(name)}));
-    path = (path + "\\" + name).substr(0, kMaxPathLength);
+    path = (path + "\\" + name).substr(0, formats::kFolderPathLength);
   }
-  ASSERT_EQ(path.size(), kMaxPathLength);
+  ASSERT_EQ(path.size(), formats::kFolderPathLength);
   LoadCatalog(catalog, {Volume("V:", 1, folders)});
-  console.Keys("k");
   PrintListing(run, catalog.CatalogRoot->Child());
   EXPECT_LE(printer.output.size(), 100000u);
 }
@@ -373,7 +373,7 @@ TEST_F(Listing, DeepButFiniteNestingIsPrintedInFull) {
   SelectNameAndSize();
   std::vector<TestEntry> folders;
   std::string path = "V:";
-  while (path.size() + 2 <= kMaxPathLength) {
+  while (path.size() + 2 <= formats::kFolderPathLength) {
     TestEntry folder = Folder(path, {Dir("D")});
     folders.push_back(folder);
     path += "\\D";

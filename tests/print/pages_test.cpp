@@ -134,14 +134,13 @@ TEST_F(Pages, EndPageOfAListingIsAFormFeed) {
 TEST_F(Pages, RefusedWriteStopsAtOnce) {
   settings.PageHeader = true;
   run.PageNumber = 1;
-  console.TypeAhead({27});
+  questions.keys = {27};
   EXPECT_FALSE(BeginPage(run, true));
   EXPECT_EQ(printer.output, "");
 
   run.flags.InsertPrint = true;
   run.LineCount = 0;
   printer.fail_after = 2;
-  console.Keys("k");
   EXPECT_FALSE(EndPage(run));
   EXPECT_EQ(printer.output, "| ");
   EXPECT_EQ(run.LineCount, 0);

@@ -9,7 +9,7 @@
 
 #include "escp/page.h"
 #include "escp/printer.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 namespace catprint::render::testing {
 
@@ -37,7 +37,7 @@ inline std::vector<escp::Page> Print(std::string_view stream, escp::Paper paper)
 inline void PutText(escp::Page& page, int x, int y, std::string_view cp437, std::uint16_t style = 0,
                     int advance = kPica) {
   for (char c : cp437) {
-    page.glyphs.push_back({x, y, platform::Cp437Glyph(static_cast<std::uint8_t>(c)),
+    page.glyphs.push_back({x, y, formats::Cp437Glyph(static_cast<std::uint8_t>(c)),
                            static_cast<std::int16_t>(advance), style});
     x += advance;
   }
@@ -46,7 +46,7 @@ inline void PutText(escp::Page& page, int x, int y, std::string_view cp437, std:
 // What a reader of the page sees for cp437 text, as UTF-8.
 inline std::string Utf8Of(std::string_view cp437) {
   std::string out;
-  for (char c : cp437) platform::AppendCp437Utf8(out, static_cast<std::uint8_t>(c));
+  for (char c : cp437) formats::AppendCp437Utf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
 
@@ -57,7 +57,7 @@ inline escp::Page EveryCodeInEveryStyle() {
     const int advance = (style & escp::kDoubleWidth) != 0 ? 2 * kPica : kPica;
     for (int code = 0; code < 256; ++code) {
       page.glyphs.push_back({code % 64 * 16, style * 9 + code / 64 * 2,
-                             platform::Cp437Glyph(static_cast<std::uint8_t>(code)),
+                             formats::Cp437Glyph(static_cast<std::uint8_t>(code)),
                              static_cast<std::int16_t>(advance),
                              static_cast<std::uint16_t>(style)});
     }

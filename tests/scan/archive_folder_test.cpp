@@ -72,7 +72,7 @@ constexpr unsigned kTime = DosTimeOf(10, 20, 30);
 // archive with those at the top keeping their names, the path inside folders as the comment.
 TEST_F(ArchiveFolderTest, EveryFormatListsItsMembersFlat) {
   const std::string stamp = " " + std::to_string(kDate) + " " + std::to_string(kTime);
-  const std::string members = "B.TXT 4" + stamp + " {docs\\sub\\b.txt}\n" + "LONG_F~1.HTM 1" +
+  const std::string members = "B.TXT 4" + stamp + " {docs\\sub\\b.txt}\n" + "LONGFI~1.HTM 1" +
                               stamp + " {docs\\Long file name.html}\n" + "README.TXT 3" + stamp +
                               "\n" + "README~1.TXT 2" + stamp + " {docs\\readme.txt}\n";
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(ArchiveFolderTest, DamagedAndEncryptedArchivesListWhatCanBeRead) {
   };
   const Case cases[] = {
       {"CUT.ZIP", "README.TXT README~1.TXT ", "damaged archive ("},
-      {"LOCKED.ZIP", "B.TXT LONG_F~1.HTM README.TXT README~1.TXT ",
+      {"LOCKED.ZIP", "B.TXT LONGFI~1.HTM README.TXT README~1.TXT ",
        "encrypted archive, listed as far as it can be read"},
       {"LOCKED.7Z", "", "encrypted archive ("},
       {"NOEND.ZIP", "BIG.TXT SMALL.TXT ", "damaged archive ("},

@@ -14,35 +14,44 @@ TEST(DosNamesTest, FormOfOneName) {
     const char* linux_name;
     const char* base;
     const char* extension;
-    bool exact;
+    bool lossy;
   };
   const Case cases[] = {
-      {"README.TXT", "README", "TXT", true},
-      {"readme.txt", "README", "TXT", true},  // letter case is no loss
-      {"MAKEFILE", "MAKEFILE", "", true},
-      {"longfilename.txt", "LONGFILE", "TXT", false},
-      {"page.html", "PAGE", "HTM", false},
-      {"archive.tar.gz", "ARCHIVE_", "GZ", false},  // only the last dot starts the extension
-      {"my file.doc", "MY_FILE", "DOC", false},
-      {"a+b=c.txt", "A_B_C", "TXT", false},
-      {"!#$%&'()-@^_`{}~.x", "!#$%&'()", "X", false},
-      {"{}~@.-_", "{}~@", "-_", true},
-      {".profile", "PROFILE", "", false},  // leading dots dropped
-      {"..two", "TWO", "", false},
-      {"name.", "NAME", "", false},
-      {"...", "", "", false},
-      {"caf\xC3\xA9.txt", "CAF\x90", "TXT", true},           // é becomes É in code page 437
-      {"na\xC3\xAFve", "NA\x8BVE", "", true},                // ï has no capital there: it stays
-      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__", "TXT", false},  // no code page 437 code
-      {"bad\xFF.txt", "BAD_", "TXT", false},                 // not UTF-8
-      {"\xE2\x98\xBA.txt", "_", "TXT", false},               // a PC picture code (1) is no name
+      {"README.TXT", "README", "TXT", false},
+      {"readme.txt", "README", "TXT", false},  // letter case is no loss
+      {"MAKEFILE", "MAKEFILE", "", false},
+      {"longfilename.txt", "LONGFILE", "TXT", true},
+      {"page.html", "PAGE", "HTM", true},
+      {"archive.tar.gz", "ARCHIVET", "GZ", true},  // dots before the last one are dropped
+      {"my file.doc", "MYFILE", "DOC", true},      // and so are blanks, as Windows drops them
+      {"A long file.txt", "ALONGFIL", "TXT", true},
+      {"ab cd.e f", "ABCD", "EF", true},
+      {"a+b=c.txt", "A_B_C", "TXT", true},
+      {"!#$%&'()-@^_`{}~.x", "!#$%&'()", "X", true},
+      {"{}~@.-_", "{}~@", "-_", false},
+      {".profile", "PROFILE", "", true},  // leading dots dropped
+      {"..two", "TWO", "", true},
+      {"name.", "NAME", "", false},  // no Windows name ends in a dot: it is NAME
+      {"...", "NONAME", "", true},
+      {"", "NONAME", "", true},
+      {"caf\xC3\xA9.txt", "CAF\x90", "TXT", false},  // é becomes É in code page 437
+      {"na\xC3\xAFve", "NA\x8BVE", "", false},       // ï has no capital there: it stays
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA.txt",
+       "L\xA2"
+       "DZ",
+       "TXT", true},                                                   // Ł ź: nearest letters
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__", "TXT", true},             // no code page 437 code
+      {"\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBC.txt", "____", "TXT", true},  // nor Cyrillic
+      {"bad\xFF.txt", "BAD_", "TXT", true},                            // not UTF-8
+      {"\xE2\x98\xBA.txt", "_", "TXT", true},  // a PC picture code (1) is no name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.linux_name);
     const DosNameForm form = DosNameFormOf(c.linux_name);
     EXPECT_EQ(form.base, c.base);
     EXPECT_EQ(form.extension, c.extension);
-    EXPECT_EQ(form.exact, c.exact);
+    EXPECT_EQ(form.lossy, c.lossy);
   }
 }
 
@@ -64,16 +73,30 @@ TEST(DosNamesTest, NamesOfOneFolderAreUnique) {
       {"exact names before numbered ones",
        {"longnamefirst.txt", "LONGNA~1.TXT"},
        {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
-      {"short bases are not padded", {"a b", ".x"}, {"A_B~1", "X~1"}},
+      {"short bases are not padded", {"a b", ".x"}, {"AB~1", "X~1"}},
+      // The names mtools' mcopy gives these, as Windows does.
+      {"as Windows makes them",
+       {"A long file.txt", "A long file2.txt", "my.holiday.photo.jpg", "x+y=z.txt", "[x].txt",
+        "a.b.c", "name."},
+       {"ALONGF~1.TXT", "ALONGF~2.TXT", "MYHOLI~1.JPG", "X_Y_Z~1.TXT", "_X_~1.TXT", "AB~1.C",
+        "NAME"}},
       {"the extension alone differs",
        {"report.html", "report.htmx"},
        {"REPORT~1.HTM", "REPORT~2.HTM"}},
-      {"dots only", {"...", "...."}, {"~1", "~2"}},
+      {"nothing left of the name", {"...", ""}, {"NONAME~1", "NONAME~2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ShortNames(c.linux_names), c.expected);
   }
+}
+
+TEST(DosNamesTest, ANameInAnyCaseNeedsNoLongName) {
+  EXPECT_TRUE(IsNameInAnyCase("README.TXT", "readme.txt"));
+  EXPECT_TRUE(IsNameInAnyCase("CAF\x90.TXT", "caf\xC3\xA9.txt"));
+  EXPECT_FALSE(IsNameInAnyCase("README~1.TXT", "readme.txt"));  // a clash numbered it
+  EXPECT_FALSE(IsNameInAnyCase("MYHOLI~1.JPG", "My Holiday Photos.jpg"));
+  EXPECT_FALSE(IsNameInAnyCase("NAME", "name."));
 }
 
 TEST(DosNamesTest, TenAndMoreNumbersCutTheBaseFurther) {

@@ -92,15 +92,11 @@ class ImageScanTest : public ScanTest {
     return image;
   }
 
-  // The catalogue of one path, scanned with the extra arguments, as the reader loads it.
+  // The catalogue of one path that scans without a problem.
   std::string Scanned(const std::string& path, std::vector<std::string> extra = {}) {
-    const std::string catalog = outputs_.PathOf("SCAN.CAT");
-    extra.push_back(catalog);
-    extra.push_back(path);
-    const ScanRun run = RunScan(extra);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    return LoadedTree(catalog);
+    std::string tree = ScanTest::Scanned(path, std::move(extra));
+    EXPECT_EQ(scan_err, "");
+    return tree;
   }
 
   // The free space mdir reports of the FAT file system at image (image@@OFFSET for a partition).
@@ -264,12 +260,9 @@ TEST_F(ImageScanTest, LongNamesOnAFatDiskAreItsShortNames) {
   const std::string tree = Scanned(image);
   // Each file under the 8.3 name mtools gave it on the disk.
   for (const char* name : {"A long file name.txt", "Another long name.txt", "Program Files"}) {
-    const std::string shown =
-        OutputOf(dir_.Path(), "mshortname -i long.img " + Quoted("::/" + std::string(name)));
-    ASSERT_TRUE(shown.starts_with("::/")) << shown;
-    EXPECT_NE(tree.find("] " + shown.substr(3, shown.find('\n') - 3)), std::string::npos)
-        << name << "\n"
-        << tree;
+    const std::string short_name = MtoolsShortName(dir_.Path(), "long.img", name);
+    ASSERT_NE(short_name, "") << name;
+    EXPECT_NE(tree.find("] " + short_name), std::string::npos) << name << "\n" << tree;
   }
   EXPECT_NE(tree.find(" {By its long name}"), std::string::npos) << tree;
   EXPECT_NE(tree.find(" {By its short name}"), std::string::npos) << tree;

@@ -75,4 +75,12 @@ bool SetFileTime(const std::string& path, std::time_t when) {
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+std::string MtoolsShortName(const std::string& dir, const std::string& image,
+                            const std::string& path) {
+  const std::string shown =
+      OutputOf(dir, "mshortname -i " + Quoted(image) + " " + Quoted("::/" + path));
+  if (!shown.starts_with("::/")) return {};
+  return shown.substr(3, shown.find('\n') - 3);
+}
+
 }  // namespace catprint::scan

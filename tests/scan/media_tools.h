@@ -26,6 +26,11 @@ std::string RunIn(const std::string& dir, const std::string& command);
 // The same, for what the command writes: its output, standard error included.
 std::string OutputOf(const std::string& dir, const std::string& command);
 
+// The 8.3 name mtools' mshortname gives the file at path (from the root) of the FAT image in
+// dir; empty when it gives none.
+std::string MtoolsShortName(const std::string& dir, const std::string& image,
+                            const std::string& path);
+
 // The local time of a date and time, as file times are set.
 std::time_t LocalTime(int year, int month, int day, int hour = 12, int minute = 34,
                       int second = 56);

@@ -107,6 +107,16 @@ ScanRun ScanTest::WaitScan(pid_t pid) {
   return run;
 }
 
+std::string ScanTest::Scanned(const std::string& path, std::vector<std::string> extra) {
+  const std::string catalog = outputs_.PathOf("SCAN.CAT");
+  extra.push_back(catalog);
+  extra.push_back(path);
+  const ScanRun run = RunScan(extra);
+  EXPECT_EQ(run.code, 0) << run.err;
+  scan_err = run.err;
+  return LoadedTree(catalog);
+}
+
 std::string ScanTest::LoadedTree(const std::string& path) {
   CatalogReports silent;
   NewCatalog(loaded, silent);

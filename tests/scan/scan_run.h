@@ -40,6 +40,10 @@ class ScanTest : public testing::Session {
   pid_t StartScan(const std::vector<std::string>& args, bool as_nobody = false);
   ScanRun WaitScan(pid_t pid);
 
+  // The catalogue of one path, scanned with the extra arguments (the run must succeed), as the
+  // reader loads it; what the run wrote on its standard error in scan_err.
+  std::string Scanned(const std::string& path, std::vector<std::string> extra = {});
+
   // The catalogue at path as catprint loads it into loaded, one line an entry, indented by level:
   // lead, attribute, size (a volume's free space as "free"), date, [extra text], name, {comment}.
   std::string LoadedTree(const std::string& path);
@@ -55,6 +59,7 @@ class ScanTest : public testing::Session {
                int minute = 34, int second = 56);
 
   Catalog loaded;
+  std::string scan_err;
   testing::ScratchDir dir_{"catprint-scan"};
   testing::ScratchDir outputs_{"catprint-scan-out"};
 };

@@ -93,12 +93,12 @@ TEST_F(ScanToolTest, CataloguesATreeAsTheReaderTakesIt) {
                 // Dates after 2107 and before 1980 are clamped.
                 "    1 32 4 65439 [23:59:58  ] FUTURE.TXT\n"
                 "    1 16 -1 7334 [          ] GAMES {Games, all of them}\n"
-                "    1 32 1 7334 [12:34:56  ] LONG_F~1.HTM\n"
-                "    1 32 6 7334 [12:34:56  ] LONG_F~2.HTM {A web page}\n"
+                "    1 32 1 7334 [12:34:56  ] LONGFI~1.HTM {Long file name 2.html}\n"
+                "    1 32 6 7334 [12:34:56  ] LONGFI~2.HTM {A web page}\n"
                 "    1 32 4 33 [00:00:00  ] OLD.TXT {From before DOS}\n"
                 "    1 32 5 7334 [12:34:56  ] README.TXT\n"
-                "    1 32 2 7334 [12:34:56  ] README~1.TXT\n"
-                "    1 32 2 7334 [12:34:56  ] __~1.TXT\n"
+                "    1 32 2 7334 [12:34:56  ] README~1.TXT {readme.txt}\n"
+                "    1 32 2 7334 [12:34:56  ] __~1.TXT {??.txt}\n"
                 // Each directory's folder entry, before those inside it, with its whole path.
                 "  1 16 -1 7334 [          ] DEEP {FLOPPY ONE:\\DEEP}\n"
                 "    1 16 -1 7334 [          ] ABCDEFGH\n"

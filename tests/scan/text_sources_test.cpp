@@ -128,60 +128,6 @@ TEST(DescriptionsTest, AFileReadInBlocksKeepsWhatWasRead) {
   EXPECT_EQ(problem, "read as far as byte 65536: Input/output error");
 }
 
-TEST(Utf8CheckTest, WholeOrByteByByte) {
-  struct Case {
-    std::string text;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"Cr\xC3\xA8me \xE2\x88\x9E \xF0\x9F\x98\x80", true},
-      {"ASCII past eight bytes\xC3\xA8", true},
-      {"ASCII past eight bytes\xFF", false},
-      {"\xC3", false},       // cut short at the end
-      {"\xE2\x88 ", false},  // cut short by a blank
-      {"\x80", false},       // a continuation byte without a lead
-      {"\xC0\x80", false},   // overlong forms
-      {"\xE0\x9F\xBF", false},
-      {"\xE0\xA0\x80", true},       // U+0800
-      {"\xED\x9F\xBF", true},       // U+D7FF
-      {"\xED\xA0\x80", false},      // a surrogate
-      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
-      {"\xF4\x90\x80\x80", false},  // past it
-      {"\xF5\x80\x80\x80", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsUtf8(c.text), c.utf8);
-    Utf8Check check;
-    for (const char byte : c.text) check.Feed(std::string_view(&byte, 1));
-    EXPECT_EQ(check.Valid(), c.utf8);
-  }
-}
-
-TEST(AnyCaseTest, OnlyAsciiLettersTakeEitherCase) {
-  struct Case {
-    const char* name;
-    const char* upper;
-    bool same;
-  };
-  const Case cases[] = {
-      {"DESCRIPT.ION", "DESCRIPT.ION", true},
-      {"descript.ion", "DESCRIPT.ION", true},
-      {"Descript.Ion", "DESCRIPT.ION", true},
-      {"DESCRIPT.IO", "DESCRIPT.ION", false},
-      {"DESCRIPT.IONS", "DESCRIPT.ION", false},
-      {"{", "[", false},        // no letters, 32 apart
-      {"`", "@", false},        // neither
-      {"\x87", "\x80", false},  // PC letters keep their case: ç is not Ç
-      {"", "", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(MatchesInAnyCase(c.name, c.upper), c.same);
-  }
-}
-
 TEST(VolumeNameTest, FromAnyText) {
   struct Case {
     const char* text;

@@ -197,28 +197,5 @@ TEST_F(FindTest, EscInTheEditorSearchesForTheEscCharacter) {
   EXPECT_EQ(PromptRow(23), "\x1b not found.");
 }
 
-TEST(ParseFreeSpace, Cases) {
-  struct Case {
-    const char* text;
-    bool valid;
-    double value;
-  };
-  const Case cases[] = {
-      {"1000", true, 1000}, {"  1000", true, 1000}, {"+5", true, 5},     {"-5", true, -5},
-      {"1.5", true, 1.5},   {"5.", true, 5},        {".5", true, 0.5},   {"1E3", true, 1000},
-      {"1e-2", true, 0.01}, {"2E+3", true, 2000},   {"", false, 0},      {"   ", false, 0},
-      {"12x", false, 0},    {"1000 ", false, 0},    {".", false, 0},     {"-", false, 0},
-      {"1E", false, 0},     {"E3", false, 0},       {"1.2.3", false, 0}, {"1,5", false, 0},
-      {"\x1b", false, 0},   {"--5", false, 0},      {"1e999", false, 0},
-  };
-  for (const Case& c : cases) {
-    double value = -99;
-    EXPECT_EQ(ParseFreeSpace(c.text, value), c.valid) << '"' << c.text << '"';
-    if (c.valid) {
-      EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
-    }
-  }
-}
-
 }  // namespace
 }  // namespace catprint

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/platform.h"

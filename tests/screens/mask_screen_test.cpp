@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "settings/program_settings.h"
 #include "support/session.h"
 

@@ -6,7 +6,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/entry_list.h"
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "print/print_run.h"

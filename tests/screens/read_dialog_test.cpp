@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 #include "platform/io_result.h"
 #include "platform/memory.h"
 #include "screens/read_dialog.h"

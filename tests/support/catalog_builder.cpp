@@ -1,27 +1,38 @@
 #include "support/catalog_builder.h"
 
-#include <cstdio>
+#include <string_view>
 #include <utility>
+
+#include "formats/catalog_line.h"
 
 namespace catprint::testing {
 
 TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders) {
-  return TestEntry{std::move(name), 0x08, free_bytes, 0, std::nullopt, std::move(folders)};
+  return TestEntry{
+      .name = std::move(name), .attr = 0x08, .size = free_bytes, .children = std::move(folders)};
 }
 
 TestEntry Folder(std::string path, std::vector<TestEntry> entries) {
   const auto slash = path.find_last_of('\\');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return TestEntry{std::move(name), 0x10, -1, 0, std::move(path), std::move(entries)};
+  return TestEntry{.name = std::move(name),
+                   .attr = 0x10,
+                   .size = -1,
+                   .comment = std::move(path),
+                   .children = std::move(entries)};
 }
 
 TestEntry File(std::string name, double size, std::optional<std::string> comment,
                std::uint16_t date) {
-  return TestEntry{std::move(name), 0x20, size, date, std::move(comment), {}};
+  return TestEntry{.name = std::move(name),
+                   .attr = 0x20,
+                   .size = size,
+                   .date = date,
+                   .comment = std::move(comment)};
 }
 
 TestEntry Dir(std::string name, std::uint16_t date) {
-  return TestEntry{std::move(name), 0x10, -1, date, std::nullopt, {}};
+  return TestEntry{.name = std::move(name), .attr = 0x10, .size = -1, .date = date};
 }
 
 namespace {
@@ -44,16 +55,17 @@ void Append(CatalogEntry* parent, const std::vector<TestEntry>& entries) {
 void AppendText(const std::vector<TestEntry>& entries, std::string& text) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TestEntry& e = entries[i];
-    char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "1 %u %.0f %u ", unsigned{e.attr}, e.size,
-                  unsigned{e.date});
-    text += numbers;
-    text += std::string(10, ' ');
-    text += e.comment ? 'T' : 'F';
-    text += i + 1 < entries.size() ? 'T' : 'F';
-    text += e.children.empty() ? 'F' : 'T';
-    text += e.name + "\r\n";
-    if (e.comment) text += *e.comment + "\r\n";
+    formats::AppendEntryLine({.lead = 1,
+                              .attr = e.attr,
+                              .size = e.size,
+                              .date = e.date,
+                              .extra_text = formats::kBlankExtraText,
+                              .comment = e.comment.has_value(),
+                              .next = i + 1 < entries.size(),
+                              .child = !e.children.empty(),
+                              .name = e.name},
+                             text);
+    if (e.comment) formats::AppendCommentLine(*e.comment, text);
     AppendText(e.children, text);
   }
 }

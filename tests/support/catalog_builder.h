@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "formats/dos_date.h"
 
 namespace catprint::testing {
 
@@ -17,13 +18,13 @@ struct TestEntry {
   std::uint8_t attr = 0x20;
   double size = 0;
   std::uint16_t date = 0;
-  std::optional<std::string> comment;
-  std::vector<TestEntry> children;
+  std::optional<std::string> comment = std::nullopt;
+  std::vector<TestEntry> children = {};
 };
 
 // A DOS packed date.
 constexpr std::uint16_t DosDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+  return formats::PackDosDate({.year = year, .month = month, .day = day});
 }
 
 TestEntry Volume(std::string name, double free_bytes, std::vector<TestEntry> folders);

@@ -1,14 +1,14 @@
 // The set-up the printing tests share: a printer in memory with the printer device open, the
-// records a run prints (a catalogue, its settings and masks), and the small listing form most of
-// them print on.
+// records a run prints (a catalogue, its settings and masks), the questions it asks answered
+// from a script, and the small listing form most of them print on.
 #pragma once
 
 #include "catalog/catalog.h"
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "print/print_run.h"
-#include "screens/screen_questions.h"
 #include "settings/settings.h"
+#include "support/scripted_questions.h"
 #include "support/session.h"
 
 namespace catprint::testing {
@@ -20,15 +20,16 @@ class PrintSession : public Session {
     OpenPrinterDevice();
   }
 
-  // A run of the session's catalogue and settings, asking its questions on the screen.
+  // A run of the session's catalogue and settings, asking the scripted questions.
   PrintRun Run(PrintFlags flags = {}) {
-    return PrintRun(catalog, masks, settings, ScreenPrintQuestions(), flags);
+    return PrintRun(catalog, masks, settings, questions, flags);
   }
 
   platform::HeadlessPrinter printer;
   Catalog catalog;
   SettingsRecord settings = DefaultSettings();
   SettingsRecord masks = DefaultSettings();
+  ScriptedQuestions questions;
 };
 
 // One column on a form of 50 characters by 66 lines: the name in columns 1-13, the size in

@@ -1,6 +1,6 @@
 #include "text/text.h"
 
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,29 @@ TEST(Text, PaddingAndUpperCase) {
   EXPECT_EQ(WholeNumber(-9223372036854775808.0), "-9223372036854775808");
   EXPECT_EQ(WholeNumber(1e20), "100000000000000000000");
   EXPECT_EQ(WholeNumber(1e300).size(), 301u);
+}
+
+TEST(ParseFreeSpace, Cases) {
+  struct Case {
+    const char* text;
+    bool valid;
+    double value;
+  };
+  const Case cases[] = {
+      {"1000", true, 1000}, {"  1000", true, 1000}, {"+5", true, 5},     {"-5", true, -5},
+      {"1.5", true, 1.5},   {"5.", true, 5},        {".5", true, 0.5},   {"1E3", true, 1000},
+      {"1e-2", true, 0.01}, {"2E+3", true, 2000},   {"", false, 0},      {"   ", false, 0},
+      {"12x", false, 0},    {"1000 ", false, 0},    {".", false, 0},     {"-", false, 0},
+      {"1E", false, 0},     {"E3", false, 0},       {"1.2.3", false, 0}, {"1,5", false, 0},
+      {"\x1b", false, 0},   {"--5", false, 0},      {"1e999", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(ParseFreeSpace(c.text, value), c.valid) << '"' << c.text << '"';
+    if (c.valid) {
+      EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace catprint::platform {
+#include "formats/utf8.h"
+
+namespace catprint::formats {
 
 // The glyph of each code as a Unicode code point. Codes 1 to 31 and 127 are the PC's pictures
 // (smileys, card suits, arrows, the house); code 0 is a blank, like the zero fill of the screen.
@@ -52,19 +54,11 @@ char Cp437Ascii(std::uint8_t code);
 // printout sees.
 void AppendCp437Utf8(std::string& out, std::uint8_t code);
 
-// The bytes of the UTF-8 sequence a lead byte starts beyond itself, or -1 when it starts none.
-int Utf8ContinuationCount(unsigned char lead);
-// Whether a lead and `more` continuation bytes may stand for cp: not overlong, no surrogate,
-// nothing past U+10FFFF.
-bool IsUtf8CodePoint(long cp, int more);
-// The code point of the UTF-8 sequence at text[pos], and its length in bytes; -1 (length 1) when
-// no valid sequence starts there: overlong forms, surrogates and values past U+10FFFF included.
-long DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length);
 // Text typed in UTF-8 as the PC bytes that hold it; text that is no UTF-8 is taken as PC bytes
 // already. None when it holds a character the PC set has no code for.
 std::optional<std::string> Utf8ToCp437(std::string_view text);
 
-}  // namespace catprint::platform
+}  // namespace catprint::formats
 
 // Screen texts are written in the source as they look, "┌──┐"_cp437, and stored as the PC bytes
 // the screen holds (DA C4 C4 BF). The conversion runs in the compiler: a character without a code
@@ -82,7 +76,7 @@ inline void TextIsNotUtf8() {}
 consteval char CodeOf(char32_t cp) {
   if (cp < 0x80) return static_cast<char>(cp);
   for (int code = 1; code < 256; ++code) {
-    if (platform::kCp437Glyphs[code] == cp) return static_cast<char>(code);
+    if (formats::kCp437Glyphs[code] == cp) return static_cast<char>(code);
   }
   CharacterHasNoCp437Code();
   return '?';
@@ -107,17 +101,11 @@ struct Cp437Bytes {
 template <std::size_t N>
 consteval Cp437Bytes<N> Encode(const Utf8Literal<N>& literal) {
   Cp437Bytes<N> out;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(literal.text[i]); };
-  for (std::size_t i = 0; i + 1 < N;) {
-    const unsigned char lead = byte(i++);
-    const int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0) TextIsNotUtf8();
-    char32_t cp = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-      if (i + 1 >= N || (byte(i) & 0xC0) != 0x80) TextIsNotUtf8();
-      cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    out.bytes[out.size++] = CodeOf(cp);
+  const std::string_view text(literal.text, N - 1);
+  for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+    const long cp = formats::DecodeUtf8(text, i, length);
+    if (cp < 0) TextIsNotUtf8();
+    out.bytes[out.size++] = CodeOf(static_cast<char32_t>(cp));
   }
   return out;
 }

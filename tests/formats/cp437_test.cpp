@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace catprint::platform {
+namespace catprint::formats {
 namespace {
 
 // The literals are converted by the compiler, so these checks hold before any test runs.
@@ -92,6 +92,20 @@ TEST(Cp437, TypedCharacters) {
   }
 }
 
+TEST(Cp437, EveryCodeToUtf8AndBack) {
+  for (int code = 1; code < 256; ++code) {
+    std::string utf8;
+    AppendCp437Utf8(utf8, static_cast<std::uint8_t>(code));
+    EXPECT_EQ(Utf8ToCp437(utf8), std::string(1, static_cast<char>(code))) << "code " << code;
+  }
+  std::string blank;
+  AppendCp437Utf8(blank, 0);
+  EXPECT_EQ(blank, " ");
+  EXPECT_EQ(Utf8ToCp437("caf\xC3\xA9 \xE2\x94\x80"), "caf\x82 \xC4");
+  EXPECT_EQ(Utf8ToCp437("caf\x82"), "caf\x82") << "no UTF-8: PC bytes already";
+  EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC"), std::nullopt) << "the euro sign has no code";
+}
+
 TEST(Cp437, LiteralsServeAsStringsAndStringViews) {
   constexpr std::string_view top = "┌──┐"_cp437;
   EXPECT_EQ(top, std::string("\xDA\xC4\xC4\xBF"));
@@ -115,4 +129,4 @@ TEST(Cp437, AsciiStandInsArePrintable) {
 }
 
 }  // namespace
-}  // namespace catprint::platform
+}  // namespace catprint::formats

@@ -1,9 +1,9 @@
-#include "platform/cp437.h"
+#include "formats/cp437.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace catprint::platform {
+namespace catprint::formats {
 namespace {
 
 struct Reverse {
@@ -75,47 +75,7 @@ char Cp437Ascii(std::uint8_t code) {
 }
 
 void AppendCp437Utf8(std::string& out, std::uint8_t code) {
-  const char32_t cp = Cp437Glyph(code);  // every glyph lies below U+10000
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-int Utf8ContinuationCount(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
-}
-
-bool IsUtf8CodePoint(long cp, int more) {
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  return cp >= kSmallest[more] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-}
-
-long DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
-  length = 1;
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const int more = Utf8ContinuationCount(lead);
-  if (more <= 0) return more == 0 ? lead : -1;
-  if (pos + static_cast<std::size_t>(more) >= text.size()) return -1;
-  long cp = lead & (0x3F >> more);
-  for (int k = 1; k <= more; ++k) {
-    const auto byte = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(k)]);
-    if ((byte & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (byte & 0x3F);
-  }
-  if (!IsUtf8CodePoint(cp, more)) return -1;
-  length = static_cast<std::size_t>(more) + 1;
-  return cp;
+  AppendUtf8(out, Cp437Glyph(code));
 }
 
 std::optional<std::string> Utf8ToCp437(std::string_view text) {
@@ -134,4 +94,4 @@ std::optional<std::string> Utf8ToCp437(std::string_view text) {
   return bytes;
 }
 
-}  // namespace catprint::platform
+}  // namespace catprint::formats
