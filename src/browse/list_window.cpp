@@ -109,6 +109,10 @@ void ShowSelection(int x, int y, const EntryList& list, std::int32_t& selection)
   }
   TextAttr = SelectColors();
   DrawEntryLine(list, x, y, selection);
+  if (selection >= 1 && selection <= list.Count) {
+    CursorOnSelection(x + 1, RowOfLine(y, selection),
+                      static_cast<int>(EntryLineText(list, selection).size()));
+  }
   LastShown = selection;
 }
 

@@ -92,6 +92,8 @@ void DrawScreen(int bar) {
 
   DrawMarks(50, 58, MaskSettings.UseExcludeMasks);
   DrawMarks(64, 72, MaskSettings.UseIncludeMasks);
+  CursorOnSelection(include ? kIncludeCol : kExcludeCol, bar_row,
+                    static_cast<int>(RightAligned(MaskAt(bar)).size()));
 }
 
 // Asks for a new mask for the bar's position; a text that is empty or starts below '!' (a

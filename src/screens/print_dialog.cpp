@@ -62,6 +62,7 @@ void DrawBox(int x, int y, const PrintFlags& flags) {
   }
   const auto caution = OnBackground(kWindowBack, 140);
   FastWrite(x + 2, y + 5, "CAUTION!", caution);
+  CursorOnSelection(x + 3, y + 1, 1);  // on the Y of <Y>es
 }
 
 int ReadAnswer() {

@@ -207,6 +207,7 @@ void PrinterCodesScreen() {
     WritePrompt(1, 24,
                 "<R>ead defaults   <N>ame of printer    arrows move bar cursor      <ESC> to end");
     SetBar(item, SelectColors());
+    CursorOnSelection(kItems[item].col, kItems[item].row, kBarCells);
     LastKey = UpperKey(FlushAndReadKey());
     if (LastKey == key::kEsc) break;
 
