@@ -34,6 +34,7 @@
 #include "targets/file_outputs.h"
 #include "targets/open_printer.h"
 #include "targets/rendering_port.h"
+#include "ui/colors.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ struct Arguments {
   platform::FormSize form{};  // the printer's continuous paper
   std::optional<OutputFormat> format;
   bool view = false;
+  platform::ColorChoice color = platform::ColorChoice::kAuto;
 };
 
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
@@ -92,7 +94,7 @@ platform::CommandSyntax Syntax(Arguments& into) {
       kProgram,
       {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N] "
        "[--to FORMAT] IN OUT",
-       "--view [--form WxL] [--codepage CP] [--max-pages N] IN"},
+       "--view [--form WxL] [--codepage CP] [--max-pages N] [--color WHEN] IN"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
@@ -125,6 +127,10 @@ platform::CommandSyntax Syntax(Arguments& into) {
            "show the pages in the terminal, one character a printer column\n"
            "and line, as they come (Esc leaves)",
            platform::SetFlag(into.view)},
+          {"--color", "WHEN",
+           "with --view: auto (in colour unless NO_COLOR is set and not empty),\n"
+           "always or never",
+           StoreParsed(into.color, platform::ParseColorChoice, "auto, always or never")},
       },
       "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
       "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
@@ -229,9 +235,11 @@ int View(const std::string& in, const Arguments& args) {
                                       "--view reads a file: standard input is the keyboard");
   }
   std::string error;
-  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
+  const bool color = platform::DrawsInColor(args.color);
+  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error, color);
   if (!console) return Failure(error);
   platform::InstallConsole(*console);
+  UseMonochrome(!color);
   preview::PreviewPages pages;
   const auto printer = preview::MakePreviewPrinter(pages, args.settings);
   std::string problem;

@@ -21,6 +21,7 @@
 #include "platform/terminal_console.h"
 #include "settings/defaults_file.h"
 #include "targets/open_printer.h"
+#include "ui/colors.h"
 
 int main(int argc, char** argv) {
   using namespace catprint;
@@ -63,11 +64,13 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
+  const bool color = platform::DrawsInColor(options.color);
+  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error, color);
   if (!console) {
     Say(error);
     return 1;
   }
+  UseMonochrome(!color);
   platform::InstallConsole(*console);
   return RunProgram(options.catalog);
 }

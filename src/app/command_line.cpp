@@ -106,7 +106,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [CATALOG]",
+       "                [--color auto|always|never] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                CATALOG",
@@ -167,6 +167,11 @@ platform::CommandSyntax Syntax(Parsing& into) {
                    StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
           {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
            StoreText(into.output)},
+          {"--color", "WHEN",
+           "auto (default: in colour unless NO_COLOR is set and not empty),\n"
+           "always or never: without colour the selection is reversed and\n"
+           "the highlights are bold",
+           StoreParsed(options.color, platform::ParseColorChoice, "auto, always or never")},
       },
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
       "error, the width check, not enough memory, a catalogue that cannot be read);\n"

@@ -12,6 +12,7 @@
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
+#include "platform/terminal_console.h"
 #include "print/print_commands.h"
 #include "render/render.h"
 
@@ -51,6 +52,8 @@ struct CommandLine {
   render::PaperSize paper = render::PaperSize::kForm;
   // The margin of an a4 or letter sheet, inches.
   double margin = render::kDefaultMarginInches;
+  // Whether the screen is drawn in colour.
+  platform::ColorChoice color = platform::ColorChoice::kAuto;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;

@@ -204,7 +204,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(SCREEN* terminal, bool unicode);
+  TerminalConsole(SCREEN* terminal, bool unicode, bool color);
   ~TerminalConsole() override;
 
   int ReadKey() override;
@@ -230,7 +230,7 @@ class TerminalConsole final : public Console {
   static constexpr int kIdleStride = 64;
   static constexpr int kCells = Screen::kCols * Screen::kRows;
 
-  void SetUpColours();
+  void SetUpColours(bool wanted);
   void Present();
   void PresentIfDue();
   void DrawCell(int col, int row, Cell cell, RichCell rich);
@@ -262,7 +262,7 @@ class TerminalConsole final : public Console {
   std::int64_t last_pump_ms_ = 0;  // on the coarse clock
 };
 
-TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
+TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color)
     : terminal_(terminal), unicode_(unicode) {
   raw();
   noecho();
@@ -272,7 +272,7 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
   DefineExtraKeys();
-  SetUpColours();
+  SetUpColours(color);
   PrepareEmergencyRestore();
   WriteToTerminal(kPasteModeOn);
   terminal_raw = 1;
@@ -292,8 +292,8 @@ TerminalConsole::~TerminalConsole() {
   console_open = false;
 }
 
-void TerminalConsole::SetUpColours() {
-  const bool colour = has_colors() && start_color() == OK;
+void TerminalConsole::SetUpColours(bool wanted) {
+  const bool colour = wanted && has_colors() && start_color() == OK;
   const bool sixteen = colour && COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16;
   if (colour && !sixteen) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attr = 0; attr < 256; ++attr) {
@@ -505,7 +505,20 @@ Date TerminalConsole::Today() {
 
 }  // namespace
 
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
+std::optional<ColorChoice> ParseColorChoice(std::string_view text) {
+  if (text == "auto") return ColorChoice::kAuto;
+  if (text == "always") return ColorChoice::kAlways;
+  if (text == "never") return ColorChoice::kNever;
+  return std::nullopt;
+}
+
+bool DrawsInColor(ColorChoice choice) {
+  if (choice != ColorChoice::kAuto) return choice == ColorChoice::kAlways;
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
+
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color) {
   if (console_open) {
     error = "the terminal is already in use by this program";
     return nullptr;
@@ -533,7 +546,7 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
     return nullptr;
   }
   set_term(terminal);
-  return std::make_unique<TerminalConsole>(terminal, unicode);
+  return std::make_unique<TerminalConsole>(terminal, unicode, color);
 }
 
 }  // namespace catprint::platform

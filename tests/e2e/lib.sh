@@ -60,7 +60,9 @@ fail() {
   exit 1
 }
 
-# start_catprint WIDTH HEIGHT ARGS...: catprint ARGS in a pane of that size.
+# start_catprint WIDTH HEIGHT ARGS...: catprint ARGS in a pane of that size, with the
+# environment of PANE_ENV (tmux -e options) besides.
+PANE_ENV=()
 start_catprint() {
   local width=$1 height=$2
   shift 2
@@ -70,7 +72,7 @@ set -g default-size ${width}x${height}
 set -g status off
 EOF
   tm -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
-    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$E2E_DIR/pane.sh" "$CATPRINT" "$@" ||
+    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "${PANE_ENV[@]}" "$E2E_DIR/pane.sh" "$CATPRINT" "$@" ||
     { echo "FAIL: tmux could not start"; exit 1; }
 }
 
