@@ -6,9 +6,11 @@
 // stream sets a form length. The stream is read a block at a time and each page is written as
 // it leaves the printer; a file takes the place of an older one only when the whole stream has
 // rendered.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +33,12 @@
 #include "preview/preview_pages.h"
 #include "render/paper_size.h"
 #include "render/render.h"
+#include "sheets/sheet_library.h"
 #include "targets/file_outputs.h"
 #include "targets/open_printer.h"
+#include "targets/paper_choice.h"
 #include "targets/rendering_port.h"
+#include "targets/sheet_choice.h"
 #include "ui/colors.h"
 
 namespace {
@@ -58,29 +63,31 @@ struct Arguments {
   targets::RenderSettings settings;
   platform::FormSize form{};  // the printer's continuous paper
   std::optional<OutputFormat> format;
+  targets::SheetOptions sheet_options;
+  bool calibration = false;
+  bool list_sheets = false;
+  std::optional<std::string> sheets_pattern;
+  std::optional<std::pair<double, double>> label_size;
   bool view = false;
   platform::ColorChoice color = platform::ColorChoice::kAuto;
 };
 
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
-// would be the continuous paper) to 100 inches.
+// would be the continuous paper) to 100 inches; "90x25mm" in millimetres.
 std::optional<platform::FormSize> ParseForm(std::string_view text) {
-  const auto by = text.find('x');
-  if (by == std::string_view::npos) return std::nullopt;
-  double sides[2];
-  const std::string_view parts[2] = {text.substr(0, by), text.substr(by + 1)};
-  for (int i = 0; i < 2; ++i) {
-    const char* end = parts[i].data() + parts[i].size();
-    const auto [stop, error] = std::from_chars(parts[i].data(), end, sides[i]);
-    if (error != std::errc{} || stop != end || !(sides[i] >= 0.25 && sides[i] <= 100)) {
-      return std::nullopt;
-    }
+  const auto size = sheets::ParseLabelSize(text);
+  if (!size) return std::nullopt;
+  const double sides[2] = {size->first / sheets::kPointsPerInch,
+                           size->second / sheets::kPointsPerInch};
+  for (const double side : sides) {
+    if (!(side >= 0.25 && side <= 100)) return std::nullopt;
   }
   return platform::FormSize{static_cast<int>(std::lround(sides[0] * 4)),
                             static_cast<int>(std::lround(sides[1] * 4))};
 }
 
-std::optional<int> ParsePageLimit(std::string_view text) {
+// A count from 1: pages, a label's number.
+std::optional<int> ParseCount(std::string_view text) {
   int pages = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, pages);
@@ -92,8 +99,10 @@ platform::CommandSyntax Syntax(Arguments& into) {
   using platform::StoreParsed;
   return {
       kProgram,
-      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--max-pages N] "
-       "[--to FORMAT] IN OUT",
+      {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--pins 9|24]\n"
+       "                       [--max-pages N] [--to FORMAT] [--sheet NAME [--fit]\n"
+       "                       [--first-label N] [--outlines]] [--offset DX,DY] IN OUT",
+       "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]",
        "--view [--form WxL] [--codepage CP] [--max-pages N] [--color WHEN] IN"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
@@ -109,20 +118,61 @@ platform::CommandSyntax Syntax(Arguments& into) {
            "3.5x1 for a label, 5x5 for an insert (default 8.5x11)",
            StoreParsed(into.form, ParseForm, "inches from 0.25 to 100, e.g. 3.5x1")},
           {"--paper", "SIZE",
-           "form (default: each page the size of the form), a4 or letter\n"
-           "(the form inside a margin of a fixed sheet, shrunk to fit)",
-           StoreParsed(into.settings.sheet.paper, render::ParsePaperSize, "form, a4 or letter")},
-          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           "form (default: each page the size of the form) or a paper\n"
+           "libpaper knows: a4, letter, legal, a5, ... (the form inside a\n"
+           "margin of a fixed sheet, shrunk to fit)",
+           [&into](const std::string& value) -> std::string {
+             const auto paper = targets::ParsePaper(value);
+             if (!paper)
+               return "takes " + std::string(targets::kPaperNames) + ", not '" + value + "'";
+             into.settings.sheet.paper = paper->sheet;
+             return {};
+           }},
+          {"--margin", "INCHES", "the margin of a fixed paper (default 0.25)",
            StoreParsed(into.settings.sheet.margin, render::ParseMargin, "inches from 0 to 2")},
           {"--codepage", "CP",
            "the characters of bytes 128-255: 437 (default), 850, 852, 866\n"
            "or kamenicky",
            StoreParsed(into.settings.code_page, escp::ParseCodePage,
                        "437, 850, 852, 866 or kamenicky")},
+          {"--pins", "9|24",
+           "the printer the stream was written for: 9 (default) or 24 pins,\n"
+           "whose ESC 3, J and j count in 1/180 inch and ESC A in 1/60",
+           StoreParsed(into.settings.pins, escp::ParsePins, "9 or 24")},
           {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
-           StoreParsed(into.settings.max_pages, ParsePageLimit, "a number of pages from 1")},
+           StoreParsed(into.settings.max_pages, ParseCount, "a number of pages from 1")},
           {"--to", "FORMAT", "pdf, png, txt or grid, instead of the one OUT's name ends in",
            StoreParsed(into.format, ParseOutputFormat, "pdf, png, txt or grid")},
+          {"--sheet", "NAME",
+           "put each page (form) into the next label of a sheet of labels:\n"
+           "a template of glabels-data by brand and part (avery-5196)",
+           platform::StoreText(into.sheet_options.sheet)},
+          {"--fit", "", "with --sheet: scale a form larger than the label down to it",
+           platform::SetFlag(into.sheet_options.fit)},
+          {"--first-label", "N", "with --sheet: start on label N of the first sheet",
+           StoreParsed(into.sheet_options.first_label, ParseCount, "a label number from 1")},
+          {"--offset", "DX,DY",
+           "move everything printed right and down, in inches or with mm\n"
+           "or in: 0.05,-0.1 or 1,-2.5mm",
+           StoreParsed(into.sheet_options.offset, targets::ParseOffset,
+                       "DX,DY in inches, or with mm or in")},
+          {"--outlines", "", "with --sheet: draw the labels' outlines",
+           platform::SetFlag(into.sheet_options.outlines)},
+          {"--calibration", "",
+           "with --sheet, and OUT alone: a calibration page of the sheet\n"
+           "(label outlines, a cross at each centre, rulers in in and mm)",
+           platform::SetFlag(into.calibration)},
+          {"--sheets", "[PATTERN]",
+           "list the label sheets (those matching PATTERN, given as\n"
+           "--sheets=PATTERN or an operand, or --label-size), then exit",
+           [&into](const std::string& value) {
+             into.list_sheets = true;
+             if (!value.empty()) into.sheets_pattern = value;
+             return std::string();
+           },
+           true},
+          {"--label-size", "WxH", "with --sheets: only labels of that size (inches, or with mm)",
+           StoreParsed(into.label_size, sheets::ParseLabelSize, "WxH in inches or mm")},
           {"--view", "",
            "show the pages in the terminal, one character a printer column\n"
            "and line, as they come (Esc leaves)",
@@ -133,7 +183,9 @@ platform::CommandSyntax Syntax(Arguments& into) {
            StoreParsed(into.color, platform::ParseColorChoice, "auto, always or never")},
       },
       "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
-      "--max-pages, or OUT cannot be written (no file is written then), 2 bad arguments.\n"};
+      "--max-pages, a form larger than the labels of --sheet (without --fit), or OUT\n"
+      "cannot be written (no file is written then), 2 bad arguments (an unknown sheet,\n"
+      "a --first-label past it); with --sheets 0 listed, 1 none matched.\n"};
 }
 
 // A PDF on standard output, written as it is made: what a failure leaves there is cut short,
@@ -146,13 +198,18 @@ class StandardOutputPdf : public targets::PdfJobOutput {
  private:
   std::uint8_t Open() override { return 0; }
   void Write(std::string_view bytes) override {
-    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) status_ = platform::kStatusIoError;
+    if (status_ == 0 && !platform::WriteStandardOutput(bytes)) {
+      status_ = platform::kStatusIoError;
+      reason_ = std::strerror(errno);
+    }
   }
   std::uint8_t Status() const override { return status_; }
   std::uint8_t Deliver() override { return status_; }
   void Discard() override {}
+  std::string FailureReason() const override { return reason_; }
 
   std::uint8_t status_ = 0;
+  std::string reason_;
 };
 
 // The text dump or the grids on standard output, a page at a time.
@@ -163,14 +220,18 @@ class StandardOutputText : public targets::PageOutput {
   bool Ready() override { return true; }
   void StartJob() override { pages_ = 0; }
   std::uint8_t AddPage(const escp::Page& page) override {
-    return platform::WriteStandardOutput(text_(page, ++pages_)) ? 0 : platform::kStatusIoError;
+    if (platform::WriteStandardOutput(text_(page, ++pages_))) return 0;
+    reason_ = std::strerror(errno);
+    return platform::kStatusIoError;
   }
   std::uint8_t FinishJob() override { return 0; }
   void AbandonJob() override {}
+  std::string FailureReason() const override { return reason_; }
 
  private:
   PageText text_;
   int pages_ = 0;
+  std::string reason_;
 };
 
 // The output for OUT in the format asked for or named by OUT's ending (PDF for "-"); none,
@@ -223,9 +284,28 @@ std::string NameOf(const std::string& file, std::string_view stream) {
   return file == kStandardStream ? std::string(stream) : file;
 }
 
-int Failure(const std::string& message) {
+void Note(const std::string& message) {
   platform::WriteMessage(kProgram, message);
+}
+
+int Failure(const std::string& message) {
+  Note(message);
   return 1;
+}
+
+// The calibration page: one sheet, its marks alone.
+int Calibration(std::unique_ptr<targets::PageOutput> output, const std::string& out) {
+  platform::CatchStopSignals();
+  if (!output->Ready()) return Failure(output->NotReadyReason());
+  output->StartJob();
+  escp::Page nothing;  // the smallest form, which every label holds
+  nothing.width = 1;
+  nothing.length = 1;
+  if (output->AddPage(nothing) != 0 || output->FinishJob() != 0) {
+    output->AbandonJob();
+    return Failure("cannot write " + NameOf(out, "standard output"));
+  }
+  return 0;
 }
 
 // --view: the pager on the stream's pages, shown from the first as the rest are read.
@@ -280,20 +360,56 @@ int main(int argc, char** argv) {
   const platform::ParsedArguments parsed =
       platform::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), syntax.options);
   if (const auto status = platform::AnswerArguments(syntax, parsed)) return *status;
+  if (args.list_sheets) {
+    if (parsed.operands.size() > (args.sheets_pattern ? 0 : 1)) {
+      return platform::ReportUsageError(kProgram, "--sheets takes one PATTERN");
+    }
+    if (!args.sheets_pattern && !parsed.operands.empty()) args.sheets_pattern = parsed.operands[0];
+    std::vector<std::string> notes;
+    const int status = targets::ListSheets(args.sheets_pattern, args.label_size, notes);
+    for (const std::string& note : notes) Note(note);
+    return status;
+  }
   if (args.view) {
     if (parsed.operands.size() != 1) {
       return platform::ReportUsageError(kProgram, "--view needs an input file and no output");
     }
     return View(parsed.operands[0], args);
   }
-  if (parsed.operands.size() != 2) {
-    return platform::ReportUsageError(kProgram, "needs an input and an output file");
+  if (args.label_size)
+    return platform::ReportUsageError(kProgram, "--label-size goes with --sheets");
+  const std::size_t operands = args.calibration ? 1 : 2;
+  if (parsed.operands.size() != operands) {
+    return platform::ReportUsageError(kProgram, args.calibration
+                                                    ? "--calibration needs an output file alone"
+                                                    : "needs an input and an output file");
   }
-  const std::string& in = parsed.operands[0];
-  const std::string& out = parsed.operands[1];
+  if (args.calibration && !args.sheet_options.sheet) {
+    return platform::ReportUsageError(kProgram, "--calibration needs --sheet NAME");
+  }
+  const targets::SheetChoice sheet =
+      targets::ApplySheetOptions(args.sheet_options, args.settings.sheet);
+  for (const std::string& note : sheet.notes) Note(note);
+  if (!sheet.error.empty()) return platform::ReportUsageError(kProgram, sheet.error);
+  render::SheetLayout& layout = args.settings.sheet;
+  layout.calibration = args.calibration;
+  const escp::Paper form = targets::PaperOfForm(args.form);
+  escp::Page form_page;
+  form_page.width = form.width;
+  form_page.length = form.length;
   std::string refusal;
+  if (!args.calibration && !render::FormFitsLayout(layout, render::FormOf(form_page), refusal)) {
+    return Failure(refusal + " (--form)");
+  }
+  if (const std::string warning = render::OffsetWarning(layout, render::FormOf(form_page));
+      !warning.empty()) {
+    Note("warning: " + warning);
+  }
+  const std::string in = args.calibration ? "" : parsed.operands[0];
+  const std::string& out = parsed.operands.back();
   auto output = OutputFor(out, args, refusal);
   if (!output) return platform::ReportUsageError(kProgram, refusal);
+  if (args.calibration) return Calibration(std::move(output), out);
 
   // Stopped by a signal, the run leaves no file behind, not even a temporary one.
   platform::CatchStopSignals();
@@ -323,7 +439,17 @@ int main(int argc, char** argv) {
                    std::to_string(args.settings.max_pages) +
                    " pages (--max-pages): nothing written");
   }
-  if (status != 0) return Failure("cannot write " + NameOf(out, "standard output"));
+  if (printer.LastJobPageTooFull()) {
+    return Failure(NameOf(in, "standard input") + " puts more on one page than a page holds (" +
+                   std::to_string(targets::kMostCharactersOnAPage) + " characters, " +
+                   std::to_string(targets::kMostDotBytesOnAPage >> 20) +
+                   " MiB of dots): nothing written");
+  }
+  if (status != 0) {
+    const std::string reason = printer.FailureReason();
+    return Failure("cannot write " + NameOf(out, "standard output") +
+                   (reason.empty() ? "" : ": " + reason));
+  }
   if (!printer.LastJobPrinted()) {
     return Failure(NameOf(in, "standard input") + " prints nothing: no page written");
   }

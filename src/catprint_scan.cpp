@@ -76,7 +76,7 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
       },
       "Exit status: 0 done (problems with single folders, images or archives are reported on\n"
       "stderr), 1 a PATH or CATALOG cannot be read or written, 2 bad arguments, 128 + the\n"
-      "signal when SIGINT, SIGTERM or SIGHUP ends it (CATALOG is then as it was).\n"};
+      "signal when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends it (CATALOG is then as it was).\n"};
 }
 
 int BadArguments(const std::string& why) {

@@ -10,6 +10,7 @@
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/output_sinks.h"
+#include "app/settings_file.h"
 #include "app/startup.h"
 #include "platform/batch_console.h"
 #include "platform/child_processes.h"
@@ -19,16 +20,25 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
+#include "render/paper_size.h"
 #include "settings/defaults_file.h"
 #include "targets/open_printer.h"
+#include "targets/paper_choice.h"
+#include "targets/sheet_choice.h"
 #include "ui/colors.h"
 
 int main(int argc, char** argv) {
   using namespace catprint;
-  const CommandLineResult parsed =
-      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto status = AnswerCommandLine(parsed)) return *status;
-  const CommandLine& options = parsed.options;
+  CommandLine& options = parsed.options;
+  if (options.sheets_listing) {
+    std::vector<std::string> notes;
+    const int status = targets::ListSheets(options.sheets_listing->pattern,
+                                           options.sheets_listing->label_size, notes);
+    for (const std::string& note : notes) Say(note);
+    return status;
+  }
 
   if (options.defaults) {
     UseDefaultsFile(*options.defaults);
@@ -48,10 +58,31 @@ int main(int argc, char** argv) {
     StandardOutputSink out;
     return RunFind(*options.find, out);
   }
-  targets::RenderSettings rendering(options.paper);
-  rendering.sheet.margin = options.margin;
-  std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(
-      options.printer.value_or(std::string(platform::kDefaultPrinterTarget)), rendering);
+  if (const auto bad = ApplySettingsFile(options)) {
+    Say(*bad);
+    return platform::kUsageExitStatus;
+  }
+  std::string paper_problem;
+  const targets::PaperChoice paper =
+      options.paper ? *options.paper : targets::SystemPaperChoice(paper_problem);
+  targets::RenderSettings rendering(paper.sheet);
+  rendering.pins = options.pins;
+  rendering.sheet.margin = options.margin.value_or(render::kDefaultMarginInches);
+  const targets::SheetChoice sheet =
+      targets::ApplySheetOptions(options.sheet_options, rendering.sheet);
+  for (const std::string& note : sheet.notes) Say(note);
+  const std::string target = options.printer.value_or(std::string(platform::kDefaultPrinterTarget));
+  if (!paper_problem.empty() && targets::RendersPages(target)) Say("warning: " + paper_problem);
+  if (!sheet.error.empty()) return platform::ReportUsageError("catprint", sheet.error);
+  if (rendering.sheet.labels && !targets::RendersPages(target)) {
+    Say("warning: --sheet goes with FILE.pdf, FILE.png and cups: targets; " + target +
+        " gets the printer's bytes");
+  } else if (rendering.sheet.labels) {
+    if (const std::string warning = render::OffsetWarning(rendering.sheet, {}); !warning.empty()) {
+      Say("warning: " + warning);
+    }
+  }
+  std::unique_ptr<platform::PrinterPort> printer = targets::OpenPrinter(target, rendering);
   platform::InstallPrinterPort(*printer);
 
   if (options.batch) {

@@ -16,7 +16,7 @@ cp "$root/samples/SAMPLE.CAT" .
 
 # picture NAME FORM WHAT VOLUME
 picture() {
-  "$build/catprint" --print "$3" --volume "$4" --defaults "$forms/$2" --printer page.png \
+  "$build/catprint" --print "$3" --volume "$4" --defaults "$forms/$2" --printer page.png --paper form \
     SAMPLE.CAT </dev/null
   cp page-1.png "$root/docs/$1.png"
   rm -f page-*.png

@@ -66,6 +66,7 @@ ci=(
   jlha-utils
   clang-format # the code's formatting checked
   shellcheck   # the scripts checked
+  chromium     # the HTML export printed by a browser (the test is skipped without it)
 )
 
 case ${1:-} in

@@ -125,10 +125,13 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   Catalog catalog;
   CatalogReports silent;
   LoadStartUpState(catalog_name, Settings, catalog, silent);
-  if (const auto failure = LoadCatalogue(catalog, catalog.CurrentCatalogName)) {
-    Say(*failure);
+  const CatalogueLoad load = LoadCatalogue(catalog, catalog.CurrentCatalogName);
+  if (load.failure) {
+    Say(*load.failure);
     return kBatchFailed;
   }
+  // What a cut catalogue holds whole is printed; the status says it was not all.
+  if (load.cut_short) Say(*load.cut_short);
   if (batch.page_header) Settings.PageHeader = *batch.page_header;
 
   const std::int32_t count = CountVisibleChildren(catalog.CatalogRoot, MaskSettings);
@@ -155,12 +158,15 @@ int RunBatchPrint(const std::string& catalog_name, const BatchPrint& batch) {
   RunPrintCommand(
       batch.command, Settings,
       [&](const PrintFlags& flags) {
+        const std::string warning = platform::ThePrinterPort().FormWarning(FormOf(Settings));
+        if (!warning.empty()) Say("warning: " + warning);
         PrintRun run(catalog, MaskSettings, Settings, questions, flags);
         PrintVolumes(run, *volumes, index);
       },
       [&](std::string_view refusal) { questions.RunStopped(refusal); });
   questions.EndProgress();
-  return questions.ExitStatus();
+  const int status = questions.ExitStatus();
+  return status == kBatchPrinted && load.cut_short ? kBatchFailed : status;
 }
 
 }  // namespace catprint

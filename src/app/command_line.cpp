@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "escp/interpreter.h"
 #include "platform/install_paths.h"
 #include "render/paper_size.h"
+#include "sheets/sheet_library.h"
+#include "targets/paper_choice.h"
 #include "text/text.h"
 
 namespace catprint {
@@ -81,7 +84,23 @@ struct Parsing {
   std::optional<double> free_bytes;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
+  bool list_sheets = false;
+  std::optional<std::string> sheets_pattern;
+  std::optional<std::pair<double, double>> label_size;
+  bool raw = false;
 };
+
+std::optional<int> ParseLabelNumber(std::string_view text) {
+  return ParseNumber(text, 1, 100000);
+}
+
+platform::TakeOption TakeSheetsPattern(Parsing& into) {
+  return [&into](const std::string& value) -> std::string {
+    into.list_sheets = true;
+    if (!value.empty()) into.sheets_pattern = value;
+    return {};
+  };
+}
 
 // The names of all options, --help and --version included.
 const std::vector<std::string>& OptionNames();
@@ -106,12 +125,13 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [--color auto|always|never] [CATALOG]",
+       "                [SHEET OPTIONS] [--color auto|always|never] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
-       "                CATALOG",
+       "                [SHEET OPTIONS] CATALOG",
        "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text [--output FILE] [--memory BYTES] CATALOG"},
+       "--export csv|json|html|text [--output FILE] [--raw] [--memory BYTES] CATALOG",
+       "--sheets [PATTERN] [--label-size WxH]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
           {"--memory", "BYTES",
@@ -125,11 +145,43 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "or cups: (each job rendered and sent to CUPS)",
            StorePrinterTarget(options.printer)},
           {"--paper", "SIZE",
-           "paper of FILE.pdf, FILE.png and cups: targets: form (default,\n"
-           "the form size of the run), a4 or letter (the form at its top left)",
-           StoreParsed(options.paper, render::ParsePaperSize, "form, a4 or letter")},
-          {"--margin", "INCHES", "the margin of a4 and letter paper (default 0.25)",
+           "paper of FILE.pdf, FILE.png and cups: targets: form (the form\n"
+           "size of the run) or a paper libpaper knows (a4, letter, legal,\n"
+           "a5, ...: the form at its top left); default the machine's\n"
+           "(PAPERSIZE, /etc/papersize; letter where none is set)",
+           StoreParsed(options.paper, targets::ParsePaper, targets::kPaperNames)},
+          {"--margin", "INCHES", "the margin of a fixed paper (default 0.25)",
            StoreParsed(options.margin, render::ParseMargin, "inches from 0 to 2")},
+          {"--sheet", "NAME",
+           "print each label, insert or page into the next label of a sheet\n"
+           "of labels (FILE.pdf, FILE.png and cups: targets): a template of\n"
+           "glabels-data by brand and part, e.g. avery-5196 or \"Avery 5196\"",
+           StoreText(options.sheet_options.sheet)},
+          {"--fit", "", "with --sheet: scale a form larger than the label down to it",
+           platform::SetFlag(options.sheet_options.fit)},
+          {"--first-label", "N", "with --sheet: start on label N of the first sheet",
+           StoreParsed(options.sheet_options.first_label, ParseLabelNumber,
+                       "a label number from 1")},
+          {"--offset", "DX,DY",
+           "move everything printed on rendered paper right and down, in\n"
+           "inches or with mm or in: 0.05,-0.1 or 1,-2.5mm",
+           StoreParsed(options.sheet_options.offset, targets::ParseOffset,
+                       "DX,DY in inches, or with mm or in")},
+          {"--pins", "9|24",
+           "the printer of FILE.pdf, FILE.png and cups: targets: 9 pins\n"
+           "(default) or 24, whose ESC 3, J and j count in 1/180 inch",
+           StoreParsed(options.pins, escp::ParsePins, "9 or 24")},
+          {"--outlines", "", "with --sheet: draw the labels' outlines (trials on plain paper)",
+           platform::SetFlag(options.sheet_options.outlines)},
+          {"--sheets", "[PATTERN]",
+           "list the label sheets (name, paper, label size, labels a sheet,\n"
+           "description), those matching PATTERN (--sheets=PATTERN or an\n"
+           "operand; * and ? allowed) or --label-size, then exit",
+           OneMode(into.mode, "--sheets", TakeSheetsPattern(into)), true},
+          {"--label-size", "WxH",
+           "with --sheets: only labels of that size, 1/32 inch either way\n"
+           "(inches, or with mm: 2.75x2.75, 70x37mm)",
+           StoreParsed(into.label_size, sheets::ParseLabelSize, "WxH in inches or mm")},
           {"--defaults", "FILE",
            "the defaults to start with and to save with W, instead of\n"
            "PRNDEF.DEF: e.g. one of the ready-made forms (listing-letter.def,\n"
@@ -165,23 +217,46 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "json, html (a page for a browser) or text (an indented tree)",
            OneMode(into.mode, "--export",
                    StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
-          {"--output", "FILE", "with --export: write FILE instead, replaced whole or not at all",
+          {"--output", "FILE",
+           "with --export: write FILE instead, replaced whole or not at all\n"
+           "(a device, FIFO or /dev/stdout is written as it is open; the\n"
+           "catalogue read is refused)",
            StoreText(into.output)},
+          {"--raw", "",
+           "with --export csv: every field exactly, without the ' put before\n"
+           "a field that begins with =, +, -, @, TAB or CR (which a\n"
+           "spreadsheet would read as a formula)",
+           platform::SetFlag(into.raw)},
           {"--color", "WHEN",
            "auto (default: in colour unless NO_COLOR is set and not empty),\n"
            "always or never: without colour the selection is reversed and\n"
            "the highlights are bold",
            StoreParsed(options.color, platform::ParseColorChoice, "auto, always or never")},
       },
+      "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
+      "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"
       "Exit status of --print: 0 printed; 1 the run failed or was refused (a device\n"
-      "error, the width check, not enough memory, a catalogue that cannot be read);\n"
-      "2 bad usage, a defaults file that cannot be read or an unknown volume;\n"
-      "3 the printer was not ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP),\n"
-      "the print command with it.\n"
+      "error, the width check, not enough memory, a catalogue that cannot be read),\n"
+      "or the catalogue is cut short (what it holds whole is printed); 2 bad usage, a\n"
+      "defaults file that cannot be read or an unknown volume; 3 the printer was not\n"
+      "ready; 128 + N ended by signal N (SIGTERM, SIGINT, SIGHUP, SIGQUIT), the print\n"
+      "command with it.\n"
       "Exit status of --find: 0 something matched; 1 nothing did; 2 bad usage, a\n"
-      "catalogue that cannot be read or output that cannot be written.\n"
+      "catalogue that cannot be read or is cut short (what it holds whole is\n"
+      "searched) or output that cannot be written; 128 + N ended by signal N (SIGINT,\n"
+      "SIGTERM, SIGHUP, SIGQUIT; SIGPIPE when the reader of the output goes away).\n"
       "Exit status of --export: 0 written; 1 the output could not be written (an\n"
-      "--output FILE is then as it was); 2 bad usage or a catalogue that cannot be read.\n"};
+      "--output FILE is then as it was) or the catalogue is cut short (what it holds\n"
+      "whole is written); 2 bad usage, a catalogue that cannot be read or an --output\n"
+      "that is the catalogue; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP,\n"
+      "SIGQUIT, an --output FILE then as it was; SIGPIPE when the reader of the output\n"
+      "goes away).\n"
+      "Exit status of --sheets: 0 sheets listed; 1 none matched.\n"
+      "An unknown --sheet or a --first-label past the sheet is bad usage (2); a form\n"
+      "larger than the labels is refused (1) unless --fit is given.\n"
+      "Settings: $XDG_CONFIG_HOME/catprint/catprint.conf (~/.config/catprint/...) may\n"
+      "set sheet, offset, paper, margin and printer, one 'key = value' a line; the\n"
+      "command line wins.\n"};
 }
 
 const std::vector<std::string>& OptionNames() {
@@ -219,6 +294,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     parsed.Refuse("--comment and --free go with --find");
   }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
+  if (into.raw && into.export_format != ExportFormat::kCsv) {
+    parsed.Refuse("--raw goes with --export csv");
+  }
+  if (!into.list_sheets && into.label_size) parsed.Refuse("--label-size goes with --sheets");
+  if (into.list_sheets) {
+    if (parsed.operands.size() > 1 || (into.sheets_pattern && !parsed.operands.empty())) {
+      parsed.Refuse("--sheets takes one PATTERN");
+    }
+    if (!into.sheets_pattern && !parsed.operands.empty()) {
+      into.sheets_pattern = parsed.operands.front();
+    }
+    options.sheets_listing = SheetsListing{into.sheets_pattern, into.label_size};
+  }
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
     options.find =
@@ -231,7 +319,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                                                   std::to_string(parsed.operands.size()));
     }
     options.export_request =
-        ExportRequest{*into.export_format, into.output, options.catalog.value_or("")};
+        ExportRequest{*into.export_format, into.output, options.catalog.value_or(""), into.raw};
   }
   if (!into.command) {
     if (into.volume || into.page_header || into.wait_seconds) {

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "escp/interpreter.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
 #include "platform/terminal_console.h"
 #include "print/print_commands.h"
 #include "render/render.h"
+#include "targets/paper_choice.h"
+#include "targets/sheet_choice.h"
 
 namespace catprint {
 
@@ -41,6 +44,14 @@ struct ExportRequest {
   // The file to replace whole; standard output without it.
   std::optional<std::string> output;
   std::string catalog;
+  // CSV fields exactly, without the ' that keeps a spreadsheet from reading a formula.
+  bool raw = false;
+};
+
+// catprint --sheets: the label sheets the machine knows, listed.
+struct SheetsListing {
+  std::optional<std::string> pattern;
+  std::optional<std::pair<double, double>> label_size;  // points
 };
 
 struct CommandLine {
@@ -48,10 +59,15 @@ struct CommandLine {
   std::optional<std::string> printer;
   // The defaults file to read at start-up and write with W, instead of PRNDEF.DEF.
   std::optional<std::string> defaults;
-  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on.
-  render::PaperSize paper = render::PaperSize::kForm;
-  // The margin of an a4 or letter sheet, inches.
-  double margin = render::kDefaultMarginInches;
+  // The paper a rendering printer (FILE.pdf, FILE.png, cups:) prints on; none given, the
+  // settings file's or the machine's.
+  std::optional<targets::PaperChoice> paper;
+  // The margin of a fixed paper, inches; none given, the settings file's or the default.
+  std::optional<double> margin;
+  // The printer a rendering target stands for: ESC 3, J, j and A in its units.
+  escp::Pins pins = escp::Pins::k9;
+  // The sheet of labels the rendering printers print onto, and how.
+  targets::SheetOptions sheet_options;
   // Whether the screen is drawn in colour.
   platform::ColorChoice color = platform::ColorChoice::kAuto;
   // The first argument that is not an option; further ones are ignored.
@@ -59,6 +75,7 @@ struct CommandLine {
   std::optional<BatchPrint> batch;
   std::optional<FindRequest> find;
   std::optional<ExportRequest> export_request;
+  std::optional<SheetsListing> sheets_listing;
 };
 
 struct CommandLineResult {

@@ -35,14 +35,16 @@ bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sin
   ProgressLine progress(platform::StandardErrorIsTerminal() && !to_terminal, kProgressAfter);
   int shown_done = 0, shown_volumes = 0;
   const bool written = WriteExport(
-      request.format, *catalog.CatalogRoot, request.catalog, sink, [&](int done, int volumes) {
+      request.format, *catalog.CatalogRoot, request.catalog, sink,
+      [&](int done, int volumes) {
         shown_done = done;
         shown_volumes = volumes;
         if (progress.Due()) {
           progress.Show(ProgressText(done, volumes, sink.Bytes(), progress.Seconds()));
         }
         return !platform::StopRequested();
-      });
+      },
+      ExportOptions{.raw_csv = request.raw});
   progress.End(ProgressText(shown_done, shown_volumes, sink.Bytes(), progress.Seconds()));
   return written;
 }
@@ -50,20 +52,43 @@ bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sin
 }  // namespace
 
 int RunExport(const ExportRequest& request) {
+  // The export would take the place of what it reads.
+  if (request.output && platform::SameFile(*request.output, request.catalog)) {
+    Say("refusing to write the export over the catalogue it reads: " + *request.output);
+    return kExportRefused;
+  }
   Catalog catalog;
-  if (const auto failure = LoadCatalogue(catalog, request.catalog)) {
-    Say(*failure);
+  const CatalogueLoad load = LoadCatalogue(catalog, request.catalog);
+  if (load.failure) {
+    Say(*load.failure);
     return kExportUnreadable;
   }
+  // What a cut catalogue holds whole is exported; the status says it was not all.
+  if (load.cut_short) Say(*load.cut_short);
+  const int written_status = load.cut_short ? kExportCutShort : kExportWritten;
   if (!request.output) {
     StandardOutputSink sink;
     if (WriteWithProgress(request, catalog, sink, platform::StandardOutputIsTerminal())) {
-      return kExportWritten;
+      return written_status;
     }
     Say("cannot write the export to standard output: " + sink.Reason());
     return kExportWriteFailed;
   }
   const std::string& name = *request.output;
+  DirectOutputSink direct;
+  switch (direct.Open(name)) {
+    case platform::DirectOutput::Opened::kNotDirect:
+      break;
+    case platform::DirectOutput::Opened::kFailed:
+      Say("cannot write " + direct.Reason());
+      return kExportWriteFailed;
+    case platform::DirectOutput::Opened::kOpen:
+      platform::CatchStopSignals();
+      if (WriteWithProgress(request, catalog, direct, direct.IsTerminal())) return written_status;
+      if (platform::StopRequested()) platform::StopWithSignal();
+      Say("cannot write " + name + ": " + direct.Reason());
+      return kExportWriteFailed;
+  }
   // Stopped by a signal, the export leaves no file behind, not even its temporary one.
   platform::CatchStopSignals();
   ReplacedFileSink file;
@@ -76,7 +101,7 @@ int RunExport(const ExportRequest& request) {
     Say("cannot write " + name + ": " + file.Reason() + " (the file is as it was)");
     return kExportWriteFailed;
   }
-  return kExportWritten;
+  return written_status;
 }
 
 }  // namespace catprint

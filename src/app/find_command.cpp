@@ -13,13 +13,19 @@ int RunFind(const FindRequest& request, OutputSink& out) {
   std::uint64_t matches = 0;
   Catalog catalog;  // one at a time: each load releases the one before
   for (const std::string& name : request.catalogs) {
-    if (const auto failure = LoadCatalogue(catalog, name)) {
-      Say(*failure);
+    const CatalogueLoad load = LoadCatalogue(catalog, name);
+    if (load.failure) {
+      Say(*load.failure);
       unreadable = true;
       continue;
     }
+    // What a cut catalogue holds whole is searched; the status says it was not all.
+    if (load.cut_short) {
+      Say(*load.cut_short);
+      unreadable = true;
+    }
     const FindResult result = FindEntries(*catalog.CatalogRoot, request.query,
-                                          several ? name + "\t" : std::string(), out);
+                                          several ? CatalogueLinePrefix(name) : std::string(), out);
     if (result.write_failed) {
       Say("cannot write the matches: " + out.Reason());
       return kFindFailed;

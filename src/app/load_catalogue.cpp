@@ -6,20 +6,26 @@
 
 namespace catprint {
 
-std::optional<std::string> LoadCatalogue(Catalog& catalog, std::string name) {
+CatalogueLoad LoadCatalogue(Catalog& catalog, std::string name) {
   CatalogReports silent;
   NewCatalog(catalog, silent);
   platform::TextReader file;
   if (!file.Open(name)) {
-    return "cannot read the catalogue " + name + ": " +
-           std::string(IOErrorMessage(platform::TakeIoResult()));
+    return {.failure = "cannot read the catalogue " + name + ": " +
+                       std::string(IOErrorMessage(platform::TakeIoResult()))};
   }
   const ReadOutcome outcome = ReadCatalog(catalog.CatalogRoot, file, silent);
   file.Close();
   platform::TakeIoResult();
-  if (outcome.OutOfMemory) return "NOT ENOUGH MEMORY TO READ THIS CATALOG " + name;
-  if (outcome.ReadError) return "the catalogue " + name + " is damaged: it cannot be read";
-  return std::nullopt;
+  if (outcome.OutOfMemory) return {.failure = "NOT ENOUGH MEMORY TO READ THIS CATALOG " + name};
+  if (outcome.ReadError) {
+    return {.failure = "the catalogue " + name + " is damaged: it cannot be read"};
+  }
+  if (outcome.CutShort) {
+    return {.cut_short = "the catalogue " + name +
+                         " is cut short: only the entries it holds whole are read"};
+  }
+  return {};
 }
 
 }  // namespace catprint

@@ -8,9 +8,16 @@
 
 namespace catprint {
 
-// Loads the file into the catalogue as the Read dialog loads it, within the memory budget; the
-// reason it failed (it cannot be opened, it is damaged, memory ran short), or nothing. The
-// load's reports show nothing: its outcome is the message.
-std::optional<std::string> LoadCatalogue(Catalog& catalog, std::string name);
+// How a load ended. The load's reports show nothing: these are its messages.
+struct CatalogueLoad {
+  // Why nothing was loaded (it cannot be opened, it is damaged, memory ran short); none when the
+  // catalogue is in memory.
+  std::optional<std::string> failure = std::nullopt;
+  // The file is cut short: the entries it holds whole are loaded, and this says so.
+  std::optional<std::string> cut_short = std::nullopt;
+};
+
+// Loads the file into the catalogue as the Read dialog loads it, within the memory budget.
+CatalogueLoad LoadCatalogue(Catalog& catalog, std::string name);
 
 }  // namespace catprint

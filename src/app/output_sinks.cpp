@@ -42,8 +42,30 @@ bool ReplacedFileSink::Commit() {
 }
 
 void ReplacedFileSink::TakeReason() {
-  Fail(std::strerror(writer_.ErrorNumber()));
+  Fail(writer_.Reason());
   platform::TakeIoResult();
+}
+
+platform::DirectOutput::Opened DirectOutputSink::Open(const std::string& name) {
+  std::string reason;
+  const auto opened = output_.Open(name, reason);
+  if (opened == platform::DirectOutput::Opened::kFailed) {
+    failed_ = true;
+    Fail(reason);
+  }
+  return opened;
+}
+
+bool DirectOutputSink::Write(std::string_view bytes) {
+  if (failed_) return false;
+  std::string reason;
+  if (!output_.Write(bytes, reason)) {
+    failed_ = true;
+    Fail(reason);
+    return false;
+  }
+  bytes_ += bytes.size();
+  return true;
 }
 
 }  // namespace catprint

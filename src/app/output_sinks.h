@@ -1,5 +1,6 @@
-// Where the output of --find and --export goes: standard output, or a file that is replaced
-// whole or not at all. Each keeps the reason of its first failure.
+// Where the output of --find and --export goes: standard output, a file that is replaced whole
+// or not at all, or an output that is no file to replace (a device, a FIFO, /dev/stdout),
+// written as it is open. Each keeps the reason of its first failure.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "export/output.h"
+#include "platform/direct_output.h"
 #include "platform/text_writer.h"
 
 namespace catprint {
@@ -38,6 +40,21 @@ class ReplacedFileSink : public OutputSink {
   void TakeReason();
 
   platform::TextWriter writer_;
+  std::uint64_t bytes_ = 0;
+};
+
+// Written as it goes, with no temporary file: what was written before a failure stays.
+class DirectOutputSink : public OutputSink {
+ public:
+  // See platform::DirectOutput::Open; a failure's reason is kept.
+  platform::DirectOutput::Opened Open(const std::string& name);
+  bool Write(std::string_view bytes) override;
+  bool IsTerminal() const { return output_.IsTerminal(); }
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  platform::DirectOutput output_;
+  bool failed_ = false;
   std::uint64_t bytes_ = 0;
 };
 

@@ -118,6 +118,10 @@ class CatalogReports {
 struct ReadOutcome {
   bool ReadError = false;    // a line could not be read
   bool OutOfMemory = false;  // memory ran short
+  // The file ended before its last entry was whole (its line and comment line up to their line
+  // ends) or before every level it opened was closed: a file cut short. The entries read whole
+  // are kept; none is made up for what is missing. An empty file is an empty catalogue.
+  bool CutShort = false;
 };
 
 // Reads, from the open catalogue file, one level of entries and everything below them, and links

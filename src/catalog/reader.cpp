@@ -64,15 +64,14 @@ LineParse ParseEntryLine(std::string_view text, bool whole_file, CatalogEntry& e
 }
 
 // The general way, field by field in the line's order: the numbers, the separator, the extra
-// text, the three flags and the name.
-LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
-  LineFlags flags;
+// text, the three flags and the name. False when the file ends before the line does.
+bool ReadEntryLine(platform::TextReader& file, CatalogEntry& entry, LineFlags& flags) {
   for (;;) {
     std::size_t used = 0;
     const LineParse parse = ParseEntryLine(file.Buffered(), file.AllBuffered(), entry, flags, used);
     if (parse == LineParse::kDone) {
       file.Consume(used);
-      return flags;
+      return true;
     }
     if (parse == LineParse::kOther || !file.BufferMore()) break;
   }
@@ -87,8 +86,7 @@ LineFlags ReadEntryLine(platform::TextReader& file, CatalogEntry& entry) {
   flags.next = file.ReadChar() == formats::kFlagSet;
   flags.child = file.ReadChar() == formats::kFlagSet;
   entry.Name.Assign(std::string_view(text, file.ReadText(text, formats::kNameLength)));
-  file.SkipLine();
-  return flags;
+  return file.SkipLine();
 }
 
 // The comment line, when it is buffered up to its CR and the byte after it (or the file end):
@@ -108,22 +106,37 @@ bool BufferedCommentLine(platform::TextReader& file, std::string_view& line, std
   }
 }
 
-// The comment line, of which the entry keeps its first capacity characters.
-void ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_t capacity,
+// The comment line, of which the entry keeps its first capacity characters; false when the file
+// ends before its line end.
+bool ReadCommentLine(platform::TextReader& file, CatalogEntry& entry, std::size_t capacity,
                      CatalogReports& reports) {
   std::string_view line;
   std::size_t used = 0;
   if (BufferedCommentLine(file, line, used)) {
     SetComment(&entry, line, capacity);
     file.Consume(used);
-    return;
+    return true;
   }
   char text[formats::kFolderPathLength];
   const std::size_t length = file.ReadText(text, capacity);
-  file.SkipLine();
+  const bool whole = file.SkipLine();
   // A message about the line shows the memory figure as it stood before the comment.
   if (platform::PeekIoResult() != 0) reports.MemoryFigure();
   SetComment(&entry, std::string_view(text, length), capacity);
+  return whole;
+}
+
+// The entry line just read came to no line end: whether the file ended there, a cut. A number
+// cut there reads as invalid, which is the cut's doing, so that result is taken back; an invalid
+// number on a line that ends after all, or any other failure, stays pending.
+bool LineCutByTheEnd(platform::TextReader& file) {
+  const int pending = platform::PeekIoResult();
+  if (pending == 0) return true;
+  if (pending != platform::io::kInvalidNumber) return false;
+  platform::TakeIoResult();
+  if (!file.SkipLine()) return true;
+  platform::SetIoResult(pending);
+  return false;
 }
 
 // Takes the pending result of a read that failed and reports it; the load stops.
@@ -142,6 +155,13 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
   // might reach, the two stops made the load a quarter slower.
   bool read_error = false;
   bool out_of_memory = false;
+  // A file of no bytes is the empty catalogue (where memory is short, the load stops for that
+  // first). Anywhere else the end of the file where a line is due leaves the line without its
+  // end: a cut.
+  if (platform::FreeMemory() > kReserveBytes && file.AtEof()) {
+    if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
+    return {read_error, out_of_memory};
+  }
   std::vector<bool> open_levels_next;
   CatalogEntry* level_parent = parent;
   std::size_t comment_capacity = CommentCapacityUnder(*parent);
@@ -154,7 +174,13 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
         break;
       }
       CatalogEntry* entry = AppendEntry(level_parent, previous);
-      const LineFlags flags = ReadEntryLine(file, *entry);
+      LineFlags flags;
+      if (!ReadEntryLine(file, *entry, flags) && LineCutByTheEnd(file)) {
+        // Without the end of its line the entry is not known whole: it goes, and the load
+        // stops at every level with what was read whole.
+        FreeEntry(entry);
+        return {.CutShort = true};
+      }
       // The figure is the one after the newest entry, given only where it can be seen before the
       // next: when the display catches up, with a message, and where the load may stop.
       const bool idle = --until_idle == 0;
@@ -164,8 +190,13 @@ ReadOutcome ReadCatalog(CatalogEntry* parent, platform::TextReader& file, Catalo
       }
       if (failed) ReadFailed(reports, read_error);
       if (flags.comment && !read_error) {
-        ReadCommentLine(file, *entry, comment_capacity, reports);
+        const bool whole = ReadCommentLine(file, *entry, comment_capacity, reports);
         if (platform::PeekIoResult() != 0) ReadFailed(reports, read_error);
+        if (!whole && !read_error) {
+          // Nor without its comment's.
+          FreeEntry(entry);
+          return {.CutShort = true};
+        }
       }
       if (idle) {
         until_idle = kIdleEvery;

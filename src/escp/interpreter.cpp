@@ -127,8 +127,17 @@ Interpreter::Modes::Modes() {
   for (int i = 0; i < tab_count; ++i) tabs[i] = 8 * (i + 1);
 }
 
-Interpreter::Interpreter(PageSink sink, CodePage code_page)
-    : sink_(std::move(sink)), code_page_(code_page) {
+std::optional<Pins> ParsePins(std::string_view text) {
+  if (text == "9") return Pins::k9;
+  if (text == "24") return Pins::k24;
+  return std::nullopt;
+}
+
+Interpreter::Interpreter(PageSink sink, CodePage code_page, Pins pins)
+    : sink_(std::move(sink)),
+      code_page_(code_page),
+      per_line_unit_(pins == Pins::k24 ? kFineUnitsPerInchY / 180 : kPer216),
+      per_spacing_a_(pins == Pins::k24 ? kFineUnitsPerInchY / 60 : kPer72) {
   Reset();
 }
 
@@ -154,6 +163,7 @@ void Interpreter::StartJob(const Paper& paper) {
 }
 
 bool Interpreter::EndJob() {
+  KeepColumnsThatCame();
   DropOpenImage();
   state_ = State::kText;
   const bool marked = page_.Marked();
@@ -503,6 +513,22 @@ void Interpreter::DropOpenImage() {
   page_.images.pop_back();
 }
 
+// A 9-pin image (ESC ^) cut short by the end of the stream is drawn as far as its columns
+// came, the last one as far as its bytes did.
+void Interpreter::KeepColumnsThatCame() {
+  if (!image_open_ || state_ != State::kImage ||
+      kCommandRules[command_].action != Action::kNinePinBitImage)
+    return;
+  BitImage& image = page_.images.back();
+  const std::size_t per_column = (image.rows + 7) / 8;
+  const std::size_t came = page_.dots.size() - image.offset;
+  const std::size_t columns = (came + per_column - 1) / per_column;
+  page_.dots.resize(image.offset + columns * per_column, 0);
+  image.columns = static_cast<std::uint32_t>(columns);
+  if (columns == 0) return;  // nothing came: DropOpenImage takes it
+  EndImage();
+}
+
 // An image without a dot leaves no mark: it goes.
 void Interpreter::EndImage() {
   if (!image_open_) return;
@@ -599,19 +625,19 @@ bool Interpreter::MovePaper(Action action) {
       modes_.line_spacing = 36 * kPer216;
       return true;
     case Action::kSpacingIn216ths:
-      modes_.line_spacing = n * kPer216;
+      modes_.line_spacing = n * per_line_unit_;
       return true;
     case Action::kSpacingIn72nds:
-      modes_.line_spacing = n * kPer72;
+      modes_.line_spacing = n * per_spacing_a_;
       return true;
     case Action::kSpacingIn360ths:
       modes_.line_spacing = n * kPer360;
       return true;
     case Action::kFeed:
-      AdvancePaper(n * kPer216);
+      AdvancePaper(n * per_line_unit_);
       return true;
     case Action::kReverseFeed:
-      y_ = std::max(0, y_ - n * kPer216);
+      y_ = std::max(0, y_ - n * per_line_unit_);
       return true;
     case Action::kFormLength: {
       const int length = param_count_ == 2

@@ -41,7 +41,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "escp/character_tables.h"
 #include "escp/commands.h"
@@ -49,11 +51,17 @@
 
 namespace catprint::escp {
 
+// The pins of the head the stream was written for: a 24-pin printer takes ESC 3, ESC J and
+// ESC j in 1/180 inch and ESC A in 1/60 (a 9-pin one in 1/216 and 1/72); ESC + is 1/360 on both.
+enum class Pins { k9, k24 };
+// "9" or "24"; none for anything else.
+std::optional<Pins> ParsePins(std::string_view text);
+
 class Interpreter {
  public:
   using PageSink = std::function<void(Page&&)>;
   // The code page is the printer's graphics table, as its switches set it.
-  explicit Interpreter(PageSink sink, CodePage code_page = CodePage::k437);
+  explicit Interpreter(PageSink sink, CodePage code_page = CodePage::k437, Pins pins = Pins::k9);
 
   // A job starts on a fresh sheet of paper at the top of the form. The page length is the
   // paper's length unless the stream has set a form length (ESC C) that is still in force.
@@ -61,10 +69,13 @@ class Interpreter {
   void StartJob(const Paper& paper);
   void Feed(std::span<const std::uint8_t> bytes);
   // Hands over the page in progress when something was printed on it; a command cut short at
-  // the end of the job is dropped. True when the job put a mark on paper or fed a page.
+  // the end of the job is dropped, but for the columns of a 9-pin image (ESC ^) that came. True
+  // when the job put a mark on paper or fed a page.
   bool EndJob();
   // The power-on state; the page in progress is dropped.
   void Reset();
+  // What is on the page so far, for a caller that bounds it.
+  const Page& PageInProgress() const { return page_; }
 
  private:
   // What power-on and ESC @ set. Distances are in fine units.
@@ -132,6 +143,7 @@ class Interpreter {
   void BeginBitImage(int mode, int columns);
   void BeginRaster();
   void EndImage();
+  void KeepColumnsThatCame();
   void DropOpenImage();
 
   void Restyle();
@@ -150,6 +162,8 @@ class Interpreter {
 
   PageSink sink_;
   CodePage code_page_;
+  int per_line_unit_;  // the fine units of ESC 3, J and j: n/216 or n/180 inch
+  int per_spacing_a_;  // of ESC A: n/72 or n/60 inch
   Modes modes_;
   Paper paper_;
   Page page_;

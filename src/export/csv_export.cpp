@@ -1,19 +1,28 @@
 // CSV by RFC 4180: a header row, then one row per entry, lines ending in CR LF; a field that
-// holds a comma, a quote or a line break is quoted, its quotes doubled.
+// holds a comma, a quote or a line break is quoted, its quotes doubled. A field that begins as
+// a spreadsheet formula does gets a leading ' unless the export is raw (exports.h).
 #include "export/export_writer.h"
 
 namespace catprint {
 namespace {
 
-// A field's text with its quotes doubled, and whether it must be quoted.
+// A field's text with its quotes doubled, whether it must be quoted, and whether it takes the '
+// that keeps a spreadsheet from reading it as a formula.
 struct Field {
   std::string text;
   bool quoted = false;
+  bool formula = false;
 };
+
+// The first characters that make a spreadsheet read a field as a formula.
+bool StartsFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
 
 class CsvWriter : public ExportWriter {
  public:
-  using ExportWriter::ExportWriter;
+  CsvWriter(OutputSink& sink, const ExportProgress& progress, bool raw)
+      : ExportWriter(sink, progress), raw_(raw) {}
 
   void Begin(std::string_view) override {
     Text() += "volume,path,name,kind,size,date,attributes,comment\r\n";
@@ -42,6 +51,7 @@ class CsvWriter : public ExportWriter {
       }
       const bool quoted = folder_.quoted || name_.quoted;
       if (quoted) out += '"';
+      if (folder_.formula) out += '\'';
       out += folder_.text;
       out += '\\';
       out += name_.text;
@@ -59,7 +69,11 @@ class CsvWriter : public ExportWriter {
     AppendAttributes(out, item.entry.Attr);
     out += ',';
     const std::size_t comment_at = out.size();
-    if (AppendText(out, item.Comment(), escapes_)) {
+    const bool quoted = AppendText(out, item.Comment(), escapes_);
+    if (!raw_ && StartsFormula(std::string_view(out).substr(comment_at))) {
+      out.insert(comment_at, 1, '\'');
+    }
+    if (quoted) {
       out.insert(comment_at, 1, '"');
       out += '"';
     }
@@ -72,10 +86,12 @@ class CsvWriter : public ExportWriter {
   void Make(Field& field, std::string_view cp437) const {
     field.text.clear();
     field.quoted = AppendText(field.text, cp437, escapes_);
+    field.formula = !raw_ && StartsFormula(field.text);
   }
 
   static void Append(std::string& out, const Field& field) {
     if (field.quoted) out += '"';
+    if (field.formula) out += '\'';
     out += field.text;
     if (field.quoted) out += '"';
   }
@@ -86,6 +102,7 @@ class CsvWriter : public ExportWriter {
                                    .Escaping(',', ",")
                                    .Escaping('\r', "\r")
                                    .Escaping('\n', "\n");
+  const bool raw_;
   const CatalogEntry* volume_of_ = nullptr;
   Field volume_;
   EntryHandle folder_of_ = 0;
@@ -96,8 +113,9 @@ class CsvWriter : public ExportWriter {
 
 }  // namespace
 
-std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress) {
-  return std::make_unique<CsvWriter>(sink, progress);
+std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress,
+                                            bool raw) {
+  return std::make_unique<CsvWriter>(sink, progress, raw);
 }
 
 }  // namespace catprint

@@ -38,9 +38,13 @@ class ExportWriter : public OutlineVisitor {
   bool stopped_ = false;
 };
 
-std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress);
+// raw: every field exactly, without the ' before a field a spreadsheet would take for a formula.
+std::unique_ptr<ExportWriter> MakeCsvWriter(OutputSink& sink, const ExportProgress& progress,
+                                            bool raw);
 std::unique_ptr<ExportWriter> MakeJsonWriter(OutputSink& sink, const ExportProgress& progress);
-std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress);
+// root: the catalogue the page's index and its folders' first state are made from.
+std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress,
+                                             const CatalogEntry& root);
 std::unique_ptr<ExportWriter> MakeTextWriter(OutputSink& sink, const ExportProgress& progress);
 
 }  // namespace catprint

@@ -15,17 +15,17 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
 }
 
 bool WriteExport(ExportFormat format, const CatalogEntry& root, std::string_view catalog_name,
-                 OutputSink& sink, const ExportProgress& progress) {
+                 OutputSink& sink, const ExportProgress& progress, const ExportOptions& options) {
   std::unique_ptr<ExportWriter> writer;
   switch (format) {
     case ExportFormat::kCsv:
-      writer = MakeCsvWriter(sink, progress);
+      writer = MakeCsvWriter(sink, progress, options.raw_csv);
       break;
     case ExportFormat::kJson:
       writer = MakeJsonWriter(sink, progress);
       break;
     case ExportFormat::kHtml:
-      writer = MakeHtmlWriter(sink, progress);
+      writer = MakeHtmlWriter(sink, progress, root);
       break;
     case ExportFormat::kText:
       writer = MakeTextWriter(sink, progress);

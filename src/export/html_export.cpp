@@ -1,7 +1,11 @@
-// One self-contained HTML5 page: the style sheet inline (with one for print), no script. Each
-// volume is a section under a heading with its free space; its entries a table (right-aligned
-// sizes, dates, comments); the entries of each folder and archive a table of their own in a
-// collapsible <details> right below its row. All text is escaped.
+// One self-contained HTML5 page: the style sheet inline (with one for print) and a few lines of
+// script for the buttons that open and close every folder. An index of the volumes (each a link
+// to its section, with its files and their bytes) comes first. Each volume is a section under a
+// heading with its free space; its entries a table (right-aligned sizes, dates, comments); the
+// entries of each folder and archive a table of their own in a collapsible <details> right
+// below its row, open when few entries lie below it and closed past that, so a browser lays out
+// only what is open (content-visibility skips what is off the screen too). All text is escaped.
+#include <cstdint>
 #include <vector>
 
 #include "export/export_writer.h"
@@ -38,22 +42,105 @@ tr.contents > td { padding: 0 0 0.4em 1.8em; }
 details > summary { cursor: pointer; color: #447; }
 details table { border-left: 2px solid #ccd; }
 footer { margin-top: 2em; color: #777; font-size: 0.85em; }
+section.volume { content-visibility: auto; contain-intrinsic-size: auto 30em; }
+tr.contents > td > details { content-visibility: auto; contain-intrinsic-size: auto 1.5em; }
+nav.volumes table { width: auto; margin-bottom: 0.6em; }
+nav.volumes td.size, nav.volumes th.size { width: auto; }
+nav.volumes tfoot td { border-top: 1px solid #999; font-weight: 600; }
+p.tools button { font: inherit; margin-right: 0.5em; }
 @media print {
   body { margin: 0; font-size: 9pt; color: #000; }
   h2 { break-after: avoid; border-bottom-color: #000; }
-  tr { break-inside: avoid; }
+  tr:not(.contents) { break-inside: avoid; }
+  section.volume, tr.contents > td > details { content-visibility: visible; }
+  details::details-content { content-visibility: visible; display: block; }
   details > summary { list-style: none; color: #000; }
   details > summary::-webkit-details-marker { display: none; }
   details table { border-left-color: #999; }
+  p.tools { display: none; }
 }
 </style>
 )";
 
+// Opens or closes every folder; before printing every folder opens, and afterwards each is put
+// back as it was.
+constexpr std::string_view kScript = R"(<script>
+"use strict";
+const folders = () => document.querySelectorAll("details");
+for (const button of document.querySelectorAll("p.tools button")) {
+  button.addEventListener("click", () => {
+    const open = button.value === "open";
+    for (const folder of folders()) folder.open = open;
+  });
+}
+let closedBeforePrint = [];
+addEventListener("beforeprint", () => {
+  closedBeforePrint = [...folders()].filter((folder) => !folder.open);
+  for (const folder of closedBeforePrint) folder.open = true;
+});
+addEventListener("afterprint", () => {
+  for (const folder of closedBeforePrint) folder.open = false;
+  closedBeforePrint = [];
+});
+</script>
+)";
+
+// A folder with more entries than this below it, at every depth, starts closed.
+constexpr std::uint32_t kOpenUpTo = 50;
+
+// What the page says before its volumes, and how each folder starts: a walk of the outline ahead
+// of the page's own.
+struct PageOverview {
+  struct Volume {
+    const CatalogEntry* entry = nullptr;
+    std::uint64_t files = 0;  // files and archives; an archive's members lie inside it
+    double bytes = 0;
+  };
+  std::vector<Volume> volumes;
+  // For each folder and archive entered, in the order of the walk: the entries below it.
+  std::vector<std::uint32_t> below;
+};
+
+class OverviewWalk : public OutlineVisitor {
+ public:
+  explicit OverviewWalk(PageOverview& overview) : overview_(overview) {}
+
+  void Item(const OutlineItem& item) override {
+    if (item.kind == EntryKind::kVolume) {
+      overview_.volumes.push_back({.entry = &item.entry});
+      return;
+    }
+    if (!open_.empty()) ++overview_.below[open_.back()];
+    if (item.kind != EntryKind::kFile && item.kind != EntryKind::kArchive) return;
+    PageOverview::Volume& volume = overview_.volumes.back();
+    ++volume.files;
+    if (HasSize(item.entry.Size)) volume.bytes += item.entry.Size;
+  }
+  void Enter(const OutlineItem& item) override {
+    if (item.kind == EntryKind::kVolume) return;
+    open_.push_back(overview_.below.size());
+    overview_.below.push_back(0);
+  }
+  void Leave(const OutlineItem& item) override {
+    if (item.kind == EntryKind::kVolume) return;
+    const std::uint32_t below = overview_.below[open_.back()];
+    open_.pop_back();
+    if (!open_.empty()) overview_.below[open_.back()] += below;
+  }
+
+ private:
+  PageOverview& overview_;
+  std::vector<std::size_t> open_;  // the folders entered, by their place in below
+};
+
 class HtmlWriter : public ExportWriter {
  public:
-  using ExportWriter::ExportWriter;
+  HtmlWriter(OutputSink& sink, const ExportProgress& progress, const CatalogEntry& root)
+      : ExportWriter(sink, progress), root_(root) {}
 
   void Begin(std::string_view catalog_name) override {
+    OverviewWalk walk(overview_);
+    WalkOutline(root_, walk);
     std::string& out = Text();
     out += kHead;
     out += "<title>";
@@ -61,10 +148,15 @@ class HtmlWriter : public ExportWriter {
     out += "</title>\n</head>\n<body>\n<h1>";
     AppendUtf8Text(out, catalog_name, escapes_);
     out += "</h1>\n";
+    if (overview_.volumes.empty()) return;
+    out +=
+        "<p class=\"tools\"><button type=\"button\" value=\"open\">Open every folder</button>"
+        "<button type=\"button\" value=\"close\">Close every folder</button></p>\n";
   }
 
   void End() override {
     std::string& out = Text();
+    if (!overview_.volumes.empty()) out += kScript;
     out += "<footer><p>";
     out += std::to_string(volumes_);
     out += volumes_ == 1 ? " volume, " : " volumes, ";
@@ -76,6 +168,7 @@ class HtmlWriter : public ExportWriter {
   void Item(const OutlineItem& item) override {
     std::string& out = Text();
     if (item.kind == EntryKind::kVolume) {
+      if (volumes_ == 0) Index();
       ++volumes_;
       Volume(item);
       return;
@@ -107,7 +200,9 @@ class HtmlWriter : public ExportWriter {
     int count = 0;
     for (const CatalogEntry* e = item.folder->Child(); e != nullptr; e = e->Next()) ++count;
     std::string& out = Text();
-    out += "<tr class=\"contents\"><td colspan=\"4\"><details open><summary>";
+    const bool open = overview_.below[folders_entered_++] <= kOpenUpTo;
+    out += open ? "<tr class=\"contents\"><td colspan=\"4\"><details open><summary>"
+                : "<tr class=\"contents\"><td colspan=\"4\"><details><summary>";
     AppendText(out, item.entry.Name.View(), escapes_);
     out += ": ";
     out += std::to_string(count);
@@ -129,9 +224,47 @@ class HtmlWriter : public ExportWriter {
   }
 
  private:
+  // Each volume a link to its section, with its files and their bytes, and the totals.
+  void Index() {
+    std::string& out = Text();
+    out +=
+        "<nav class=\"volumes\">\n<table>\n<thead><tr><th>Volume</th><th class=\"size\">Files"
+        "</th><th class=\"size\">Bytes</th></tr></thead>\n<tbody>\n";
+    PageOverview::Volume total;
+    int number = 0;
+    for (const PageOverview::Volume& counts : overview_.volumes) {
+      out += "<tr><td><a href=\"#v";
+      out += std::to_string(++number);
+      out += "\">";
+      AppendText(out, counts.entry->Name.View(), escapes_);
+      out += "</a></td>";
+      Counts(counts);
+      out += "</tr>\n";
+      total.files += counts.files;
+      total.bytes += counts.bytes;
+      out_.Pass();
+    }
+    out += "</tbody>\n<tfoot><tr><td>";
+    out += std::to_string(number);
+    out += number == 1 ? " volume</td>" : " volumes</td>";
+    Counts(total);
+    out += "</tr></tfoot>\n</table>\n</nav>\n";
+  }
+
+  void Counts(const PageOverview::Volume& counts) {
+    std::string& out = Text();
+    out += "<td class=\"size\">";
+    out += std::to_string(counts.files);
+    out += "</td><td class=\"size\">";
+    AppendSize(out, counts.bytes);
+    out += "</td>";
+  }
+
   void Volume(const OutlineItem& item) {
     std::string& out = Text();
-    out += "<section class=\"volume\">\n<h2>";
+    out += "<section class=\"volume\" id=\"v";
+    out += std::to_string(volumes_);
+    out += "\">\n<h2>";
     AppendText(out, item.entry.Name.View(), escapes_);
     if (HasSize(item.entry.Size)) {
       out += " <span class=\"free\">";
@@ -165,14 +298,18 @@ class HtmlWriter : public ExportWriter {
     bool table = false;  // its table has begun
   };
   std::vector<Level> levels_;
+  const CatalogEntry& root_;
+  PageOverview overview_;
+  std::size_t folders_entered_ = 0;
   long volumes_ = 0;
   long entries_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress) {
-  return std::make_unique<HtmlWriter>(sink, progress);
+std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress,
+                                             const CatalogEntry& root) {
+  return std::make_unique<HtmlWriter>(sink, progress, root);
 }
 
 }  // namespace catprint

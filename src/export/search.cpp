@@ -77,6 +77,13 @@ bool FindMatcher::Matches(const OutlineItem& item) const {
   return !free_bytes_ || (item.kind == EntryKind::kVolume && item.entry.Size >= *free_bytes_);
 }
 
+std::string CatalogueLinePrefix(std::string_view catalog_name) {
+  std::string prefix;
+  AppendUtf8Text(prefix, catalog_name, EscapeTable(EscapeTable::Controls::kShown));
+  prefix += '\t';
+  return prefix;
+}
+
 FindResult FindEntries(const CatalogEntry& root, const FindQuery& query,
                        std::string_view line_prefix, OutputSink& sink) {
   const FindMatcher matcher(query);

@@ -48,5 +48,8 @@ struct FindResult {
 // outline, each line after line_prefix (the catalogue's name and a tab, or nothing).
 FindResult FindEntries(const CatalogEntry& root, const FindQuery& query,
                        std::string_view line_prefix, OutputSink& sink);
+// The line prefix of a catalogue's matches: its name as given, in UTF-8 (bytes that are no UTF-8
+// as U+FFFD) with control characters as the screen's pictures, so a line never breaks, and a tab.
+std::string CatalogueLinePrefix(std::string_view catalog_name);
 
 }  // namespace catprint

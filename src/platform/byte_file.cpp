@@ -9,18 +9,12 @@
 #include <cstring>
 
 #include "platform/io_result.h"
+#include "platform/path_parts.h"
 #include "platform/stop_signals.h"
 #include "platform/text_writer.h"
 
 namespace catprint::platform {
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Reads fd to its end, growing content from the size it has.
 bool ReadToEnd(int fd, std::string& content, std::string& reason) {
@@ -104,7 +98,8 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
 bool WriteStandardOutput(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    // A stop signal ends a write that waits for a reader that does not read.
+    if (n < 0 && errno == EINTR && !StopRequested()) continue;
     if (n < 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -131,7 +126,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   // A result left by someone else stays theirs: only this write's own failure is taken.
   const int pending = TakeIoResult();
   TextWriter writer;
-  if (writer.Create(path)) {
+  if (writer.Create(path, TextWriter::Leftovers::kKeep)) {
     writer.Write(bytes);
     writer.Commit();
   }

@@ -20,13 +20,15 @@ bool ReadFileBlocks(const std::string& path, const std::function<bool(std::strin
 // The same for standard input.
 bool ReadStandardInputBlocks(const std::function<bool(std::string_view)>& take,
                              std::string& reason);
-// Writes bytes to standard output; false when it fails.
+// Writes bytes to standard output; false when it fails or a stop signal (stop_signals.h) ends
+// a write that waits.
 bool WriteStandardOutput(std::string_view bytes);
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 // True when the file can be opened for reading and is a regular one; else false, with the reason.
 bool CanReadFile(const std::string& path, std::string& reason);
-// Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full).
+// Replaces the file with bytes; 0, or the DOS result code of the failure (101: disk full). For
+// writers of many files in one folder: what earlier runs left there is the caller's to remove.
 int ReplaceFile(const std::string& path, std::string_view bytes);
 // Gives a regular file another name in the same directory, replacing a regular file of that
 // name in one step; true when it moved.

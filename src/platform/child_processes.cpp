@@ -20,9 +20,7 @@ std::atomic<pid_t> children[kMaxChildren];
 
 [[maybe_unused]] const bool registered_at_exit = std::atexit(StopAllChildren) == 0;
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
-// The screen's console also stops the children on SIGQUIT.
-constexpr int kHeldSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 bool Ended(pid_t pid) {
   return ChildEnded(pid).has_value();
@@ -112,7 +110,7 @@ void EndOnTerminationSignals() {
 TerminationSignalsHeld::TerminationSignalsHeld() {
   sigset_t held;
   sigemptyset(&held);
-  for (int sig : kHeldSignals) sigaddset(&held, sig);
+  for (int sig : kTerminationSignals) sigaddset(&held, sig);
   pthread_sigmask(SIG_BLOCK, &held, &before_);
 }
 

@@ -33,8 +33,8 @@ void StopAllChildren();
 // From a signal handler: sends SIGKILL to every registered group. Async-signal-safe.
 void KillAllChildrenFromSignal();
 
-// For a program without a screen (catprint --print, catprint-scan): SIGTERM, SIGINT and SIGHUP
-// kill every registered group, remove the temporary files (temporary_files.h) and end the
+// For a program without a screen (catprint --print, catprint-scan): SIGTERM, SIGINT, SIGHUP and
+// SIGQUIT kill every registered group, remove the temporary files (temporary_files.h) and end the
 // program with the status 128 + the signal. A signal the program
 // was started with ignored (nohup, a background job of a script) stays ignored.
 void EndOnTerminationSignals();

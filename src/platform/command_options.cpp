@@ -51,6 +51,7 @@ void ReadLongOption(const std::vector<std::string>& args, std::size_t& i,
     if (option) Take(*option, {}, parsed);
     return;
   }
+  if (option->value_optional && !joined) return Take(*option, {}, parsed);
   std::string value;
   if (joined) {
     value = arg.substr(equals + 1);

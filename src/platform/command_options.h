@@ -25,6 +25,9 @@ struct Option {
   std::string value_name;  // "SIZE"; empty for an option that takes no value
   std::string help;        // its text in --help; each '\n' starts another line of it
   TakeOption take;
+  // The value may be left out; it is then given only joined ("--sheets=avery"), and take gets
+  // an empty one when there is none.
+  bool value_optional = false;
 };
 
 struct Operand {

@@ -1,19 +1,15 @@
 #include "platform/install_paths.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+
+#include "platform/user_folders.h"
 
 namespace catprint::platform {
 namespace {
 
 constexpr const char* kInstalledForms = "/share/catprint/forms";
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The folder above the one the running program is in: /usr for /usr/bin/catprint.
 std::string ProgramPrefix() {

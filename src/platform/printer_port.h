@@ -45,6 +45,12 @@ class PrinterPort {
   // A job (a print run, or one code sent from the printer codes screen) starts: called before
   // its first status read.
   virtual void BeginJob(const FormSize& /*form*/) {}
+  // Why the port cannot print a job on the form at all (a form larger than the labels of the
+  // sheet it prints onto); empty when it can. Asked before the job's first byte.
+  virtual std::string FormRefusal(const FormSize& /*form*/) const { return {}; }
+  // What the port would say of a job on the form that it prints all the same (an offset that
+  // puts the form past the paper's edge); empty when there is nothing to say.
+  virtual std::string FormWarning(const FormSize& /*form*/) const { return {}; }
   // Why the last status read found the printer not ready, in plain words ("cannot create
   // /x/y.pdf: No such file or directory"); empty when the status says all there is to say.
   virtual std::string NotReadyReason() const { return {}; }

@@ -1,12 +1,13 @@
 #include "platform/stop_signals.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace catprint::platform {
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile sig_atomic_t stop_signal = 0;
 
 void RememberSignal(int sig) {
@@ -33,6 +34,9 @@ bool StopRequested() {
 
 void StopWithSignal() {
   const int sig = stop_signal != 0 ? stop_signal : SIGTERM;
+  // SIGQUIT asked for an end, not a core file left behind.
+  const struct rlimit no_core { 0, 0 };
+  setrlimit(RLIMIT_CORE, &no_core);
   signal(sig, SIG_DFL);
   raise(sig);
   _exit(128 + sig);

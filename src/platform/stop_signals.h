@@ -1,5 +1,5 @@
-// SIGINT, SIGTERM and SIGHUP for a program that stops at a safe place: the signal only sets a
-// flag, the work looks at it between steps, cleans up, and ends with the signal.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT for a program that stops at a safe place: the signal only
+// sets a flag, the work looks at it between steps, cleans up, and ends with the signal.
 #pragma once
 
 namespace catprint::platform {

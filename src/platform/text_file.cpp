@@ -228,15 +228,15 @@ void TextReader::SkipLfAfterCr() {
   if (*cur_ == '\n') ++cur_;
 }
 
-void TextReader::SkipLine() {
-  if (Blocked()) return;
+bool TextReader::SkipLine() {
+  if (Blocked()) return false;
   for (;;) {
-    if (cur_ == end_ && !Fill()) return;
+    if (cur_ == end_ && !Fill()) return false;
     const void* cr = std::memchr(cur_, '\r', static_cast<std::size_t>(end_ - cur_));
     if (cr) {
       cur_ = static_cast<const char*>(cr) + 1;
       SkipLfAfterCr();
-      return;
+      return true;
     }
     cur_ = end_;
   }

@@ -54,8 +54,9 @@ class TextReader {
   std::string ReadText(std::size_t max);
   // The same into out (room for max characters); returns how many were stored.
   std::size_t ReadText(char* out, std::size_t max);
-  // Skips to just past the next line end.
-  void SkipLine();
+  // Skips to just past the next line end; false when the file ends first (or a result is
+  // pending).
+  bool SkipLine();
   // Skips every character of code 32 or less, then returns the run of characters above 32
   // (its first kMaxToken characters; a number token longer than that is invalid); empty at the
   // end of the file. Valid until the next read.

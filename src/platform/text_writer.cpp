@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/child_processes.h"
 #include "platform/io_result.h"
+#include "platform/path_parts.h"
 #include "platform/state_reset.h"
 #include "platform/temporary_files.h"
 
@@ -17,6 +21,8 @@ namespace catprint::platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 4096;
+// The letters and digits mkostemp puts in place of XXXXXX.
+constexpr std::size_t kTemporarySuffix = 6;
 // A large file's bytes are handed to the disk as they come, this many at a time, so the sync
 // before the rename waits for the last of them only.
 constexpr long long kWritebackStep = 8 << 20;
@@ -32,18 +38,6 @@ std::string TargetOf(const std::string& name) {
     if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
   }
   return name;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t NewFileMode() {
@@ -78,37 +72,52 @@ TextWriter::~TextWriter() {
   Abandon();
 }
 
-bool TextWriter::Create(std::string_view name) {
+bool TextWriter::Create(std::string_view name, Leftovers leftovers) {
   Abandon();
   error_ = 0;
+  reason_.clear();
   target_ = TargetOf(std::string(name));
   struct stat st;
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
-    Fail(EISDIR);
+    Fail(EISDIR, target_ + ": " + std::strerror(EISDIR));
     return false;
   }
   // A pipe or a device is no file to replace: the rename would put a plain file in its place.
   if (exists && !S_ISREG(st.st_mode)) {
-    Fail(EACCES);
+    Fail(EACCES, target_ + ": not a regular file");
     return false;
   }
   // A file the user may not write stays as it is, although the rename could replace it.
   if (exists && ::access(target_.c_str(), W_OK) != 0) {
-    Fail(errno);
+    const int err = errno;
+    Fail(err, "the file " + target_ + ": " + std::strerror(err));
     return false;
   }
   // Beside the old file, so the rename stays on one file system and is atomic.
-  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  const std::string folder = DirectoryOf(target_);
+  const std::string prefix = "." + BaseOf(target_) + ".";
+  if (leftovers == Leftovers::kRemove) {
+    RemoveLeftoverTemporaryFiles(folder, [&](std::string_view name) {
+      return name.size() == prefix.size() + kTemporarySuffix && name.starts_with(prefix) &&
+             std::all_of(name.begin() + prefix.size(), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    });
+  }
+  std::string pattern = folder + "/" + prefix + "XXXXXX";
   int fd;
   {
     // A signal that ends the program removes the file, once it is registered.
     const TerminationSignalsHeld held;
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) RegisterTemporaryFile(pattern.c_str());
+    if (fd >= 0) {
+      RegisterTemporaryFile(pattern.c_str());
+      HoldTemporaryFile(fd);
+    }
   }
   if (fd < 0) {
-    Fail(errno);
+    const int err = errno;
+    Fail(err, "the folder " + folder + ": " + std::strerror(err));
     return false;
   }
   fd_ = fd;
@@ -203,10 +212,16 @@ void TextWriter::RemoveTemp() {
   temp_.clear();
 }
 
-void TextWriter::Fail(int err) {
+void TextWriter::Fail(int err, std::string reason) {
   if (error_ != 0) return;
   error_ = err;
+  reason_ = std::move(reason);
   SetIoResult(DosCodeForErrno(err, true));
+}
+
+std::string TextWriter::Reason() const {
+  if (error_ == 0) return {};
+  return reason_.empty() ? std::strerror(error_) : reason_;
 }
 
 void SetDiskSpaceForTesting(long long bytes) {

@@ -18,9 +18,14 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
+  // kRemove: the temporary files of this writer's name pattern that an earlier run ended by
+  // SIGKILL left beside the file go (temporary_files.h). A writer of many files in one folder
+  // that clears its own leftovers once takes kKeep, so the folder is not read for every file.
+  enum class Leftovers { kRemove, kKeep };
+
   // Starts the file that is to replace name (a symbolic link is followed, so the link stays).
   // False, with the pending I/O result set, when it cannot be created or name is no plain file.
-  bool Create(std::string_view name);
+  bool Create(std::string_view name, Leftovers leftovers = Leftovers::kRemove);
   void Write(std::string_view text);
   // The text followed by CR LF.
   void WriteLine(std::string_view text);
@@ -34,15 +39,20 @@ class TextWriter {
   bool Failed() const { return error_ != 0; }
   // The errno of the first failure, 0 when none, for a message that says why.
   int ErrorNumber() const { return error_; }
+  // Why the first failure happened, naming the folder or the file that was refused
+  // ("the folder /x: Permission denied"); the bare reason for a failed write.
+  std::string Reason() const;
 
  private:
-  void Fail(int err);
+  // reason: what was refused and why, when it was no write of the text itself.
+  void Fail(int err, std::string reason = {});
   void Flush();
   void WriteOut(std::string_view bytes);
   void RemoveTemp();
 
   int fd_ = -1;
   int error_ = 0;
+  std::string reason_;
   // Bytes written, and how many of them the disk has been asked to take already.
   long long written_ = 0;
   long long handed_to_disk_ = 0;

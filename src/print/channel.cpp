@@ -60,11 +60,19 @@ PrintProgress progress;
 void BeginJobOnce(PrinterJob& job) {
   if (job.begun) return;
   job.begun = true;
-  platform::ThePrinterPort().BeginJob(job.form);
+  job.failure_told = false;
+  platform::PrinterPort& port = platform::ThePrinterPort();
+  if (const std::string refusal = port.FormRefusal(job.form); !refusal.empty()) {
+    job.refused = true;
+    job.questions.RunStopped(refusal);
+    return;
+  }
+  port.BeginJob(job.form);
 }
 
 bool Write(PrinterJob& job, std::string_view text, bool line_end) {
   BeginJobOnce(job);
+  if (job.refused) return false;
   if (!PrinterReady(job)) return false;
   PrinterDevice.error = 0;
   PrinterDevice.Append(text);
@@ -78,7 +86,7 @@ bool Write(PrinterJob& job, std::string_view text, bool line_end) {
   platform::SetIoResult(PrinterDevice.error);
   PrinterDevice.error = 0;
   PrinterDevice.count = 0;
-  CheckPrinterIOError(job);
+  job.failure_told = CheckPrinterIOError(job);
   return false;
 }
 
@@ -135,6 +143,8 @@ bool EndPrinterJob(PrinterJob& job) {
   job.begun = false;
   const std::uint8_t status = platform::ThePrinterPort().EndJob();
   if (platform::StatusAccepted(status)) return true;
+  // The write that failed said why; the job that ends with it fails without a second word.
+  if (job.failure_told) return false;
   platform::SetIoResult(status);
   CheckPrinterIOError(job);
   return false;

@@ -20,7 +20,9 @@ struct PrinterJob {
 
   PrintQuestions& questions;
   platform::FormSize form;
-  bool begun = false;  // the port has been told
+  bool begun = false;         // the port has been told
+  bool refused = false;       // the port cannot print the form: nothing of the job is sent
+  bool failure_told = false;  // a failed write was reported: the end of the job says no more
 };
 
 // The form a job is printed on: the form size of the settings.

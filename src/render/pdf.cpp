@@ -3,6 +3,7 @@
 #include "render/page_painter.h"
 #include "render/paper_size.h"
 #include "render/render.h"
+#include "render/sheet_marks.h"
 
 namespace catprint::render {
 namespace {
@@ -17,9 +18,13 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 struct PdfDocument::Surface {
-  explicit Surface(const SheetLayout& layout, ByteSink to) : sheet(layout), sink(std::move(to)) {}
+  explicit Surface(const SheetLayout& layout, ByteSink to)
+      : sheet(layout), sink(std::move(to)), filler(sheet) {}
   SheetLayout sheet;
   ByteSink sink;
+  SheetFiller filler;
+  int sheets = 0;
+  bool sheet_open = false;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   PagePainter painter{kPointsPerInch, DotDrawing::kMask};
@@ -38,18 +43,30 @@ PdfDocument::~PdfDocument() {
 }
 
 void PdfDocument::AddPage(const escp::Page& page) {
-  const Placement placement = PlacementOf(page, surface_->sheet);
-  cairo_pdf_surface_set_size(surface_->surface, placement.sheet.width, placement.sheet.height);
-  surface_->painter.Paint(surface_->cr, page, placement);
-  cairo_show_page(surface_->cr);
-  ++page_count_;
+  Surface& s = *surface_;
+  const SheetFiller::Step step = s.filler.Next(page);
+  if (step.new_sheet) {
+    if (s.sheet_open) cairo_show_page(s.cr);
+    const SheetSize sheet =
+        s.sheet.labels ? SheetSize{s.sheet.labels->paper_width, s.sheet.labels->paper_height}
+                       : step.at->sheet;
+    cairo_pdf_surface_set_size(s.surface, sheet.width, sheet.height);
+    PaintSheetMarks(s.cr, s.sheet, 1);
+    s.sheet_open = true;
+    ++s.sheets;
+  }
+  if (!step.at) return;
+  s.painter.Paint(s.cr, page, *step.at);
+  PaintCutMarks(s.cr, *step.at, 1);
 }
 
 int PdfDocument::PageCount() const {
-  return page_count_;
+  return surface_->sheets;
 }
 
 bool PdfDocument::Finish() {
+  if (surface_->sheet_open) cairo_show_page(surface_->cr);
+  surface_->sheet_open = false;
   cairo_surface_finish(surface_->surface);
   return cairo_surface_status(surface_->surface) == CAIRO_STATUS_SUCCESS;
 }

@@ -8,6 +8,7 @@
 #include "render/page_painter.h"
 #include "render/paper_size.h"
 #include "render/render.h"
+#include "render/sheet_marks.h"
 
 namespace catprint::render {
 namespace {
@@ -59,24 +60,84 @@ bool WriteGreyPng(cairo_surface_t* ink, std::string& out, std::vector<png_byte>&
   return true;
 }
 
+// The ink of a sheet, as coverage: white paper is no ink.
+cairo_surface_t* InkSurface(SheetSize sheet, int dots_per_inch) {
+  return cairo_image_surface_create(CAIRO_FORMAT_A8, Pixels(sheet.width, dots_per_inch),
+                                    Pixels(sheet.height, dots_per_inch));
+}
+
+std::string PngOf(cairo_surface_t* ink) {
+  cairo_surface_flush(ink);
+  std::string bytes;
+  std::vector<png_byte> row(static_cast<std::size_t>(cairo_image_surface_get_width(ink)));
+  if (!WriteGreyPng(ink, bytes, row)) bytes.clear();
+  return bytes;
+}
+
 }  // namespace
 
 std::string RenderPng(const escp::Page& page, const SheetLayout& sheet, int dots_per_inch) {
   dots_per_inch = std::max(dots_per_inch, 1);
   const Placement placement = PlacementOf(page, sheet);
-  // The ink alone, as coverage: white paper is no ink.
-  cairo_surface_t* ink =
-      cairo_image_surface_create(CAIRO_FORMAT_A8, Pixels(placement.sheet.width, dots_per_inch),
-                                 Pixels(placement.sheet.height, dots_per_inch));
+  cairo_surface_t* ink = InkSurface(placement.sheet, dots_per_inch);
   cairo_t* cr = cairo_create(ink);
   PagePainter(dots_per_inch, DotDrawing::kShape).Paint(cr, page, placement);
+  PaintCutMarks(cr, placement, dots_per_inch / kPointsPerInch);
   cairo_destroy(cr);
-  cairo_surface_flush(ink);
-  std::string bytes;
-  std::vector<png_byte> row(static_cast<std::size_t>(cairo_image_surface_get_width(ink)));
-  if (!WriteGreyPng(ink, bytes, row)) bytes.clear();
+  std::string bytes = PngOf(ink);
   cairo_surface_destroy(ink);
   return bytes;
+}
+
+struct PngSheets::Canvas {
+  Canvas(const SheetLayout& layout, int dpi)
+      : sheet(layout), filler(sheet), dots_per_inch(dpi), painter(dpi, DotDrawing::kShape) {}
+  ~Canvas() { Close(); }
+  // The image of the sheet in hand, which goes; empty when there is none.
+  std::string Close() {
+    if (ink == nullptr) return {};
+    cairo_destroy(cr);
+    std::string bytes = PngOf(ink);
+    cairo_surface_destroy(ink);
+    ink = nullptr;
+    cr = nullptr;
+    return bytes;
+  }
+  SheetLayout sheet;
+  SheetFiller filler;
+  int dots_per_inch;
+  PagePainter painter;
+  cairo_surface_t* ink = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+PngSheets::PngSheets(const SheetLayout& sheet, int dots_per_inch)
+    : canvas_(std::make_unique<Canvas>(sheet, std::max(dots_per_inch, 1))) {}
+
+PngSheets::~PngSheets() = default;
+
+std::string PngSheets::AddPage(const escp::Page& page) {
+  Canvas& c = *canvas_;
+  const SheetFiller::Step step = c.filler.Next(page);
+  std::string closed;
+  if (step.new_sheet || c.ink == nullptr) {
+    closed = c.Close();
+    const SheetSize paper =
+        c.sheet.labels ? SheetSize{c.sheet.labels->paper_width, c.sheet.labels->paper_height}
+                       : step.at->sheet;
+    c.ink = InkSurface(paper, c.dots_per_inch);
+    c.cr = cairo_create(c.ink);
+    PaintSheetMarks(c.cr, c.sheet, c.dots_per_inch / kPointsPerInch);
+  }
+  if (step.at) {
+    c.painter.Paint(c.cr, page, *step.at);
+    PaintCutMarks(c.cr, *step.at, c.dots_per_inch / kPointsPerInch);
+  }
+  return closed;
+}
+
+std::string PngSheets::Finish() {
+  return canvas_->Close();
 }
 
 }  // namespace catprint::render

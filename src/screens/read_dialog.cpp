@@ -22,6 +22,9 @@ constexpr char kBottomLeft = U'└'_cp437;
 constexpr char kBottomRight = U'┘'_cp437;
 constexpr char kHorizontal = U'─'_cp437;
 constexpr char kVertical = U'│'_cp437;
+// A file that ends before its last entry or level does: what it holds whole stays loaded.
+constexpr std::string_view kCutShort =
+    " CATALOG FILE CUT SHORT: ONLY THE ENTRIES READ WHOLE ARE KEPT ";
 
 // A box row: the left edge, the inside, the right edge.
 std::string BoxRow(char left, std::string_view inside, char right) {
@@ -104,7 +107,11 @@ void ReadCatalogDialog(Catalog& catalog, int x, int y) {
     FastWrite(x + 15, y + 5, "New File? (Y/N)");
     if (AskNewFile()) break;
   }
-  if (outcome.ReadError || outcome.OutOfMemory) NewCatalog(catalog, reports);
+  if (outcome.ReadError || outcome.OutOfMemory) {
+    NewCatalog(catalog, reports);
+  } else if (outcome.CutShort) {
+    MessageBox(kCutShort);
+  }
   platform::TakeIoResult();
   ClearBox(x, y, x + 45, y + 6, kScreenBack);
 }

@@ -1,11 +1,13 @@
 #include "targets/file_outputs.h"
 
+#include <optional>
 #include <vector>
 
 #include "escp/dump.h"
 #include "escp/grid.h"
 #include "platform/byte_file.h"
 #include "platform/printer_target.h"
+#include "platform/temporary_files.h"
 #include "targets/replacement_file.h"
 
 namespace catprint::targets {
@@ -31,6 +33,7 @@ class PdfFileOutput : public PdfJobOutput {
   std::uint8_t Open() override { return file_.Create(path_); }
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   std::uint8_t Status() const override { return file_.Status(); }
+  std::string FailureReason() const override { return file_.Reason(); }
   std::uint8_t Deliver() override { return file_.Commit(); }
   void Discard() override { file_.Abandon(); }
 
@@ -51,21 +54,35 @@ class PngFilesOutput : public PageOutput {
   void StartJob() override {
     AbandonJob();
     status_ = 0;
+    failure_.clear();
+    RemoveLeftoverParts();
+    if (sheet_.labels) on_sheets_.emplace(sheet_);
   }
   std::uint8_t AddPage(const escp::Page& page) override {
-    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
-    status_ = StatusOfWrite(platform::ReplaceFile(part, ImageOf(page)));
-    if (status_ == 0) parts_.push_back(part);
-    return status_;
+    if (!on_sheets_) return WritePart(ImageOf(page));
+    // A sheet of labels is written when its last label is filled, or the job ends.
+    const std::string closed = on_sheets_->AddPage(page);
+    return closed.empty() ? 0 : WritePart(closed);
   }
   std::uint8_t FinishJob() override {
+    if (on_sheets_) {
+      const std::string last = on_sheets_->Finish();
+      on_sheets_.reset();
+      if (!last.empty() && WritePart(last) != 0) {
+        AbandonJob();
+        return status_;
+      }
+    }
     if (parts_.empty()) return status_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-      if (!platform::RenameFile(parts_[i], PngPageName(path_, static_cast<int>(i) + 1))) {
+      const std::string page = PngPageName(path_, static_cast<int>(i) + 1);
+      if (!platform::RenameFile(parts_[i], page)) {
+        failure_ = page + " cannot take the place of the page before";
         AbandonJob();
         return platform::kStatusWriteFault;
       }
     }
+    ForgetSeries();
     int n = static_cast<int>(parts_.size()) + 1;
     while (platform::RemoveRegularFile(PngPageName(path_, n))) ++n;
     parts_.clear();
@@ -73,10 +90,39 @@ class PngFilesOutput : public PageOutput {
   }
   void AbandonJob() override {
     for (const std::string& part : parts_) platform::RemoveRegularFile(part);
+    ForgetSeries();
     parts_.clear();
+    on_sheets_.reset();
   }
+  std::string FailureReason() const override { return failure_; }
+  ~PngFilesOutput() override { AbandonJob(); }
 
  private:
+  // The next image of the job, under its hidden name.
+  std::uint8_t WritePart(const std::string& image) {
+    if (!series_) {
+      // A signal that ends the program removes the pages written so far.
+      const std::string first = PartName(1);
+      const std::size_t number = first.rfind("-1") + 1;
+      series_ = platform::RegisterTemporarySeries(first.substr(0, number).c_str(),
+                                                  first.substr(number + 1).c_str());
+    }
+    const std::string part = PartName(static_cast<int>(parts_.size()) + 1);
+    // Counted before it is written: a signal between its rename into place and a count after
+    // it would leave it.
+    platform::SetTemporarySeriesCount(static_cast<int>(parts_.size()) + 1);
+    // The folder's leftovers were cleared at the start of the job, not for every page.
+    status_ = file_.Create(part, platform::TextWriter::Leftovers::kKeep);
+    file_.Write(image);
+    if (status_ == 0) status_ = file_.Commit();
+    if (status_ != 0) {
+      failure_ = file_.Reason();
+      return status_;
+    }
+    parts_.push_back(part);
+    return 0;
+  }
+
   // A page fed without a mark is the same image every time.
   const std::string& ImageOf(const escp::Page& page) {
     if (page.Marked()) {
@@ -91,6 +137,11 @@ class PngFilesOutput : public PageOutput {
     return blank_;
   }
 
+  void ForgetSeries() {
+    if (series_) platform::ForgetTemporarySeries();
+    series_ = false;
+  }
+
   std::string PartName(int n) const {
     const std::string name = PngPageName(path_, n);
     const auto slash = name.rfind('/');
@@ -98,10 +149,35 @@ class PngFilesOutput : public PageOutput {
     return name.substr(0, base) + "." + name.substr(base) + ".part";
   }
 
+  // The hidden images of a run ended by SIGKILL (".out-3.png.part", and the writer's own
+  // temporary file of one, ".out-3.png.part.x1Y2z3"), once a job.
+  void RemoveLeftoverParts() const {
+    const std::string first = PartName(1);
+    const auto slash = first.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : first.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? first : first.substr(slash + 1);
+    const std::string before = base.substr(0, base.rfind("-1") + 1);  // ".out-"
+    const std::string after = base.substr(before.size() + 1);         // ".png.part"
+    platform::RemoveLeftoverTemporaryFiles(folder, [&](std::string_view name) {
+      if (!name.starts_with(before)) return false;
+      name.remove_prefix(before.size());
+      const std::size_t digits = name.find_first_not_of("0123456789");
+      if (digits == 0 || digits == std::string_view::npos) return false;
+      name.remove_prefix(digits);
+      if (!name.starts_with(after)) return false;
+      name.remove_prefix(after.size());
+      return name.empty() || (name.size() == 7 && name[0] == '.');
+    });
+  }
+
   std::string path_;
   std::string reason_;
   render::SheetLayout sheet_;
-  std::vector<std::string> parts_;  // the images of the job so far
+  std::optional<render::PngSheets> on_sheets_;  // the job's sheets of labels
+  std::vector<std::string> parts_;              // the images of the job so far
+  ReplacementFile file_;                        // the image being written
+  bool series_ = false;  // the hidden images are known to the signal handlers
+  std::string failure_;
   std::uint8_t status_ = 0;
   std::string image_;
   std::string blank_;
@@ -128,6 +204,7 @@ class TextFileOutput : public PageOutput {
     file_.Write(text_(page, ++pages_));
     return file_.Status();
   }
+  std::string FailureReason() const override { return file_.Reason(); }
   std::uint8_t FinishJob() override { return pages_ == 0 ? 0 : file_.Commit(); }
   void AbandonJob() override {
     file_.Abandon();

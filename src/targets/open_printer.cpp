@@ -27,6 +27,11 @@ bool HasExtension(std::string_view name, std::string_view extension) {
   return true;
 }
 
+bool RendersPages(std::string_view target) {
+  return !target.starts_with('|') && (target.starts_with("cups:") || HasExtension(target, ".pdf") ||
+                                      HasExtension(target, ".png"));
+}
+
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
                                                    const RenderSettings& settings) {
   constexpr std::string_view kCups = "cups:";

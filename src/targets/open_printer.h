@@ -14,6 +14,9 @@ namespace catprint::targets {
 // Whether a file name ends in the extension (".pdf"), in any case, after at least one character.
 bool HasExtension(std::string_view name, std::string_view extension);
 
+// Whether the target prints on rendered paper: FILE.pdf, FILE.png, cups:QUEUE.
+bool RendersPages(std::string_view target);
+
 std::unique_ptr<platform::PrinterPort> OpenPrinter(std::string_view target,
                                                    const RenderSettings& settings);
 

@@ -4,13 +4,16 @@
 #include <span>
 
 #include "platform/printer_target.h"
+#include "platform/stop_signals.h"
+#include "render/paper_size.h"
 
 namespace catprint::targets {
 namespace {
 
 constexpr platform::FormSize kContinuousPaper{34, 44};  // 8 1/2 × 11 inches
-// The bytes fed between two looks at the job's state: a job that failed stops within them.
-constexpr std::size_t kFeedBlock = 64 << 10;
+// The bytes fed between two looks at the job's state, the page's size and a stop signal: a
+// job that failed or is to stop ends within them, a few lines of print at most.
+constexpr std::size_t kFeedBlock = 4 << 10;
 
 }  // namespace
 
@@ -60,19 +63,57 @@ escp::Paper PaperOfForm(const platform::FormSize& form) {
 
 RenderingPort::RenderingPort(std::unique_ptr<PageOutput> output, const RenderSettings& settings)
     : output_(std::move(output)),
+      sheet_(settings.sheet),
       max_pages_(settings.max_pages),
-      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page) {}
+      printer_([this](escp::Page&& page) { TakePage(page); }, settings.code_page, settings.pins) {}
+
+namespace {
+
+render::SheetSize FormPoints(const platform::FormSize& form) {
+  const escp::Paper paper = PaperOfForm(form);
+  escp::Page blank;
+  blank.width = paper.width;
+  blank.length = paper.length;
+  return render::FormOf(blank);
+}
+
+}  // namespace
+
+std::string RenderingPort::FormRefusal(const platform::FormSize& form) const {
+  std::string refusal;
+  render::FormFitsLayout(sheet_, FormPoints(form), refusal);
+  return refusal;
+}
+
+std::string RenderingPort::FormWarning(const platform::FormSize& form) const {
+  if (sheet_.labels) return {};
+  return render::OffsetWarning(sheet_, FormPoints(form));
+}
+
+void RenderingPort::FailJob(std::uint8_t status) {
+  job_status_ = status;
+  output_->AbandonJob();
+}
 
 void RenderingPort::TakePage(const escp::Page& page) {
   if (job_status_ != 0) return;  // the job has failed: its last pages go nowhere
+  // A program that stops on a signal (stop_signals.h) draws no page more.
+  if (platform::StopRequested()) return FailJob(platform::kStatusIoError);
   if (++job_pages_ > max_pages_) {
-    job_status_ = platform::kStatusWriteFault;
     last_job_too_long_ = true;
-    output_->AbandonJob();
-    return;
+    return FailJob(platform::kStatusWriteFault);
   }
-  job_status_ = output_->AddPage(page);
-  if (job_status_ != 0) output_->AbandonJob();
+  if (const std::uint8_t failure = output_->AddPage(page); failure != 0) FailJob(failure);
+}
+
+std::string RenderingPort::FailureReason() const {
+  if (last_job_page_too_full_) {
+    return "a page holds more than a page may (" + std::to_string(kMostCharactersOnAPage) +
+           " characters, " + std::to_string(kMostDotBytesOnAPage >> 20) + " MiB of dots)";
+  }
+  if (last_job_too_long_)
+    return "the job prints more than " + std::to_string(max_pages_) + " pages";
+  return output_->FailureReason();
 }
 
 std::uint8_t RenderingPort::ReadStatus() {
@@ -86,10 +127,13 @@ void RenderingPort::BeginJob(const platform::FormSize& form) {
   job_pages_ = 0;
   job_status_ = 0;
   last_job_too_long_ = false;
+  last_job_page_too_full_ = false;
   output_->StartJob();
   printer_.StartJob(PaperOfForm(form));
   in_job_ = true;
   ready_ = false;
+  // A form the labels cannot take prints nothing (FormRefusal said why, before the job).
+  if (!FormRefusal(form).empty()) job_status_ = platform::kStatusWriteFault;
 }
 
 std::uint8_t RenderingPort::PrintByte(std::uint8_t byte) {
@@ -102,9 +146,19 @@ std::uint8_t RenderingPort::PrintBytes(const std::uint8_t* bytes, std::size_t co
   if (!in_job_) BeginJob(kContinuousPaper);
   accepted = 0;
   while (accepted < count && job_status_ == 0) {
+    if (platform::StopRequested()) {
+      FailJob(platform::kStatusIoError);
+      break;
+    }
     const std::size_t block = std::min(kFeedBlock, count - accepted);
     printer_.Feed(std::span(bytes + accepted, block));
     accepted += block;
+    const escp::Page& page = printer_.PageInProgress();
+    if (job_status_ == 0 &&
+        (page.glyphs.size() > kMostCharactersOnAPage || page.dots.size() > kMostDotBytesOnAPage)) {
+      last_job_page_too_full_ = true;
+      FailJob(platform::kStatusWriteFault);
+    }
   }
   if (job_status_ != 0) return job_status_;
   return count == 0 ? 0 : platform::kStatusReady;

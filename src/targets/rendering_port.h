@@ -21,12 +21,19 @@ namespace catprint::targets {
 // A job with more pages is a fault: a stream that feeds paper without end (form feeds by the
 // megabyte) stops there instead of filling the disk.
 inline constexpr int kDefaultMaxPages = 100000;
+// What one page may hold: far more than a sheet of paper takes (a full page of 132 columns
+// and 66 lines is 8,712 characters; an 8 1/2 x 11 inch sheet at 720 x 720 dots an inch is 6 MiB
+// of dots), yet a bound, so a stream that prints without feeding the paper (ESC 3 0 and a
+// million lines) fails instead of filling the memory.
+inline constexpr std::size_t kMostCharactersOnAPage = 250000;
+inline constexpr std::size_t kMostDotBytesOnAPage = std::size_t{64} << 20;
 
 // How a rendering printer makes its pages.
 struct RenderSettings {
-  RenderSettings(render::PaperSize paper = render::PaperSize::kForm) : sheet(paper) {}
+  RenderSettings(std::optional<render::SheetSize> paper = std::nullopt) : sheet(paper) {}
   render::SheetLayout sheet;
   escp::CodePage code_page = escp::CodePage::k437;
+  escp::Pins pins = escp::Pins::k9;
   int max_pages = kDefaultMaxPages;
 };
 
@@ -47,6 +54,8 @@ class PageOutput {
   virtual std::uint8_t FinishJob() = 0;
   // The job failed: what it wrote goes.
   virtual void AbandonJob() = 0;
+  // Why a write failed ("No space left on device"), where the destination knows.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // A destination that takes each job as one PDF document, written page by page from the job's
@@ -94,21 +103,34 @@ class RenderingPort : public platform::PrinterPort {
   // Ends the job as one that failed: nothing of it is written.
   void AbandonJob();
   std::string NotReadyReason() const override { return output_->NotReadyReason(); }
+  // A form larger than the labels of the sheet (without fit).
+  std::string FormRefusal(const platform::FormSize& form) const override;
+  // An offset that puts a form on a fixed paper past its edge (for sheets of labels the
+  // program says so at start, whatever the form).
+  std::string FormWarning(const platform::FormSize& form) const override;
   // The job ended last put a mark on paper or fed a page.
   bool LastJobPrinted() const { return last_job_printed_; }
   // The job ended last had more pages than the limit, and wrote nothing.
   bool LastJobTooLong() const { return last_job_too_long_; }
+  // The job ended last put more on one page than a page may hold, and wrote nothing.
+  bool LastJobPageTooFull() const { return last_job_page_too_full_; }
+  // Why the job failed: a page past its bound, too many pages, or what the output says.
+  std::string FailureReason() const override;
 
  private:
   void TakePage(const escp::Page& page);
+  // Ends the job as failed with the status: what it wrote goes.
+  void FailJob(std::uint8_t status);
 
   std::unique_ptr<PageOutput> output_;
+  render::SheetLayout sheet_;
   int max_pages_;
   escp::Interpreter printer_;
   bool in_job_ = false;
   bool ready_ = false;  // the destination took this job; asked again only after a refusal
   bool last_job_printed_ = false;
   bool last_job_too_long_ = false;
+  bool last_job_page_too_full_ = false;
   int job_pages_ = 0;
   std::uint8_t job_status_ = 0;  // of the job's failure
 };

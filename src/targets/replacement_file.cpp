@@ -17,12 +17,17 @@ void ReplacementFile::Run(Step step) {
   step();
   const int result = platform::TakeIoResult();
   if (pending != 0) platform::SetIoResult(pending);
-  if (status_ == 0) status_ = StatusOfWrite(result);
+  if (status_ == 0) {
+    status_ = StatusOfWrite(result);
+    if (status_ != 0) reason_ = writer_.Reason();
+  }
 }
 
-std::uint8_t ReplacementFile::Create(const std::string& path) {
+std::uint8_t ReplacementFile::Create(const std::string& path,
+                                     platform::TextWriter::Leftovers leftovers) {
   status_ = 0;
-  Run([&] { writer_.Create(path); });
+  reason_.clear();
+  Run([&] { writer_.Create(path, leftovers); });
   return status_;
 }
 

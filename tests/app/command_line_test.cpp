@@ -17,10 +17,15 @@ TEST(CommandLine, TakesTheFirstNameAndTheOptions) {
   EXPECT_EQ(joined.options.printer, "|lp -o raw");
   EXPECT_FALSE(joined.options.catalog);
 
-  EXPECT_EQ(ParseCommandLine({"--paper", "A4"}).options.paper, render::PaperSize::kA4);
-  EXPECT_EQ(ParseCommandLine({"--paper=letter"}).options.paper, render::PaperSize::kLetter);
-  EXPECT_EQ(ParseCommandLine({}).options.paper, render::PaperSize::kForm);
-  EXPECT_EQ(ParseCommandLine({}).options.margin, render::kDefaultMarginInches);
+  // Any paper libpaper knows, in any case; form for the form's own; none given, the machine's.
+  EXPECT_NEAR(ParseCommandLine({"--paper", "A4"}).options.paper->sheet->width, 595.3, 0.5);
+  EXPECT_EQ(ParseCommandLine({"--paper=letter"}).options.paper->sheet->height, 792);
+  EXPECT_EQ(ParseCommandLine({"--paper=legal"}).options.paper->sheet->height, 1008);
+  EXPECT_FALSE(ParseCommandLine({"--paper=Form"}).options.paper->sheet);
+  EXPECT_FALSE(ParseCommandLine({}).options.paper);
+  EXPECT_EQ(ParseCommandLine({"--paper", "a13"}).parsed.outcome,
+            platform::ParseOutcome::kUsageError);
+  EXPECT_FALSE(ParseCommandLine({}).options.margin);
   EXPECT_EQ(ParseCommandLine({"--margin=0"}).options.margin, 0);
   EXPECT_EQ(ParseCommandLine({"--margin", "2.5"}).parsed.outcome,
             platform::ParseOutcome::kUsageError);
@@ -45,14 +50,15 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
                                                                 {"--printer", "|"},
                                                                 {"--printer", "| \t "},
                                                                 {"--paper"},
-                                                                {"--paper", "a3"},
+                                                                {"--paper", "a13"},
                                                                 {"--defaults"}}) {
     const auto result = ParseCommandLine(args);
     EXPECT_EQ(result.parsed.outcome, platform::ParseOutcome::kUsageError) << args[0];
     EXPECT_NE(result.parsed.error, "") << args[0];
   }
-  EXPECT_EQ(ParseCommandLine({"--paper", "a3"}).parsed.error,
-            "option '--paper' takes form, a4 or letter, not 'a3'");
+  EXPECT_EQ(ParseCommandLine({"--paper", "a13"}).parsed.error,
+            "option '--paper' takes form or a paper libpaper knows (a4, letter, legal, a5, ...), "
+            "not 'a13'");
   EXPECT_EQ(ParseCommandLine({"--printer=|"}).parsed.error,
             "option '--printer' needs a command after '|'");
 }

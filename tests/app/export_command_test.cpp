@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/text_writer.h"
 #include "support/catalog_builder.h"
@@ -66,8 +70,38 @@ TEST_F(ExportCommandTest, NothingIsWrittenFromACatalogueThatCannotBeRead) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Export("no/such/dir/out.csv"), kExportWriteFailed);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "catprint: cannot write " + dir_.PathOf("no/such/dir/out.csv") +
+            "catprint: cannot write " + dir_.PathOf("no/such/dir/out.csv") + ": the folder " +
+                dir_.PathOf("no/such/dir") +
                 ": No such file or directory (the file is as it was)\n");
+}
+
+// By its own name or another, the catalogue read is never the file written.
+TEST_F(ExportCommandTest, TheCatalogueReadIsNeverReplacedByItsExport) {
+  const std::string catalogue = testing::FileText(dir_.PathOf("A.CAT"));
+  std::filesystem::create_symlink("A.CAT", dir_.PathOf("LINK.CAT"));
+  std::filesystem::create_hard_link(dir_.PathOf("A.CAT"), dir_.PathOf("HARD.CAT"));
+  for (const std::string output : {"A.CAT", "LINK.CAT", "HARD.CAT"}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(output), kExportRefused) << output;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "catprint: refusing to write the export over the catalogue it reads: " +
+                  dir_.PathOf(output) + "\n");
+    EXPECT_EQ(testing::FileText(dir_.PathOf("A.CAT")), catalogue);
+  }
+}
+
+// A FIFO is written as it is, not replaced by a plain file.
+TEST_F(ExportCommandTest, AFifoIsWrittenDirectly) {
+  ASSERT_EQ(::mkfifo(dir_.PathOf("fifo").c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = testing::FileText(dir_.PathOf("fifo")); });
+  EXPECT_EQ(Export("fifo"), kExportWritten);
+  reader.join();
+  EXPECT_NE(read.find("A:,A:\\FILE1999.TXT,FILE1999.TXT,file,1999,"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir_.PathOf("fifo").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(testing::DirectoryNames(dir_.Path()), (std::vector<std::string>{"A.CAT", "fifo"}));
 }
 
 }  // namespace

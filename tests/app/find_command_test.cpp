@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ class FindCommandTest : public testing::Session {
   std::vector<std::string> ViewFindPaths(std::string_view keys) {
     std::vector<std::string> paths;
     for (const std::string& name : Catalogues()) {
-      EXPECT_FALSE(LoadCatalogue(catalog_, name));
+      EXPECT_FALSE(LoadCatalogue(catalog_, name).failure);
       SearchWindow(catalog_.CatalogRoot, keys, paths);
     }
     return paths;
@@ -143,6 +144,17 @@ TEST_F(FindCommandTest, SaysWhichCatalogueEachMatchIsIn) {
   out.text.clear();
   EXPECT_EQ(RunFind({{"*ZIP*", {}, {}}, {two}}, out), kFindMatched);
   EXPECT_EQ(out.text.substr(0, out.text.find('\t')), "TOOLS:\\UTIL\\ZIP.ARC");
+}
+
+// A tab, a line feed or bytes that are no UTF-8 in a catalogue's name never break a line.
+TEST_F(FindCommandTest, ACataloguesNameStartsItsLinesInUtf8WithoutControlCodes) {
+  const std::string odd = dir_.PathOf("T\tW\nO\xff\xc3\xa9.CAT");
+  std::filesystem::copy_file(dir_.PathOf("TWO.CAT"), odd);
+  testing::StringSink out;
+  EXPECT_EQ(RunFind({{"PKZIP.EXE", {}, {}}, {dir_.PathOf("TWO.CAT"), odd}}, out), kFindMatched);
+  const std::string shown = dir_.PathOf("T\u25cbW\u25d9O\ufffd\u00e9.CAT");
+  EXPECT_EQ(out.text.substr(out.text.find('\n') + 1),
+            shown + "\tTOOLS:\\UTIL\\ZIP.ARC\\PKZIP.EXE\t42166\t1990-03-07\tgames? no\n");
 }
 
 TEST_F(FindCommandTest, NothingFoundAndUnreadableCataloguesHaveTheirStatus) {

@@ -95,6 +95,7 @@ TEST_F(ReaderTest, FileFormatRules) {
     const char* what;
     std::string file;
     std::string tree;
+    bool cut_short = false;
   };
   const std::string long_comment(90, 'c');
   std::string long_path = "V:";
@@ -105,13 +106,18 @@ TEST_F(ReaderTest, FileFormatRules) {
        "2 8 -1 0           FFFWORK:\r\n",
        "1 8 1000 5986 [0123456789] GAMES: {Games box}\n  1 32 512 5806 [12:00:00  ] A.EXE\n"
        "2 8 -1 0 [          ] WORK:\n"},
-      {"no line end after the last line", "1 8 7 0           FFFLAST",
-       "1 8 7 0 [          ] LAST\n"},
-      {"0 bytes: one empty entry", "", "0 0 0 0 [] \n"},
-      {"NextFlag T at the end: one empty entry per open level",
+      // A line without its line end may be cut anywhere (a name cut short is a name not in
+      // the file): the file is cut short and the line not kept.
+      {"no line end after the last line: cut short", "1 8 7 0           FFFLAST", "", true},
+      {"an entry without its comment line: cut short",
+       "1 8 7 0           FTFA:\r\n1 8 7 0           TFFB:\r\n", "1 8 7 0 [          ] A:\n", true},
+      {"0 bytes: the empty catalogue", "", ""},
+      {"NextFlag T at the end: cut short, no entry made up",
        "1 8 0 0           FTTV:\r\n2 32 0 0           FTFA\r\n",
-       "1 8 0 0 [          ] V:\n  2 32 0 0 [          ] A\n  0 0 0 0 [] \n0 0 0 0 [] \n"},
-      {"name cut at 12, comment at 80", "0 32 0 0           TFFABCDEFGHIJKLMNOP\r\n" + long_comment,
+       "1 8 0 0 [          ] V:\n  2 32 0 0 [          ] A\n", true},
+      {"the last LF missing: whole", "1 8 7 0           FFFLAST\r", "1 8 7 0 [          ] LAST\n"},
+      {"name cut at 12, comment at 80",
+       "0 32 0 0           TFFABCDEFGHIJKLMNOP\r\n" + long_comment + "\r\n",
        "0 32 0 0 [          ] ABCDEFGHIJKL {" + std::string(80, 'c') + "}\n"},
       {"a folder entry under a volume keeps its path to 255, the entries in it their comments to "
        "80",
@@ -132,10 +138,10 @@ TEST_F(ReaderTest, FileFormatRules) {
       {"CR without LF", "0 8 0 0           FTFA:\r1 8 0 0           FFFB:\r",
        "0 8 0 0 [          ] A:\n1 8 0 0 [          ] B:\n"},
       {"number tokens skip line ends and control characters",
-       "\r\n 7\t\r\n8\x01 1e3 \x1a-2 0123456789FFFN", "7 8 1000 65534 [0123456789] N\n"},
+       "\r\n 7\t\r\n8\x01 1e3 \x1a-2 0123456789FFFN\r\n", "7 8 1000 65534 [0123456789] N\n"},
       {"a short line: the positional fields run into the next line",
        "1 2 3 4\r\nABCDEFGHIJKLMN\r\n", "1 2 3 4 [\nABCDEFGHI] MN\n"},
-      {"low 8 bits of Attr, low 16 of Date", "-5 264 2.5 65537 0123456789FFFX",
+      {"low 8 bits of Attr, low 16 of Date", "-5 264 2.5 65537 0123456789FFFX\r\n",
        "-5 8 2 1 [0123456789] X\n"},
       {"numbers as the cataloguing program writes them and just past that",
        "  007 32 -0 65535 0123456789FTFA\r\n-2147483648 32 999999999999999 1\t0123456789FTFB\r\n"
@@ -153,6 +159,7 @@ TEST_F(ReaderTest, FileFormatRules) {
       EXPECT_EQ(TreeDump(catalog.CatalogRoot), c.tree) << c.what << ", blocks of " << block;
       EXPECT_FALSE(outcome.ReadError) << c.what;
       EXPECT_FALSE(outcome.OutOfMemory) << c.what;
+      EXPECT_EQ(outcome.CutShort, c.cut_short) << c.what;
     }
   }
 }
@@ -336,13 +343,24 @@ TEST(CatalogTree, CommentsOfEveryLengthKeepTheirTextsAndTheirNeighbours) {
 // arbitrary bytes.
 class ModelReader {
  public:
-  ModelReader(std::string_view data, std::uint32_t free_bytes) : data_(data), free_(free_bytes) {}
+  // A file without any CR ends its lines at LF.
+  ModelReader(std::string_view data, std::uint32_t free_bytes) : data_(data), free_(free_bytes) {
+    if (data_.find('\r') == std::string::npos) std::replace(data_.begin(), data_.end(), '\n', '\r');
+  }
 
-  // depth 0 is the volumes; the folder entries under them, at 1, keep their paths to 255.
+  // depth 0 is the volumes; the folder entries under them, at 1, keep their paths to 255. An
+  // entry is kept only with its line and its comment line there up to their line ends; where
+  // the file ends before a line that is due, the load stops, cut short (an empty file is none).
   void ReadLevel(int depth) {
     bool next = true;
+    bool first = true;
     while (next) {
-      if (free_ <= 322 || read_error_ || out_of_memory_) break;
+      if (free_ <= 322 || read_error_ || out_of_memory_ || cut_short_) break;
+      if (pos_ >= data_.size()) {
+        cut_short_ = depth > 0 || !first;
+        break;
+      }
+      first = false;
       free_ -= platform::kEntryBytes;
       const std::int32_t lead = Integer();
       const auto attr = static_cast<std::uint8_t>(Integer());
@@ -354,20 +372,29 @@ class ModelReader {
       next = Char() == 'T';
       const bool child = Char() == 'T';
       const std::string name = Text(12);
-      SkipLine();
-      if (TakeError()) read_error_ = true;
+      // A number cut by the end of the file is the cut's doing, not an error of the file.
+      const bool invalid = TakeError();
+      bool whole = SkipLine();
+      if (invalid && whole) read_error_ = true;
       char numbers[80];
       std::snprintf(numbers, sizeof numbers, "%d %u %.0f %u", lead, unsigned{attr}, size,
                     unsigned{date});
-      dump_ += std::string(2 * depth, ' ') + numbers + " [" + extra + "] " + name;
-      if (comment && !read_error_) {
+      std::string line = std::string(2 * depth, ' ') + numbers + " [" + extra + "] " + name;
+      std::uint32_t comment_bytes = 0;
+      if (comment && !read_error_ && whole) {
         const std::string text = Text(depth == 1 ? 255 : 80);
-        free_ -= platform::CommentBytes(text.size());
-        dump_ += " {" + text + "}";
-        SkipLine();
+        comment_bytes = platform::CommentBytes(text.size());
+        free_ -= comment_bytes;
+        line += " {" + text + "}";
+        whole = SkipLine();
         if (TakeError()) read_error_ = true;
       }
-      dump_ += "\n";
+      if (!whole && !read_error_) {
+        free_ += platform::kEntryBytes + comment_bytes;
+        cut_short_ = true;
+        break;
+      }
+      dump_ += line + "\n";
       if (child && !read_error_ && !out_of_memory_) ReadLevel(depth + 1);
     }
     if (free_ <= 322) out_of_memory_ = true;
@@ -376,6 +403,7 @@ class ModelReader {
   std::string dump_;
   bool read_error_ = false;
   bool out_of_memory_ = false;
+  bool cut_short_ = false;
 
  private:
   bool TakeError() {
@@ -391,11 +419,13 @@ class ModelReader {
     }
     return text;
   }
-  void SkipLine() {
-    if (error_) return;
+  // False when the file ends before the line end.
+  bool SkipLine() {
     while (pos_ < data_.size() && data_[pos_] != '\r') ++pos_;
-    if (pos_ < data_.size()) ++pos_;
+    if (pos_ == data_.size()) return false;
+    ++pos_;
     if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    return true;
   }
   std::string Token() {
     if (error_) return {};
@@ -427,7 +457,7 @@ class ModelReader {
     return value;
   }
 
-  std::string_view data_;
+  std::string data_;
   std::size_t pos_ = 0;
   std::uint32_t free_;
   bool error_ = false;
@@ -473,8 +503,31 @@ TEST_F(ReaderTest, AnyBytesLoadLikeTheModelAndReleaseEverything) {
     EXPECT_EQ(TreeDump(catalog.CatalogRoot), model.dump_);
     EXPECT_EQ(outcome.ReadError, model.read_error_);
     EXPECT_EQ(outcome.OutOfMemory, model.out_of_memory_);
+    EXPECT_EQ(outcome.CutShort, model.cut_short_);
     NewCatalog(catalog, reports);
     EXPECT_EQ(platform::FreeMemory(), budget);
+  }
+}
+
+// The sample cut at every byte: each cut is said (but the one that keeps the last CR and loses
+// only its LF, and the empty file), and what is read is the whole sample's first entries, each
+// as the whole file has it: nothing made up, no entry changed.
+TEST_F(ReaderTest, ACatalogueCutAtEveryByteKeepsTheEntriesReadWholeAndSaysSo) {
+  const std::string sample = ReadSample();
+  ASSERT_EQ(sample.substr(sample.size() - 2), "\r\n");
+  Load(sample);
+  ASSERT_FALSE(outcome.CutShort);
+  const std::string whole = TreeDump(catalog.CatalogRoot);
+  for (std::size_t length = 0; length < sample.size(); ++length) {
+    SCOPED_TRACE("cut at " + std::to_string(length));
+    Load(sample.substr(0, length), length % 2 ? TextReader::kDefaultBlockBytes : 1 + length % 7);
+    EXPECT_FALSE(outcome.ReadError);
+    EXPECT_EQ(outcome.CutShort, length != 0 && length != sample.size() - 1);
+    const std::string cut = TreeDump(catalog.CatalogRoot);
+    EXPECT_EQ(whole.substr(0, cut.size()), cut);
+    if (length == sample.size() - 1) {
+      EXPECT_EQ(cut, whole);
+    }
   }
 }
 

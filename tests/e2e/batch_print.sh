@@ -37,7 +37,8 @@ batch 0 --defaults "$forms/listing-letter.def" --print listing --printer deep.pr
 cmp -s <(grep -av "^Catalog Name:" out.prn) <(grep -av "^Catalog Name:" deep.prn) ||
   fail "the catalogue at the end of a long path printed otherwise"
 
-batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer label.pdf SAMPLE.CAT
+batch 0 --defaults "$forms/label-3.5.def" --print label --volume games --printer label.pdf --paper form \
+  SAMPLE.CAT
 unchecked=""
 if command -v pdfinfo >/dev/null; then
   pdfinfo label.pdf | grep -q "^Page size: *198 x 198 pts" || fail "the label is not 2 3/4 inches square"

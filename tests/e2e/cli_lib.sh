@@ -20,3 +20,14 @@ run() {
   status=$?
   ((status == want)) || fail "$* exited with status $status, not $want"
 }
+
+# await_file GLOB MESSAGE: waits up to 20 s for a file the glob matches; fails with MESSAGE when
+# none shows.
+await_file() {
+  local i
+  for ((i = 0; i < 2000; i++)); do
+    compgen -G "$1" >/dev/null && return
+    sleep 0.01
+  done
+  fail "$2"
+}

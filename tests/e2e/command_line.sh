@@ -125,6 +125,99 @@ case $case_name in
     wait "$pid" || fail "catprint-render under nohup ended by SIGHUP (status $?)"
     [[ -s out.pdf ]] || fail "catprint-render under nohup wrote no out.pdf"
     ;;
+  render_stop)
+    # A signal ends catprint-render within a second whatever the output, PNG pages included
+    # (the stop is looked at between pages and every few lines), and catprint --print into a
+    # PNG target, leaving no hidden page behind. Job control on, so background jobs keep SIGINT
+    # and SIGQUIT.
+    set -m
+    python3 -c "import sys; sys.stdout.buffer.write(b'PAGE TEXT\r\n\x0c' * 20000)" >pages.prn ||
+      fail "python3 made no stream"
+    for sig in TERM INT QUIT; do
+      "$render" pages.prn out.png 2>/dev/null &
+      pid=$!
+      await_file '.out-3.png.part' "catprint-render wrote no pages"
+      started=$(date +%s%N)
+      kill -"$sig" "$pid"
+      wait "$pid"
+      status=$?
+      ((status == 128 + $(kill -l "$sig"))) || fail "catprint-render stopped by SIG$sig exited $status"
+      (($(date +%s%N) - started < 1000000000)) || fail "catprint-render took over a second to stop"
+      if [[ -e out.png ]] || compgen -G '.out*' >/dev/null; then fail "SIG$sig left behind: $(ls -A)"; fi
+    done
+    # Into a pipe whose reader does not read, the write that waits ends with the signal.
+    mkfifo pipe
+    "$render" pages.prn - --to txt >pipe 2>/dev/null &
+    pid=$!
+    exec 7<pipe
+    sleep 0.3
+    started=$(date +%s%N)
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    exec 7<&-
+    ((status == 143)) || fail "catprint-render blocked on its output exited $status, not 143"
+    (($(date +%s%N) - started < 1000000000)) || fail "catprint-render went on waiting to write"
+    rm pipe
+    # The labels of many volumes, each label a page.
+    for ((i = 0; i < 400; i++)); do
+      printf '1 24 0 0           FFFVOL%d:\r\n' "$i"
+    done | sed '$!s/FFF/FTF/' >many.cat
+    for sig in INT TERM HUP QUIT; do
+      "$catprint" --print labels --defaults "$forms/label-3.5.def" --printer out.png many.cat \
+        2>/dev/null &
+      pid=$!
+      await_file '.out-2.png.part' "catprint --print wrote no pages"
+      kill -"$sig" "$pid"
+      wait "$pid"
+      status=$?
+      ((status == 128 + $(kill -l "$sig"))) || fail "catprint --print stopped by SIG$sig exited $status"
+      ! compgen -G '.out-*' >/dev/null || fail "SIG$sig left hidden pages: $(ls -A)"
+    done
+    ;;
+  render_bounds)
+    # One page holds at most what the bound says: a stream that prints without feeding the
+    # paper fails with one line and writes nothing; a full disk is said once, with its reason.
+    python3 -c "import sys; sys.stdout.buffer.write(b'\x1b3\x00' + b'line of text here\r\n' * 1000000)" >flood.prn ||
+      fail "python3 made no stream"
+    run 1 "$render" flood.prn out.pdf
+    [[ $(cat "$err") == "catprint-render: flood.prn puts more on one page than a page holds (250000 characters, 64 MiB of dots): nothing written" ]] ||
+      fail "no word of the page past the bound"
+    if [[ -e out.pdf ]] || compgen -G '.out*' >/dev/null; then fail "a page past the bound left $(ls -A)"; fi
+    python3 -c "import sys; sys.stdout.buffer.write(b'PAGE TEXT\r\n\x0c' * 3000)" >pages.prn
+    # A volume of 10,000 files: a listing of more than the 64 KiB the disk takes.
+    python3 -c "
+import sys
+out = b'1 24 0 0           FFTVOL:\r\n1 16 -1 0           TFTVOL:\r\nVOL:\r\n'
+for i in range(10000):
+    out += b'1 32 100 0           F%sFFILE%04d.TXT\r\n' % (b'T' if i < 9999 else b'F', i)
+sys.stdout.buffer.write(out)" >many.cat
+    mkdir small
+    cat >inner.sh <<'EOF'
+mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || exit 77
+"$1" --print listing --defaults "$3/listing-letter.def" --printer small/out.pdf many.cat 2>print.err
+"$2" pages.prn small/out.pdf 2>render_pdf.err
+"$2" pages.prn small/out.png 2>render_png.err
+ls -A small >left.names
+umount small
+EOF
+    if [[ $(id -u) == 0 ]]; then
+      sh inner.sh "$catprint" "$render" "$forms" "$sample"
+    else
+      unshare -rm sh inner.sh "$catprint" "$render" "$forms" "$sample" 2>/dev/null
+    fi
+    (($? != 77)) || {
+      echo "SKIP: no small file system can be mounted here (neither as root nor in a user namespace)"
+      exit 77
+    }
+    for format in pdf png; do
+      [[ $(cat "render_$format.err") == "catprint-render: cannot write small/out.$format: No space left on device" ]] ||
+        fail "catprint-render on a full disk said: $(cat "render_$format.err")"
+    done
+    [[ $(cat print.err) == "catprint: No space left on device"$'\n'"catprint: DISK WRITE ERROR - DISK FULL ?" ]] ||
+      fail "catprint --print on a full disk said: $(cat print.err)"
+    [[ -z $(cat left.names) ]] || fail "files left on the full disk: $(cat left.names)"
+    ;;
   printer_reason)
     for target in /nonexistdir/y.pdf /nonexistdir/y.prn; do
       run 3 "$catprint" --print listing --defaults "$forms/listing-letter.def" \

@@ -76,9 +76,16 @@ EMPTY:${tab}1457664${tab}1992-07-01${tab}A formatted, empty disk"
     usage_error --export csv SAMPLE.CAT SAMPLE.CAT
     usage_error --output x.csv SAMPLE.CAT
     usage_error --comment x SAMPLE.CAT
+    usage_error --export json --raw SAMPLE.CAT
+    grep -qxF "catprint: --raw goes with --export csv" "$err" || fail "--raw without csv"
     run 0 "$catprint" --help
-    for option in "--find PATTERN" "--comment TEXT" "--free BYTES" "--export FORMAT" "--output FILE"; do
+    for option in "--find PATTERN" "--comment TEXT" "--free BYTES" "--export FORMAT" "--output FILE" "--raw"; do
       grep -q -- "^  $option " "$out" || fail "--help does not describe $option"
+    done
+    for mode in find export; do
+      tr '\n' ' ' <"$out" | sed 's/Exit status of/\n&/g' | grep "^Exit status of --$mode:" |
+        grep -q '128 + N ended by signal N' ||
+        fail "--help names no 128 + N exit of --$mode"
     done
     ;;
   export)
@@ -149,23 +156,92 @@ EOF
     [[ ! -s $err ]] || fail "a progress line without a terminal"
     ;;
   signal)
-    # SIGTERM while the export is being written: the program ends with the signal, the old
-    # file is as it was and the temporary file beside it is gone.
+    # SIGTERM or SIGQUIT while the export is being written: the program ends with the signal,
+    # the old file is as it was and the temporary file beside it is gone. One left by SIGKILL
+    # goes with the next export to the file. Job control on, so a background job keeps SIGQUIT.
+    set -m
     "$make_catalog" --entries 1000000 BIG.CAT 2>/dev/null || fail "make_catalog failed"
-    echo "old export" >out.json
-    "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
-    pid=$!
-    for ((i = 0; i < 2000; i++)); do
-      compgen -G '.out.json.*' >/dev/null && break
-      sleep 0.01
+    start_export() {
+      "$catprint" --export json --output out.json BIG.CAT 2>"$err" &
+      pid=$!
+      await_file '.out.json.*' "the export's temporary file never showed"
+    }
+    for sig in TERM QUIT; do
+      echo "old export" >out.json
+      start_export
+      kill -"$sig" "$pid"
+      wait "$pid"
+      status=$?
+      want=$((128 + $(kill -l "$sig")))
+      ((status == want)) || fail "the export stopped by SIG$sig exited $status, not $want"
+      [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole (SIG$sig)"
+      ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind (SIG$sig)"
+      ! compgen -G 'core*' >/dev/null || fail "SIG$sig left a core file"
     done
-    compgen -G '.out.json.*' >/dev/null || fail "the export's temporary file never showed"
-    kill -TERM "$pid"
+    start_export
+    kill -KILL "$pid"
     wait "$pid"
-    status=$?
-    ((status == 143)) || fail "the export stopped by SIGTERM exited $status, not 143"
-    [[ $(cat out.json) == "old export" ]] || fail "the old file was not left whole"
-    ! compgen -G '.out.json.*' >/dev/null || fail "the temporary file was left behind"
+    compgen -G '.out.json.*' >/dev/null || fail "SIGKILL left no temporary file to clear"
+    run 0 "$catprint" --export json --output out.json SAMPLE.CAT
+    ! compgen -G '.out.json.*' >/dev/null || fail "the next export left the SIGKILL's file: $(ls -A)"
+    ;;
+  output_kinds)
+    # An --output that is no file to replace is written as it is open, with no temporary file:
+    # /dev/stdout onto a log opened with >> appends, between the lines around it.
+    "$catprint" --export csv SAMPLE.CAT >expected.csv || fail "no export to standard output"
+    echo old >log
+    { echo before; "$catprint" --export csv --output /dev/stdout SAMPLE.CAT; echo after; } >>log ||
+      fail "--output /dev/stdout onto >> failed"
+    { echo old; echo before; cat expected.csv; echo after; } >wanted
+    cmp -s log wanted || fail "--output /dev/stdout did not append to the log: $(head -3 log)"
+    run 0 "$catprint" --export csv --output /proc/self/fd/3 SAMPLE.CAT 3>>log
+    { cat wanted expected.csv; } >wanted2
+    cmp -s log wanted2 || fail "--output /proc/self/fd/3 did not append"
+    run 0 "$catprint" --export csv --output /dev/null SAMPLE.CAT
+    [[ -c /dev/null && ! -s $err ]] || fail "--output /dev/null was not written as a device"
+    "$catprint" --export csv --output /dev/stdout SAMPLE.CAT | cmp -s - expected.csv ||
+      fail "--output /dev/stdout on a pipe differs"
+    mkfifo fifo
+    cat fifo >from_fifo &
+    run 0 "$catprint" --export csv --output fifo SAMPLE.CAT
+    wait
+    cmp -s from_fifo expected.csv || fail "--output FIFO differs"
+    [[ -p fifo ]] || fail "the FIFO was replaced"
+    run 1 "$catprint" --export csv --output /dev/full SAMPLE.CAT
+    [[ $(cat "$err") == "catprint: cannot write /dev/full: No space left on device" ]] ||
+      fail "no word of the full device: $(cat "$err")"
+    [[ -z $(find . -maxdepth 1 -name '.*' ! -name .) ]] || fail "temporary files left behind: $(ls -A)"
+    # The catalogue read is never the output, by whatever name.
+    cp SAMPLE.CAT before.cat
+    ln -s SAMPLE.CAT link.cat
+    for name in SAMPLE.CAT link.cat ./SAMPLE.CAT; do
+      run 2 "$catprint" --export csv --output "$name" SAMPLE.CAT
+      [[ $(cat "$err") == "catprint: refusing to write the export over the catalogue it reads: $name" ]] ||
+        fail "no refusal of --output $name: $(cat "$err")"
+      cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by --output $name"
+    done
+    run 1 "$catprint" --export csv --output no/such/out.csv SAMPLE.CAT
+    [[ $(cat "$err") == "catprint: cannot write no/such/out.csv: the folder no/such: No such file or directory (the file is as it was)" ]] ||
+      fail "the missing folder is not named: $(cat "$err")"
+    ;;
+  html_print)
+    # The HTML page printed by Chromium fills its pages, folders that start closed included.
+    command -v chromium >/dev/null || { echo "SKIP: chromium is missing"; exit 77; }
+    command -v pdftotext >/dev/null || { echo "SKIP: pdftotext (poppler-utils) is missing"; exit 77; }
+    "$make_catalog" --entries 1500 --volumes 2 P.CAT 2>/dev/null || fail "make_catalog failed"
+    run 0 "$catprint" --export html --output p.html P.CAT
+    grep -q '<details><summary>' p.html || fail "no folder starts closed"
+    HOME=$work timeout 60 chromium --headless=new --no-sandbox --disable-gpu --no-pdf-header-footer \
+      --print-to-pdf="$work/p.pdf" "file://$work/p.html" >/dev/null 2>&1 || fail "chromium printed nothing"
+    pages=$(pdfinfo p.pdf | awk '/^Pages:/ { print $2 }')
+    rows=$("$catprint" --export csv P.CAT | wc -l)
+    first=$(pdftotext -f 1 -l 1 -layout p.pdf - | grep -c .)
+    ((first >= 40)) || fail "page 1 holds $first lines"
+    ((pages * 30 <= rows)) || fail "$rows rows take $pages pages"
+    "$catprint" --find '*.*' P.CAT | cut -f1 | sed 's/.*\\//' | sort -u >names
+    pdftotext -layout p.pdf - | tr -s ' ' '\n' | sort -u >printed
+    missing=$(comm -23 names printed | head -5)
+    [[ -z $missing ]] || fail "names not printed: $missing"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

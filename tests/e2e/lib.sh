@@ -28,6 +28,8 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset TMUX # a test run from inside tmux still starts its own server
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/catprint-e2e.XXXXXX") || exit 1
 SOCKET=$WORK/tmux # inside WORK, so it goes with it
+# The user's own settings and label sheets stay out of the tests.
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
 SESSION=app
 cp "$SAMPLE_CAT" "$WORK/SAMPLE.CAT" || exit 1
 cd "$WORK" || exit 1
@@ -238,6 +240,18 @@ print_first_volume() {
   wait_gone "Print Catalog"
   keys Escape
   expect_screen main_menu
+}
+
+# The sample opened, the one-column format, the first volume printed, and Esc and Y to leave:
+# catprint ends with status 0 and the terminal is sane again.
+print_first_volume_and_leave() {
+  open_sample
+  one_column_format
+  print_first_volume
+  keys Escape
+  wait_for "Confirm: (Y/N)?"
+  keys y
+  expect_sane_exit 0
 }
 
 # After catprint ended with STATUS: the terminal is sane again and takes a typed line.

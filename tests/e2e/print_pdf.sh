@@ -8,16 +8,8 @@ source "$(dirname "$0")/lib.sh"
 for tool in pdfinfo pdftotext; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (Debian package poppler-utils)"
 done
-start_catprint 80 25 --memory 600000 --printer out.pdf SAMPLE.CAT
-open_sample
-
-one_column_format
-
-print_first_volume
-keys Escape
-wait_for "Confirm: (Y/N)?"
-keys y
-expect_sane_exit 0
+start_catprint 80 25 --memory 600000 --printer out.pdf --paper form SAMPLE.CAT
+print_first_volume_and_leave
 
 [[ -s out.pdf ]] || fail "no out.pdf"
 info=$(pdfinfo out.pdf) || fail "pdfinfo cannot read out.pdf"

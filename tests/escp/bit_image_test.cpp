@@ -200,6 +200,36 @@ TEST(EscpBitImage, AnImageCutShortByTheEndOfTheJobIsDropped) {
   EXPECT_TRUE(printer.pages[0].dots.empty());
 }
 
+// A 9-pin image cut short by the end of the stream keeps the columns that came; the last one
+// as far as its bytes did.
+TEST(EscpBitImage, ANinePinImageCutShortIsDrawnAsFarAsItCame) {
+  Printer printer;
+  EXPECT_TRUE(printer.Job(Esc({'^', 0, 10, 0}) + Bytes({0xFF, 0x80, 0xFF})));
+  ASSERT_EQ(printer.pages.size(), 1u);
+  ASSERT_EQ(printer.pages[0].images.size(), 1u);
+  const BitImage& image = printer.pages[0].images[0];
+  EXPECT_EQ(image.columns, 2u);
+  EXPECT_TRUE(HasDot(printer.pages[0].dots, image, 1, 0));
+  EXPECT_FALSE(HasDot(printer.pages[0].dots, image, 1, 8)) << "the byte that did not come";
+  Printer nothing_came;
+  EXPECT_FALSE(nothing_came.Job(Esc({'^', 0, 10, 0})));
+}
+
+// Bands of 24-pin graphics fed by ESC J 24 join on a 24-pin printer (24/180 inch, the band's
+// height) and overlap on a 9-pin one (24/216).
+TEST(EscpBitImage, TwentyFourPinBandsJoinWithTheTwentyFourPinFeed) {
+  const std::string band = Esc({'*', 39, 2, 0}) + std::string(6, '\xFF') + "\r" + Esc({'J', 24});
+  for (const auto& [pins, gap] : {std::pair{Pins::k24, 0}, std::pair{Pins::k9, -48}}) {
+    Printer printer(CodePage::k437, pins);
+    printer.Job(band + band);
+    ASSERT_EQ(printer.pages.size(), 1u);
+    const auto& images = printer.pages[0].images;
+    ASSERT_EQ(images.size(), 2u);
+    const int band_end = images[0].y + images[0].rows * images[0].row_pitch;
+    EXPECT_EQ(images[1].y - band_end, gap) << (pins == Pins::k24 ? 24 : 9);
+  }
+}
+
 TEST(EscpBitImage, TheDumpShowsEachImageInOneLine) {
   Printer printer;
   printer.Job("\n" + Esc({'L', 3, 0}) + Bytes({0x80, 0, 0x01}));

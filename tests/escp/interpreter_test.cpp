@@ -60,6 +60,26 @@ TEST(EscpInterpreter, LineSpacing) {
   }
 }
 
+// A 24-pin printer counts ESC 3, J and j in 1/180 inch and ESC A in 1/60; ESC + stays 1/360.
+TEST(EscpInterpreter, TwentyFourPinLineSpacing) {
+  const struct {
+    std::string codes;
+    int b;  // where B lands, 1/216 inch
+  } cases[] = {
+      {Esc({'3', 30}) + "A\n", 36},       {Esc({'A', 10}) + "A\n", 36},
+      {Esc({'+', 60}) + "A\n", 36},       {"A\r" + Esc({'J', 90}), 108},
+      {"\n\n\nA\r" + Esc({'j', 60}), 36},
+  };
+  for (const auto& c : cases) {
+    Printer printer(CodePage::k437, Pins::k24);
+    printer.Job(c.codes + "B");
+    EXPECT_EQ(Find(printer.pages, 'B').glyph.y, c.b) << c.codes;
+  }
+  EXPECT_EQ(ParsePins("24"), Pins::k24);
+  EXPECT_EQ(ParsePins("9"), Pins::k9);
+  EXPECT_EQ(ParsePins("18"), std::nullopt);
+}
+
 TEST(EscpInterpreter, PitchAndStyles) {
   const std::uint16_t b = kEmphasized, d = kDoubleStrike, i = kItalic, u = kUnderline,
                       sup = kSuperscript, sub = kSubscript, w = kDoubleWidth, c = kCondensed;

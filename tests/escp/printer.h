@@ -31,8 +31,8 @@ inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 class Printer {
  public:
-  explicit Printer(CodePage code_page = CodePage::k437)
-      : escp_([this](Page&& page) { pages.push_back(std::move(page)); }, code_page) {}
+  explicit Printer(CodePage code_page = CodePage::k437, Pins pins = Pins::k9)
+      : escp_([this](Page&& page) { pages.push_back(std::move(page)); }, code_page, pins) {}
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "export/exports.h"
 #include "support/catalog_builder.h"
@@ -101,10 +102,38 @@ TEST_F(WritersTest, HtmlEscapesEveryTextAndFoldsEachFolder) {
            "<tr class=\"member\"><td class=\"name\">M.EXE</td>",
            "<h2>E:</h2>\n<p class=\"about\">No entries.</p>",
            "2 volumes, 5 entries",
+           // The index: each volume a link to its section, its files (an archive's members
+           // lie inside it) and their bytes, and the totals.
+           "<tr><td><a href=\"#v1\">A&amp;B:</a></td><td class=\"size\">3</td><td "
+           "class=\"size\">42</td></tr>",
+           "<tr><td><a href=\"#v2\">E:</a></td><td class=\"size\">0</td><td "
+           "class=\"size\">0</td></tr>",
+           "<tfoot><tr><td>2 volumes</td><td class=\"size\">3</td><td class=\"size\">42</td>",
+           "<section class=\"volume\" id=\"v1\">\n<h2>A&amp;B:",
+           "<section class=\"volume\" id=\"v2\">\n<h2>E:",
        }) {
     EXPECT_NE(html.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(html.find("<script"), std::string::npos);
+  // The one script is the page's own, after every text of the catalogue.
+  EXPECT_EQ(html.find("<script"), html.rfind("<script"));
+  EXPECT_GT(html.find("<script"), html.find("No entries."));
+}
+
+// A folder with more than 50 entries below it, at every depth, starts closed; one with 50 or
+// fewer open.
+TEST_F(WritersTest, HtmlClosesTheFoldersOfManyEntries) {
+  std::vector<testing::TestEntry> fifty, deeper;
+  for (int i = 0; i < 50; ++i) fifty.push_back(File("F" + std::to_string(i), i));
+  for (int i = 0; i < 49; ++i) deeper.push_back(File("G" + std::to_string(i), i));
+  LoadCatalog(
+      catalog_,
+      {Volume("A:", 0,
+              {Folder("A:", {Dir("FIFTY"), Dir("MORE")}), Folder("A:\\FIFTY", fifty),
+               Folder("A:\\MORE", {Dir("SUB"), File("X", 1)}), Folder("A:\\MORE\\SUB", deeper)})});
+  const std::string html = Exported(ExportFormat::kHtml);
+  EXPECT_NE(html.find("<details open><summary>FIFTY: 50 entries"), std::string::npos);
+  EXPECT_NE(html.find("<details><summary>MORE: 2 entries"), std::string::npos);
+  EXPECT_NE(html.find("<details open><summary>SUB: 49 entries"), std::string::npos);
 }
 
 // Fails every write after the first.
@@ -143,8 +172,10 @@ TEST_F(WritersTest, AFailedWriteOrAStopEndsTheExportAfterThatVolume) {
       return done < 3;
     }));
     EXPECT_EQ(volumes_done, 3);
-    EXPECT_NE(sink.text.find("V2:"), std::string::npos);
-    EXPECT_EQ(sink.text.find("V3:"), std::string::npos);
+    // The HTML page's index names every volume before the first.
+    const std::string before = format == ExportFormat::kHtml ? "<h2>" : "";
+    EXPECT_NE(sink.text.find(before + "V2:"), std::string::npos);
+    EXPECT_EQ(sink.text.find(before + "V3:"), std::string::npos);
   }
 }
 

@@ -3,7 +3,9 @@
 // ends and the field-by-field reader takes over from the in-place one, so both must build the
 // same tree; with half the memory the first load took, which stops the load part way and must
 // keep the entries before that point; and with no memory at all. Every tree must be well linked,
-// cost exactly what the budget lost, and give all of it back when it goes.
+// cost exactly what the budget lost, and give all of it back when it goes. The input cut short
+// at a place it chooses must give the first entries of the whole one and none that it lacks,
+// and say that it is cut unless it gives them all.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -31,11 +33,17 @@ const std::string& InputPath() {
   return path;
 }
 
+const std::string& CutPath() {
+  static const std::string path = fuzz::FuzzPath("CUT.CAT");
+  return path;
+}
+
 struct Loaded {
   std::string tree;  // a line an entry, in the order of the file
   std::uint64_t entries = 0;
   bool read_error = false;
   bool out_of_memory = false;
+  bool cut_short = false;
 };
 
 void AppendEntryLine(std::string& out, const CatalogEntry& e, std::size_t depth) {
@@ -89,7 +97,8 @@ Loaded WalkTree(const CatalogEntry* root, std::uint32_t paid) {
   return loaded;
 }
 
-Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_size) {
+Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_size,
+                const std::string& path = InputPath()) {
   platform::SetMemoryBudget(budget);
   Loaded loaded;
   {
@@ -98,7 +107,7 @@ Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_
     NewCatalog(catalog, silent);
     const std::uint32_t empty_catalogue_free = platform::FreeMemory();
     platform::TextReader file(block_bytes);
-    FUZZ_CHECK(file.Open(InputPath()));
+    FUZZ_CHECK(file.Open(path));
     const ReadOutcome outcome = ReadCatalog(catalog.CatalogRoot, file, silent);
     file.Close();
     platform::TakeIoResult();
@@ -108,8 +117,9 @@ Loaded LoadWith(std::uint32_t budget, std::size_t block_bytes, std::size_t file_
     loaded = WalkTree(catalog.CatalogRoot, empty_catalogue_free - free_after);
     loaded.read_error = outcome.ReadError;
     loaded.out_of_memory = outcome.OutOfMemory;
-    // An entry line takes at least a byte of the file; at its end each open level gets one more.
-    FUZZ_CHECK(loaded.entries <= 2 * std::uint64_t{file_size} + 1);
+    loaded.cut_short = outcome.CutShort;
+    // Each entry kept had its line end in the file: none is made up where the file ends.
+    FUZZ_CHECK(loaded.entries <= std::uint64_t{file_size});
     FUZZ_CHECK(outcome.OutOfMemory == (free_after <= kReserveBytes));
 
     NewCatalog(catalog, silent);
@@ -148,5 +158,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Loaded none = LoadWith(0, platform::TextReader::kDefaultBlockBytes, size);
   FUZZ_CHECK(none.entries == 0 && none.out_of_memory);
+
+  // Cut short, the input is read as far as it goes. (A cut that leaves no CR would be read with
+  // LF line ends, another file.)
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t cut_at = size == 0 ? 0 : data[size / 2] * 131 % size;
+  const std::string_view cut = bytes.substr(0, cut_at);
+  // (A cut that leaves no byte is an empty file, which is the empty catalogue.)
+  if (cut_at > 0 &&
+      (cut.find('\r') == std::string_view::npos) == (bytes.find('\r') == std::string_view::npos)) {
+    fuzz::PutFile(CutPath(), cut);
+    const Loaded part =
+        LoadWith(kLargeBudget, platform::TextReader::kDefaultBlockBytes, cut_at, CutPath());
+    FUZZ_CHECK(whole.tree.starts_with(part.tree));
+    if (!part.cut_short && !part.read_error) FUZZ_CHECK(part.tree == whole.tree);
+  }
   return 0;
 }

@@ -21,21 +21,14 @@ bool SameBatch(const std::optional<BatchPrint>& a, const std::optional<BatchPrin
          a->wait_seconds == b->wait_seconds;
 }
 
-bool SameOptions(const CommandLine& a, const CommandLine& b) {
-  return a.memory == b.memory && a.printer == b.printer && a.defaults == b.defaults &&
-         a.paper == b.paper && a.catalog == b.catalog && SameBatch(a.batch, b.batch);
+std::optional<std::string> PaperName(const CommandLine& options) {
+  if (!options.paper) return std::nullopt;
+  return options.paper->name;
 }
 
-std::string_view PaperName(render::PaperSize paper) {
-  switch (paper) {
-    case render::PaperSize::kA4:
-      return "a4";
-    case render::PaperSize::kLetter:
-      return "letter";
-    case render::PaperSize::kForm:
-      break;
-  }
-  return "form";
+bool SameOptions(const CommandLine& a, const CommandLine& b) {
+  return a.memory == b.memory && a.printer == b.printer && a.defaults == b.defaults &&
+         PaperName(a) == PaperName(b) && a.catalog == b.catalog && SameBatch(a.batch, b.batch);
 }
 
 std::vector<std::string> WrittenBack(const CommandLine& options) {
@@ -43,7 +36,7 @@ std::vector<std::string> WrittenBack(const CommandLine& options) {
   if (options.memory) args.push_back("--memory=" + std::to_string(*options.memory));
   if (options.printer) args.push_back("--printer=" + *options.printer);
   if (options.defaults) args.push_back("--defaults=" + *options.defaults);
-  args.push_back("--paper=" + std::string(PaperName(options.paper)));
+  if (const auto paper = PaperName(options)) args.push_back("--paper=" + *paper);
   if (const auto& batch = options.batch) {
     args.push_back("--print=" + std::string(PrintCommandName(batch->command)));
     if (batch->volume) args.push_back("--volume=" + *batch->volume);

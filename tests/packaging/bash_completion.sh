@@ -58,27 +58,30 @@ offers() {
   fi
 }
 
-offers "catprint --p" "--page-header --paper --print --printer"
+offers "catprint --p" "--page-header --paper --pins --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
-  --find --comment --free --export --output --color --help --version"
+  --find --comment --free --export --output --raw --sheet --fit --first-label --offset --outlines --sheets
+  --label-size --pins --color --help --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text"
 offers "catprint --export=j" "json"
 offers "catprint --output " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN forms"
 offers "catprint --find " ""
 offers "catprint --free " ""
-offers "catprint-render --" "--form --paper --margin --codepage --max-pages --to --view --color --help --version"
+offers "catprint-render --" "--form --paper --margin --codepage --pins --max-pages --to --sheet --fit
+  --first-label --offset --outlines --calibration --sheets --label-size --view --color --help --version"
 offers "catprint-scan --" "--label --append --long-names --help --version"
-offers "catprint --paper " "form a4 letter"
-offers "catprint --paper=l" "letter"
+offers "catprint --paper " "form a4 letter legal a5 executive"
+offers "catprint --paper=l" "letter legal"
 offers "catprint --print l" "listing labels label"
 offers "catprint --print=i" "insert"
 offers "catprint --page-header o" "on off"
-offers "catprint-render --paper a" "a4"
+offers "catprint-render --paper a" "a4 a5"
 offers "catprint-render --to=p" "pdf png"
 offers "catprint-render --to=g" "grid"
 offers "catprint --color a" "auto always"
 offers "catprint-render --codepage 8" "850 852 866"
+offers "catprint-render --pins " "9 24"
 offers "catprint-scan --label=" ""
 offers "catprint-scan --long-names " "comment none"
 offers "catprint-scan --long-names=n" "none"

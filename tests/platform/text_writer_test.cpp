@@ -1,5 +1,7 @@
 #include "platform/text_writer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,31 @@ TEST_F(TextWriterTest, ANameThatIsNotAPlainFileIsNotReplaced) {
   EXPECT_TRUE(fs::is_fifo("PIPE"));
   EXPECT_TRUE(fs::is_symlink("LINK"));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LINK", "PIPE"}));
+}
+
+// What a writer ended by SIGKILL left beside the file goes with the next write of it; the file
+// of a live writer (locked), one made after this run started and other names stay.
+TEST_F(TextWriterTest, TheNextWriteRemovesTheTemporaryFileOfAKilledWriter) {
+  const auto put_old = [](const char* name) {
+    PutFile(name, "left");
+    const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
+    ::utimensat(AT_FDCWD, name, long_ago, 0);
+  };
+  for (const char* name :
+       {".OUT.TXT.a1B2c3", ".OUT.TXT.live01", ".OUT.TXT.toolong", ".OTHER.a1B2c3"}) {
+    put_old(name);
+  }
+  PutFile(".OUT.TXT.new001", "a writer of this run");
+  const int live = ::open(".OUT.TXT.live01", O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("OUT.TXT"));
+  writer.Write("new");
+  ASSERT_TRUE(writer.Commit());
+  ::close(live);
+  EXPECT_EQ(DirectoryNames(),
+            (std::vector<std::string>{".OTHER.a1B2c3", ".OUT.TXT.live01", ".OUT.TXT.new001",
+                                      ".OUT.TXT.toolong", "OUT.TXT"}));
 }
 
 TEST_F(TextWriterTest, KeepsTheOldPermissionsAndFollowsASymbolicLink) {

@@ -13,6 +13,7 @@
 #include "render/ink.h"
 #include "render/page_text.h"
 #include "render/render.h"
+#include "support/papers.h"
 #include "support/pdf_tools.h"
 #include "support/programs.h"
 #include "support/scratch_dir.h"
@@ -103,29 +104,19 @@ std::vector<std::vector<std::string>> WordsByLine(const std::string& text) {
   return lines;
 }
 
-TEST(ParsePaperSize, NamesInAnyCase) {
-  const std::vector<std::pair<std::string, std::optional<PaperSize>>> cases = {
-      {"form", PaperSize::kForm}, {"FORM", PaperSize::kForm},     {"a4", PaperSize::kA4},
-      {"A4", PaperSize::kA4},     {"Letter", PaperSize::kLetter}, {"lEtTeR", PaperSize::kLetter},
-      {"", std::nullopt},         {"a5", std::nullopt},           {"a4 ", std::nullopt},
-      {"letters", std::nullopt},  {"legal", std::nullopt},
-  };
-  for (const auto& [text, paper] : cases) EXPECT_EQ(ParsePaperSize(text), paper) << text;
-}
-
 TEST_F(PdfPages, EachPageHasTheSizeOfItsSheet) {
   escp::Page letter_form = BlankPage(kLetterWidth, kLetterLength);
   PutText(letter_form, 0, 0, "page");
   const escp::Page label = BlankPage(420, 216);  // 3.5 x 1 inch
   const escp::Page no_size = BlankPage(0, -5);
   struct Case {
-    PaperSize paper;
+    std::optional<SheetSize> paper;
     std::vector<SheetPoints> sizes;
   };
   const std::vector<Case> cases = {
-      {PaperSize::kForm, {{612, 792}, {252, 72}, {0.6, 1.0 / 3}}},
-      {PaperSize::kA4, {{595.276, 841.89}, {595.276, 841.89}, {595.276, 841.89}}},
-      {PaperSize::kLetter, {{612, 792}, {612, 792}, {612, 792}}},
+      {std::nullopt, {{612, 792}, {252, 72}, {0.6, 1.0 / 3}}},
+      {catprint::testing::kA4Paper, {{595.276, 841.89}, {595.276, 841.89}, {595.276, 841.89}}},
+      {catprint::testing::kLetterPaper, {{612, 792}, {612, 792}, {612, 792}}},
   };
   for (const Case& c : cases) {
     const PdfFile pdf({letter_form, label, no_size}, c.paper);
@@ -133,9 +124,8 @@ TEST_F(PdfPages, EachPageHasTheSizeOfItsSheet) {
     const std::vector<SheetPoints> sizes = PageSizes(pdf.Path(), 3);
     ASSERT_EQ(sizes.size(), 3u);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-      EXPECT_NEAR(sizes[i].width, c.sizes[i].width, 0.01) << static_cast<int>(c.paper) << " " << i;
-      EXPECT_NEAR(sizes[i].height, c.sizes[i].height, 0.01)
-          << static_cast<int>(c.paper) << " " << i;
+      EXPECT_NEAR(sizes[i].width, c.sizes[i].width, 0.01) << c.paper.has_value() << " " << i;
+      EXPECT_NEAR(sizes[i].height, c.sizes[i].height, 0.01) << c.paper.has_value() << " " << i;
     }
   }
 }
@@ -224,7 +214,8 @@ TEST_F(PdfPages, DegeneratePagesStillMakeAFile) {
   constexpr int kMax = std::numeric_limits<std::int32_t>::max();
   escp::Page huge = BlankPage(kMax, kMax);
   PutText(huge, 0, 0, "a long form");
-  for (PaperSize paper : {PaperSize::kForm, PaperSize::kA4}) {
+  for (std::optional<SheetSize> paper :
+       {std::optional<SheetSize>(), std::optional(catprint::testing::kA4Paper)}) {
     const PdfFile pdf({nothing, zero, negative, huge}, paper);
     EXPECT_EQ(ReadPdfInfo(pdf.Path()).pages, 4);
     EXPECT_NE(PdfText(pdf.Path()).find("a long form"), std::string::npos);
@@ -268,7 +259,9 @@ TEST_F(PdfPages, TheFormSitsInsideTheMarginAndShrinksToFit) {
   const struct {
     SheetLayout layout;
     double shift;
-  } cases[] = {{{PaperSize::kA4}, 18}, {{PaperSize::kLetter, 0}, 0}, {{PaperSize::kA4, 1}, 72}};
+  } cases[] = {{{catprint::testing::kA4Paper}, 18},
+               {{catprint::testing::kLetterPaper, 0}, 0},
+               {{catprint::testing::kA4Paper, 1}, 72}};
   for (const auto& c : cases) {
     const std::vector<Word> on_sheet = WordBoxes(PdfOf(stream, label, c.layout).Path());
     for (const char* text : {"TOP", "X"}) {
@@ -282,7 +275,7 @@ TEST_F(PdfPages, TheFormSitsInsideTheMarginAndShrinksToFit) {
   const escp::Paper letter{1020, 2376};
   const std::string page = "A" + std::string(65, '\n') + std::string(79, ' ') + "B";
   const std::vector<Word> form = WordBoxes(PdfOf(page, letter).Path());
-  const PdfFile sheet = PdfOf(page, letter, {PaperSize::kLetter});
+  const PdfFile sheet = PdfOf(page, letter, {catprint::testing::kLetterPaper});
   const std::vector<Word> fitted = WordBoxes(sheet.Path());
   EXPECT_NEAR(ReadPdfInfo(sheet.Path()).width_pt, 612, 0.01);
   EXPECT_NEAR(ReadPdfInfo(sheet.Path()).height_pt, 792, 0.01);

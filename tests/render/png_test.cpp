@@ -13,6 +13,7 @@
 #include "render/ink.h"
 #include "render/page_text.h"
 #include "render/render.h"
+#include "support/papers.h"
 
 namespace catprint::render {
 namespace {
@@ -51,18 +52,18 @@ Ink Printed(const std::string& stream, const SheetLayout& sheet = {},
 
 TEST(RenderPng, TheImageIsTheSheetAtTheResolution) {
   struct Case {
-    PaperSize paper;
+    std::optional<SheetSize> paper;
     escp::Page page;
     int dots_per_inch;
     int width;
     int height;
   };
   const std::vector<Case> cases = {
-      {PaperSize::kForm, BlankPage(), 144, 1224, 1584},
-      {PaperSize::kForm, BlankPage(420, 216), 100, 350, 100},
-      {PaperSize::kA4, BlankPage(420, 216), 72, 596, 842},
-      {PaperSize::kLetter, BlankPage(0, 0), 100, 850, 1100},
-      {PaperSize::kForm, BlankPage(0, -216), 144, 2, 1},
+      {std::nullopt, BlankPage(), 144, 1224, 1584},
+      {std::nullopt, BlankPage(420, 216), 100, 350, 100},
+      {catprint::testing::kA4Paper, BlankPage(420, 216), 72, 596, 842},
+      {catprint::testing::kLetterPaper, BlankPage(0, 0), 100, 850, 1100},
+      {std::nullopt, BlankPage(0, -216), 144, 2, 1},
   };
   for (const Case& c : cases) {
     const Ink ink = Decode(RenderPng(c.page, c.paper, c.dots_per_inch));
@@ -138,7 +139,7 @@ TEST(RenderPng, BoxLinesJoinCellToCell) {
                                     "└──────┘"_cp437};
   for (int line = 0; line < 4; ++line) PutText(page, 0, line * kEighthInch, frame[line]);
   constexpr int kDotsPerInch = 288;
-  const Ink ink = Decode(RenderPng(page, PaperSize::kForm, kDotsPerInch));
+  const Ink ink = Decode(RenderPng(page, SheetLayout(), kDotsPerInch));
   const Box box = InkedBox(ink);
   ASSERT_GT(box.Width(), 0);
   const int cell = kPica * kDotsPerInch / escp::kUnitsPerInchX;
@@ -157,15 +158,15 @@ TEST(RenderPng, BoxLinesJoinCellToCell) {
 }
 
 TEST(RenderPng, DegeneratePagesStillMakeAnImage) {
-  EXPECT_GT(Decode(RenderPng(testing::EveryCodeInEveryStyle(), PaperSize::kForm, 36)).Total(), 0);
-  const Ink nothing = Decode(RenderPng(testing::NothingOnThePaper(), PaperSize::kForm, 36));
+  EXPECT_GT(Decode(RenderPng(testing::EveryCodeInEveryStyle(), SheetLayout(), 36)).Total(), 0);
+  const Ink nothing = Decode(RenderPng(testing::NothingOnThePaper(), SheetLayout(), 36));
   EXPECT_EQ(nothing.width, 306);
   EXPECT_EQ(nothing.Total(), 0);
   // No larger than the largest PDF page, 200 inches each way.
   constexpr int kMax = std::numeric_limits<std::int32_t>::max();
   escp::Page huge = BlankPage(kMax, kMax);
   PutText(huge, 0, 0, "a long form");
-  const Ink ink = Decode(RenderPng(huge, PaperSize::kForm, 10));
+  const Ink ink = Decode(RenderPng(huge, SheetLayout(), 10));
   EXPECT_EQ(ink.width, 2000);
   EXPECT_EQ(ink.height, 2000);
   EXPECT_GT(ink.Total(), 0);
@@ -221,16 +222,22 @@ TEST(RenderPng, DoubleHeightAndCharacterSpaceMoveTheGlyphs) {
 }
 
 TEST(RenderPng, FixedPaperKeepsTheFormInsideTheMargin) {
-  // A 1-inch form fits an A4 sheet: it moves a quarter inch right and down, unscaled.
+  // A 1-inch form fits an A4 sheet: it moves an eighth of an inch right and down, unscaled (a
+  // margin too narrow for cut marks).
   const std::string stream = "\n  X";
   const Box on_form = InkedBox(Printed(stream, {}, 144));
-  const Box on_a4 = InkedBox(Printed(stream, {PaperSize::kA4}, 144));
-  EXPECT_EQ(on_a4.left - on_form.left, 36);
-  EXPECT_EQ(on_a4.top - on_form.top, 36);
+  const Box on_a4 = InkedBox(Printed(stream, SheetLayout(catprint::testing::kA4Paper, 0.125), 144));
+  EXPECT_EQ(on_a4.left - on_form.left, 18);
+  EXPECT_EQ(on_a4.top - on_form.top, 18);
   EXPECT_EQ(on_a4.Width(), on_form.Width());
-  const Box no_margin = InkedBox(Printed(stream, {PaperSize::kA4, 0}, 144));
+  const Box no_margin = InkedBox(Printed(stream, SheetLayout(catprint::testing::kA4Paper, 0), 144));
   EXPECT_EQ(no_margin.left, on_form.left);
   EXPECT_EQ(no_margin.top, on_form.top);
+  // With the room of a quarter inch, the form to be cut out gets marks at its corners, beyond
+  // its edges: the ink reaches past the form's corner on the sheet (36 pixels in).
+  const Box marked = InkedBox(Printed(stream, SheetLayout(catprint::testing::kA4Paper), 144));
+  EXPECT_LT(marked.left, 36 - 4);
+  EXPECT_LT(marked.top, 36 - 4);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// catprint-scan ended by SIGINT, SIGTERM or SIGHUP, while it scans and while it writes the
+// catprint-scan ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, while it scans and while it writes the
 // catalogue: it exits with 128 + the signal, leaves no temporary file and the old catalogue as it
 // was. The test stops the program with SIGSTOP at the moment inotify shows it in the phase wanted
 // (it has opened the folder; it has created its temporary file), so the signal comes in that
@@ -87,7 +87,7 @@ TEST_F(ScanSignalTest, ASignalEndsTheScanLeavingNoTemporaryFileAndTheOldCatalogu
       {"while it writes the catalogue", folder, IN_CREATE, ".BIG.CAT.", true},
   };
   for (const Phase& phase : phases) {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
       SCOPED_TRACE(std::string(phase.what) + ", " + sigabbrev_np(sig));
       bool in_time = false;
       for (int attempt = 0; attempt < 5 && !in_time; ++attempt) {

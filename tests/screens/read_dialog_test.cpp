@@ -179,5 +179,31 @@ TEST_F(ReadDialogTest, ShortMemoryStopsTheLoadAndEmptiesTheCatalogue) {
   EXPECT_EQ(PromptRow(23), Trimmed(CenterMessage(" NOT ENOUGH MEMORY TO READ THIS CATALOG ")));
 }
 
+// A file cut short keeps the entries it holds whole, and the dialog says so; an empty file is
+// the empty catalogue, said by nothing.
+TEST_F(ReadDialogTest, ACutFileKeepsWhatItHoldsWholeAndSaysSo) {
+  PutFile("CUT.CAT", kVolumes.substr(0, kVolumes.size() - 10));
+  console.Keys("cut.cat\rk");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(TopLevelCount(), 2) << Dump();
+  EXPECT_EQ(catalog.CurrentCatalogName, "CUT.CAT");
+  EXPECT_EQ(console.ScriptLeft(), 1u) << "the key that acknowledged the message is still waiting";
+
+  console.FlushKeys();
+  console.Keys("cut.cat\r");
+  RunUntilScriptEnds();
+  EXPECT_EQ(
+      PromptRow(23),
+      Trimmed(CenterMessage(" CATALOG FILE CUT SHORT: ONLY THE ENTRIES READ WHOLE ARE KEPT ")));
+
+  console.FlushKeys();
+  PutFile("EMPTY.CAT", "");
+  console.Keys("empty.cat\r");
+  ReadCatalogDialog(catalog, kX, kY);
+  EXPECT_EQ(TopLevelCount(), 0);
+  EXPECT_EQ(catalog.CurrentCatalogName, "EMPTY.CAT");
+  EXPECT_EQ(console.ScriptLeft(), 0u) << "no message for an empty catalogue";
+}
+
 }  // namespace
 }  // namespace catprint

@@ -59,8 +59,11 @@ PdfInfo ReadPdfPageInfo(const std::string& path, int page) {
 std::vector<PdfWord> PdfWordBoxes(const std::string& path) {
   std::vector<PdfWord> words;
   std::istringstream lines(Output("pdftotext -bbox " + Quoted(path) + " -"));
+  int page = 0;
   for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
     PdfWord word;
+    word.page = page;
     char text[512];
     if (std::sscanf(line.c_str(),
                     " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]",

@@ -33,6 +33,7 @@ struct PdfWord {
   double y_min = 0;
   double x_max = 0;
   double y_max = 0;
+  int page = 1;
 };
 // Every word of the document, page after page; empty when pdftotext fails.
 std::vector<PdfWord> PdfWordBoxes(const std::string& path);

@@ -10,12 +10,15 @@
 #include "platform/printer_port.h"
 #include "print/channel.h"
 #include "settings/program_settings.h"
+#include "sheets/sheet_library.h"
 #include "support/catalog_builder.h"
+#include "support/papers.h"
 #include "support/pdf_tools.h"
 #include "support/private_cups.h"
 #include "support/scratch_dir.h"
 #include "support/session.h"
 #include "targets/open_printer.h"
+#include "targets/rendering_port.h"
 
 namespace catprint {
 namespace {
@@ -23,6 +26,13 @@ namespace {
 using testing::PrivateCups;
 
 constexpr int kEsc = 27;
+
+// Rendering onto the labels of the sheet.
+targets::RenderSettings OntoLabels(const sheets::LabelSheet& labels) {
+  targets::RenderSettings settings;
+  settings.sheet.labels = labels;
+  return settings;
+}
 
 class CupsPrinting : public testing::Session {
  protected:
@@ -42,7 +52,7 @@ class CupsPrinting : public testing::Session {
 
   // Prints every volume (P, Y) on the target; the screen is left as the run left it.
   void PrintAllTo(const std::string& target, std::initializer_list<int> after_yes = {},
-                  render::PaperSize paper = render::PaperSize::kForm) {
+                  std::optional<render::SheetSize> paper = std::nullopt) {
     printer_ = targets::OpenPrinter(target, paper);
     platform::InstallPrinterPort(*printer_);
     OpenPrinterDevice();
@@ -91,7 +101,7 @@ TEST_F(CupsPrinting, OnFixedPaperTheFormStaysInsideTheMargin) {
   if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
   PrivateCups cups;
   ASSERT_TRUE(cups.Started()) << cups.Failure();
-  PrintAllTo("cups:" + cups.QueueName(), {}, render::PaperSize::kA4);
+  PrintAllTo("cups:" + cups.QueueName(), {}, catprint::testing::kA4Paper);
   const std::string job = cups.WaitForCapturedJob();
   ASSERT_FALSE(job.empty()) << cups.ErrorLog();
   const testing::ScratchDir dir("catprint-cups-a4");
@@ -104,6 +114,51 @@ TEST_F(CupsPrinting, OnFixedPaperTheFormStaysInsideTheMargin) {
     EXPECT_GE(word.y_min, 18 - 0.1) << word.text << ": the font's box reaches above the line";
     EXPECT_LE(word.x_max, 595.3 - 18) << word.text;
   }
+}
+
+// Onto a sheet of labels (glabels-data's Avery 5196): the listing's 2 3/4-inch forms go into
+// the labels of one Letter sheet, every word inside a label, the first label at the template's
+// x0 and y0.
+TEST_F(CupsPrinting, FormsGoIntoTheLabelsOfTheSheet) {
+  if (std::string why = PrivateCups::Unsupported(); !why.empty()) GTEST_SKIP() << why;
+  if (std::string why = testing::PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
+  const sheets::SheetLibrary library = sheets::LoadSheetLibrary();
+  const sheets::LabelSheet* avery = sheets::FindSheet(library, "avery-5196");
+  if (avery == nullptr) GTEST_SKIP() << "glabels-data is not installed";
+  Settings.FormWidthInches = Settings.FormLengthInches = 2;
+  Settings.FormWidthQuarters = Settings.FormLengthQuarters = 3;
+  Settings.CharsPerLine() = 27;
+  Settings.LinesPerForm() = 16;
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Started()) << cups.Failure();
+  printer_ = targets::OpenPrinter("cups:" + cups.QueueName(), OntoLabels(*avery));
+  platform::InstallPrinterPort(*printer_);
+  OpenPrinterDevice();
+  console.Keys({'P', 'Y', kEsc});
+  FindState find;
+  OpenView(catalog, find);
+  const std::string job = cups.WaitForCapturedJob();
+  ASSERT_FALSE(job.empty()) << cups.ErrorLog();
+  const testing::ScratchDir dir("catprint-cups-sheet");
+  testing::PutFile(dir.PathOf("job.pdf"), job);
+  const testing::PdfInfo info = testing::ReadPdfInfo(dir.PathOf("job.pdf"));
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_NEAR(info.width_pt, 612, 0.01);
+  EXPECT_NEAR(info.height_pt, 792, 0.01);
+  const std::vector<testing::PdfWord> words = testing::PdfWordBoxes(dir.PathOf("job.pdf"));
+  ASSERT_FALSE(words.empty());
+  const auto inside = [&](const testing::PdfWord& word, const sheets::Area& label) {
+    return word.x_min >= label.left - 0.01 && word.x_max <= label.left + label.width + 0.01 &&
+           word.y_min >= label.top - 0.5 && word.y_max <= label.top + label.height;
+  };
+  for (const testing::PdfWord& word : words) {
+    bool in_a_label = false;
+    for (int n = 0; n < avery->LabelsPerSheet(); ++n) {
+      in_a_label = in_a_label || inside(word, sheets::LabelArea(*avery, n));
+    }
+    EXPECT_TRUE(in_a_label) << word.text << " at " << word.x_min << " " << word.y_min;
+  }
+  EXPECT_TRUE(inside(words.front(), sheets::LabelArea(*avery, 0))) << words.front().text;
 }
 
 TEST_F(CupsPrinting, AJobTheQueueRefusesIsADeviceWriteFault) {

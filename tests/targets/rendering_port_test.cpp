@@ -1,6 +1,10 @@
 #include "targets/rendering_port.h"
+#include "support/papers.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -110,7 +114,7 @@ class FileTargets : public ::testing::Test {
 TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
   if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("out.pdf");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   EXPECT_EQ(Job(*port, "FIRST\r\n\fSECOND\r\n\f"), 0);
   EXPECT_EQ(ReadPdfInfo(path).pages, 2);
   EXPECT_NEAR(ReadPdfInfo(path).width_pt, 252, 0.5);
@@ -128,7 +132,7 @@ TEST_F(FileTargets, APdfTargetIsReplacedByEachJobThatPrints) {
 TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
   if (std::string why = PdfToolsMissing(); !why.empty()) GTEST_SKIP() << why;
   const std::string path = dir.PathOf("a4.PDF");
-  auto port = OpenPrinter(path, render::PaperSize::kA4);
+  auto port = OpenPrinter(path, RenderSettings(catprint::testing::kA4Paper));
   EXPECT_EQ(Job(*port, "LABEL\r\n"), 0);
   EXPECT_NEAR(ReadPdfInfo(path).width_pt, 595.3, 0.5);
   EXPECT_NEAR(ReadPdfInfo(path).height_pt, 841.9, 0.5);
@@ -136,7 +140,7 @@ TEST_F(FileTargets, FixedPaperHoldsTheFormAtItsTopLeft) {
 
 TEST_F(FileTargets, PngPagesAreNumberedAndAShorterJobRemovesTheRest) {
   const std::string path = dir.PathOf("page.png");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   EXPECT_EQ(Job(*port, "1\f2\f3\f"), 0);
   EXPECT_EQ(testing::DirectoryNames(dir.Path()),
             (std::vector<std::string>{"page-1.png", "page-2.png", "page-3.png"}));
@@ -148,7 +152,7 @@ TEST_F(FileTargets, PngPagesAreNumberedAndAShorterJobRemovesTheRest) {
 
 TEST_F(FileTargets, AFullDiskFailsTheJobAndKeepsTheLastPrintout) {
   const std::string path = dir.PathOf("out.pdf");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   ASSERT_EQ(Job(*port, "KEEP ME\r\n"), 0);
   const std::string kept = FileText(path);
   platform::SetDiskSpaceForTesting(100);
@@ -157,7 +161,7 @@ TEST_F(FileTargets, AFullDiskFailsTheJobAndKeepsTheLastPrintout) {
 }
 
 TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
-  auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), render::PaperSize::kForm);
+  auto port = OpenPrinter(dir.PathOf("missing/out.pdf"), RenderSettings());
   port->BeginJob({34, 44});
   EXPECT_EQ(port->ReadStatus(), platform::kStatusIoError);
   EXPECT_EQ(port->NotReadyReason(),
@@ -167,7 +171,7 @@ TEST_F(FileTargets, AFolderThatCannotTakeTheFileIsAPrinterNotReady) {
 
 TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
   const std::string path = dir.PathOf("page.png");
-  auto port = OpenPrinter(path, render::PaperSize::kForm);
+  auto port = OpenPrinter(path, RenderSettings());
   ASSERT_EQ(Job(*port, "1\f2\f"), 0);
   const std::string first = FileText(dir.PathOf("page-1.png"));
   platform::SetDiskSpaceForTesting(static_cast<long long>(first.size()) + 100);
@@ -177,6 +181,42 @@ TEST_F(FileTargets, APngJobThatFailsLeavesTheLastImages) {
             (std::vector<std::string>{"page-1.png", "page-2.png"}))
       << "nothing of the failed job, not even its images written so far";
   EXPECT_EQ(FileText(dir.PathOf("page-1.png")), first);
+}
+
+// A stream that prints without feeding the paper stops at the page's bound, writes nothing and
+// says why.
+TEST_F(FileTargets, APagePastItsBoundFailsTheJob) {
+  const std::string path = dir.PathOf("out.pdf");
+  auto port = OpenPrinter(path, RenderSettings());
+  port->BeginJob({34, 44});
+  std::string lines =
+      "\x1b"
+      "3" +
+      std::string(1, '\0');
+  for (int i = 0; i < 30000; ++i) lines += "overprinted line\r\n";
+  std::size_t accepted = 0;
+  EXPECT_EQ(
+      port->PrintBytes(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size(), accepted),
+      platform::kStatusWriteFault);
+  EXPECT_LT(accepted, lines.size());
+  EXPECT_EQ(port->EndJob(), platform::kStatusWriteFault);
+  EXPECT_EQ(port->FailureReason(),
+            "a page holds more than a page may (250000 characters, 64 MiB of dots)");
+  EXPECT_TRUE(testing::DirectoryNames(dir.Path()).empty());
+}
+
+// The hidden images a run ended by SIGKILL left go with the next job to the target.
+TEST_F(FileTargets, APngJobRemovesTheHiddenImagesOfAKilledRun) {
+  const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
+  for (const char* name : {".page-1.png.part", ".page-12.png.part", ".page-2.png.part.Ab12Cd",
+                           ".page-x.png.part", ".other-1.png.part"}) {
+    testing::PutFile(dir.PathOf(name), "left");
+    ::utimensat(AT_FDCWD, dir.PathOf(name).c_str(), long_ago, 0);
+  }
+  auto port = OpenPrinter(dir.PathOf("page.png"), RenderSettings());
+  ASSERT_EQ(Job(*port, "1\f"), 0);
+  EXPECT_EQ(testing::DirectoryNames(dir.Path()),
+            (std::vector<std::string>{".other-1.png.part", ".page-x.png.part", "page-1.png"}));
 }
 
 // A job past the page limit fails as a device fault and writes nothing: the last printout stays.
@@ -233,7 +273,7 @@ TEST_F(FileTargets, TheCodePageOfTheSettingsPrints) {
 TEST_F(FileTargets, OtherTargetsStillGetTheRawBytes) {
   const std::string path = dir.PathOf("LPT1.PRN");
   {
-    auto port = OpenPrinter(path, render::PaperSize::kA4);
+    auto port = OpenPrinter(path, RenderSettings(catprint::testing::kA4Paper));
     EXPECT_EQ(Job(*port, "\x1b@RAW\r\n\f"), 0);
   }
   EXPECT_EQ(FileText(path), "\x1b@RAW\r\n\f");
