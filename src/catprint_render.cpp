@@ -103,7 +103,8 @@ platform::CommandSyntax Syntax(Arguments& into) {
        "                       [--max-pages N] [--to FORMAT] [--sheet NAME [--fit]\n"
        "                       [--first-label N] [--outlines]] [--offset DX,DY] IN OUT",
        "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]",
-       "--view [--form WxL] [--codepage CP] [--max-pages N] [--color WHEN] IN"},
+       "--view [--form WxL] [--codepage CP] [--pins 9|24] [--max-pages N] [--sheet NAME]\n"
+       "                       [--first-label N] [--color WHEN] IN"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
@@ -314,6 +315,11 @@ int View(const std::string& in, const Arguments& args) {
     return platform::ReportUsageError(kProgram,
                                       "--view reads a file: standard input is the keyboard");
   }
+  targets::RenderSettings rendering = args.settings;
+  const targets::SheetChoice sheet =
+      targets::ApplySheetOptions(args.sheet_options, rendering.sheet);
+  for (const std::string& note : sheet.notes) Note(note);
+  if (!sheet.error.empty()) return platform::ReportUsageError(kProgram, sheet.error);
   std::string error;
   const bool color = platform::DrawsInColor(args.color);
   std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error, color);
@@ -321,7 +327,9 @@ int View(const std::string& in, const Arguments& args) {
   platform::InstallConsole(*console);
   UseMonochrome(!color);
   preview::PreviewPages pages;
-  const auto printer = preview::MakePreviewPrinter(pages, args.settings);
+  pages.labels = rendering.sheet.labels;
+  pages.first_label = rendering.sheet.first_label;
+  const auto printer = preview::MakePreviewPrinter(pages, rendering);
   std::string problem;
   {
     preview::Pager pager(pages);

@@ -20,6 +20,7 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
+#include "preview/preview_pages.h"
 #include "render/paper_size.h"
 #include "settings/defaults_file.h"
 #include "targets/open_printer.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   const targets::SheetChoice sheet =
       targets::ApplySheetOptions(options.sheet_options, rendering.sheet);
   for (const std::string& note : sheet.notes) Say(note);
+  preview::UseProgramRendering(rendering);
   const std::string target = options.printer.value_or(std::string(platform::kDefaultPrinterTarget));
   if (!paper_problem.empty() && targets::RendersPages(target)) Say("warning: " + paper_problem);
   if (!sheet.error.empty()) return platform::ReportUsageError("catprint", sheet.error);

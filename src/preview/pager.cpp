@@ -221,6 +221,7 @@ void Pager::DrawTopLine() {
   } else {
     line = " Page " + std::to_string(page_ + 1) + " of " + std::to_string(count) +
            (pages_.complete ? "" : " so far") + "   " + FormText(pages_.forms[page_]);
+    if (pages_.labels) line += "   " + SheetsText(*pages_.labels, pages_.first_label, count);
   }
   line.resize(Screen::kCols, ' ');
   FastWrite(1, 1, line, MenuColors());

@@ -1,6 +1,9 @@
 #include "preview/preview_pages.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/state_reset.h"
 
 namespace catprint::preview {
 namespace {
@@ -38,7 +41,36 @@ std::string Inches(int units, int per_inch) {
   return text;
 }
 
+targets::RenderSettings program_rendering;
+const bool registered =
+    platform::RegisterStateReset([] { program_rendering = targets::RenderSettings(); });
+
+std::string Counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace
+
+void UseProgramRendering(const targets::RenderSettings& settings) {
+  program_rendering = settings;
+}
+
+const targets::RenderSettings& ProgramRendering() {
+  return program_rendering;
+}
+
+std::string SheetsText(const sheets::LabelSheet& sheet, int first_label, std::size_t forms) {
+  const std::size_t per_sheet = static_cast<std::size_t>(std::max(1, sheet.LabelsPerSheet()));
+  const std::size_t used = static_cast<std::size_t>(std::max(first_label, 1) - 1) + forms;
+  const std::size_t sheet_count = std::max<std::size_t>(1, (used + per_sheet - 1) / per_sheet);
+  // "US Letter" is the Letter sheet of the US; "Other" names no paper.
+  std::string paper = sheet.paper_name;
+  if (paper.starts_with("US ")) paper.erase(0, 3);
+  if (paper == "Other") paper.clear();
+  return Counted(forms, "label") + " on " + std::to_string(sheet_count) + " " +
+         (paper.empty() ? "" : paper + " ") + (sheet_count == 1 ? "sheet" : "sheets") + ", " +
+         sheet.Name();
+}
 
 std::unique_ptr<targets::RenderingPort> MakePreviewPrinter(
     PreviewPages& pages, const targets::RenderSettings& settings) {

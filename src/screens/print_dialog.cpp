@@ -111,7 +111,10 @@ class PreviewQuestions : public PrintQuestions {
 void Preview(const Catalog& catalog, const EntryList& list, std::int32_t index,
              const PrintFlags& flags) {
   preview::PreviewPages pages;
-  const auto preview_printer = preview::MakePreviewPrinter(pages, {});
+  const targets::RenderSettings& rendering = preview::ProgramRendering();
+  pages.labels = rendering.sheet.labels;
+  pages.first_label = rendering.sheet.first_label;
+  const auto preview_printer = preview::MakePreviewPrinter(pages, rendering);
   platform::PrinterPort& printer = platform::ThePrinterPort();
   platform::InstallPrinterPort(*preview_printer);
   {

@@ -140,6 +140,26 @@ TEST_F(PagerTest, PagesShowAsTheyCome) {
   EXPECT_TRUE(pager.Left());
 }
 
+TEST_F(PagerTest, SheetsOfLabelsShowOnTheTopLine) {
+  sheets::LabelSheet sheet;
+  sheet.brand = "Avery";
+  sheet.part = "5196";
+  sheet.paper_name = "US Letter";
+  sheet.grids = {{3, 3, 0, 0, 0, 0}};
+  EXPECT_EQ(SheetsText(sheet, 1, 9), "9 labels on 1 Letter sheet, Avery 5196");
+  EXPECT_EQ(SheetsText(sheet, 1, 10), "10 labels on 2 Letter sheets, Avery 5196");
+  EXPECT_EQ(SheetsText(sheet, 9, 1), "1 label on 1 Letter sheet, Avery 5196");
+  EXPECT_EQ(SheetsText(sheet, 9, 2), "2 labels on 2 Letter sheets, Avery 5196");
+  sheet.paper_name = "A4";
+  EXPECT_EQ(SheetsText(sheet, 1, 3), "3 labels on 1 A4 sheet, Avery 5196");
+
+  pages.labels = sheet;
+  Print(std::string(9, '\f'), {11, 11});
+  Pager pager(pages);
+  EXPECT_EQ(Trimmed(Row(1)),
+            " Page 1 of 9   form 2 3/4 x 2 3/4 in   9 labels on 1 A4 sheet, Avery 5196");
+}
+
 TEST_F(PagerTest, PagerPutsTheScreenBack) {
   screen.FastWrite(1, 10, "underneath", 0x07);
   { Pager pager(pages); }
