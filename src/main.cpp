@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
 
   std::string error;
   const bool color = platform::DrawsInColor(options.color);
-  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error, color);
+  std::unique_ptr<platform::Console> console =
+      platform::OpenTerminalConsole(error, color, !options.no_mouse);
   if (!console) {
     Say(error);
     return 1;

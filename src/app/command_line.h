@@ -70,6 +70,8 @@ struct CommandLine {
   targets::SheetOptions sheet_options;
   // Whether the screen is drawn in colour.
   platform::ColorChoice color = platform::ColorChoice::kAuto;
+  // The terminal's mouse is left to the terminal (--no-mouse).
+  bool no_mouse = false;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;

@@ -79,6 +79,11 @@ void EmergencyRestore() {
 // terminal without it ignores the request.
 constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
 constexpr std::string_view kPasteModeOff = "\x1b[?2004l";
+// The mouse: presses, releases and the wheel (1000), reported in the SGR form (1006), whose
+// columns have no limit. Shift held leaves the mouse to the terminal's own selection.
+constexpr std::string_view kMouseModeOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseModeOff = "\x1b[?1006l\x1b[?1000l";
+bool mouse_on = false;
 
 void WriteToTerminal(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -89,6 +94,7 @@ void RestoreNormally() {
   if (!terminal_raw) return;
   terminal_raw = 0;
   WriteToTerminal(kPasteModeOff);
+  if (mouse_on) WriteToTerminal(kMouseModeOff);
   endwin();
 }
 
@@ -135,6 +141,9 @@ void AppendCapability(const char* name) {
 void PrepareEmergencyRestore() {
   reset_length = 0;
   for (const char c : kPasteModeOff) reset_bytes[reset_length++] = c;
+  if (mouse_on) {
+    for (const char c : kMouseModeOff) reset_bytes[reset_length++] = c;
+  }
   AppendCapability("sgr0");
   AppendCapability("cnorm");
   AppendCapability("rmkx");
@@ -204,7 +213,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(SCREEN* terminal, bool unicode, bool color);
+  TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse);
   ~TerminalConsole() override;
 
   int ReadKey() override;
@@ -212,6 +221,7 @@ class TerminalConsole final : public Console {
   void WaitForKey() override;
   void FlushKeys() override;
   std::string TakePaste() override { return decoder_.TakePaste(); }
+  MouseEvent TakeMouse() override { return decoder_.TakeMouse(); }
   void Idle() override;
   void Sound(int hz) override;
   void NoSound() override {}
@@ -262,8 +272,9 @@ class TerminalConsole final : public Console {
   std::int64_t last_pump_ms_ = 0;  // on the coarse clock
 };
 
-TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color)
+TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse)
     : terminal_(terminal), unicode_(unicode) {
+  mouse_on = mouse;
   raw();
   noecho();
   nonl();
@@ -275,6 +286,7 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color)
   SetUpColours(color);
   PrepareEmergencyRestore();
   WriteToTerminal(kPasteModeOn);
+  if (mouse_on) WriteToTerminal(kMouseModeOn);
   terminal_raw = 1;
   InstallSignalHandlers();
   previous_terminate = std::set_terminate(OnTerminate);
@@ -518,7 +530,7 @@ bool DrawsInColor(ColorChoice choice) {
   return no_color == nullptr || *no_color == '\0';
 }
 
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color) {
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color, bool mouse) {
   if (console_open) {
     error = "the terminal is already in use by this program";
     return nullptr;
@@ -546,7 +558,7 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color) {
     return nullptr;
   }
   set_term(terminal);
-  return std::make_unique<TerminalConsole>(terminal, unicode, color);
+  return std::make_unique<TerminalConsole>(terminal, unicode, color, mouse);
 }
 
 }  // namespace catprint::platform

@@ -43,6 +43,8 @@ bool DrawsInColor(ColorChoice choice);
 // Sets the terminal up. Returns null and sets error (a sentence for the user) when standard input
 // or output is not a terminal, the terminal type is unknown, or a console is already open.
 // Without colour no colour is sent: the attributes are the terminal's bold, reverse and blink.
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color = true);
+// With the mouse the terminal reports it (key::kMouse), except while Shift is held.
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color = true,
+                                             bool mouse = true);
 
 }  // namespace catprint::platform

@@ -17,6 +17,7 @@ using platform::Screen;
 constexpr int kAreaTop = 2;  // the page area: rows 2 to 24
 constexpr int kAreaRows = Screen::kRows - 2;
 constexpr int kSidewaysStep = 10;
+constexpr int kWheelLines = 3;
 
 constexpr std::string_view kKeysLine =
     " \x18\x19 PgUp PgDn Home End move   + - page   \x1b\x1a sideways   P picture   Esc back";
@@ -83,6 +84,11 @@ bool Pager::Poll() {
     const int code = ReadKeyRaw();
     if (code == key::kExtended) {
       Take(ReadKeyRaw(), true);
+    } else if (code == key::kMouse) {
+      const platform::MouseEvent mouse = TakeMouseEvent();
+      if (mouse.kind == platform::MouseEvent::kWheelUp) MoveLines(-kWheelLines);
+      if (mouse.kind == platform::MouseEvent::kWheelDown) MoveLines(kWheelLines);
+      Draw();
     } else {
       Take(code, false);
     }

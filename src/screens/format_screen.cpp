@@ -224,6 +224,7 @@ void FormatSettingsScreen() {
     DrawOptionRow(current);
     CursorOnSelection(47, OptionRow(current), static_cast<int>(kOptionLabels[current].size()));
     LastKey = UpperKey(FlushAndReadKey());
+    if (LastKey == key::kMouse) LastKey = ClickedKey();
     if (LastKey == key::kEsc) return;
 
     switch (LastKey) {

@@ -209,6 +209,7 @@ void PrinterCodesScreen() {
     SetBar(item, SelectColors());
     CursorOnSelection(kItems[item].col, kItems[item].row, kBarCells);
     LastKey = UpperKey(FlushAndReadKey());
+    if (LastKey == key::kMouse) LastKey = ClickedKey();
     if (LastKey == key::kEsc) break;
 
     switch (LastKey) {

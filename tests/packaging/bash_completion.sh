@@ -61,7 +61,7 @@ offers() {
 offers "catprint --p" "--page-header --paper --pins --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --find --comment --free --export --output --raw --sheet --fit --first-label --offset --outlines --sheets
-  --label-size --pins --color --help --version"
+  --label-size --pins --color --no-mouse --help --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text"
 offers "catprint --export=j" "json"
