@@ -125,12 +125,6 @@ RunFigures RunOnce(const fs::path& program, const fs::path& dir) {
   return figures;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Case {
   const char* shape;
   long entries;

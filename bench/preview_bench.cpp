@@ -37,12 +37,6 @@ struct RunFigures {
   int pages = 0;
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The time from typing keys to the first screen on which changed() holds.
 double KeyTime(Session& session, std::string_view keys, const std::function<bool()>& changed) {
   const Clock::time_point typed = Clock::now();

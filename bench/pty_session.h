@@ -383,12 +383,15 @@ class Session {
     }
   }
 
+  static Clock::time_point StepDeadline() {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(kStepTimeoutSeconds));
+  }
+
   // Waits until shown() holds and the program has been quiet for kQuietMs; returns when shown()
   // first held.
   Clock::time_point WaitUntil(const char* what, const std::function<bool()>& shown) {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(kStepTimeoutSeconds));
+    const Clock::time_point deadline = StepDeadline();
     Clock::time_point first_shown{};
     bool seen = false;
     for (;;) {
@@ -410,9 +413,7 @@ class Session {
   // Waits until the program has drawn something and gone quiet for kQuietMs; returns when its
   // last byte came. For a key whose screen has no text of its own to wait for.
   Clock::time_point WaitForDrawing() {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(kStepTimeoutSeconds));
+    const Clock::time_point deadline = StepDeadline();
     Clock::time_point last{};
     bool drawn = false;
     for (;;) {
@@ -467,6 +468,13 @@ class Session {
   bool ended_ = false;
   TerminalModel screen_;
 };
+
+// The median of the runs' figures.
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // A whole process, its output dropped; its time in seconds.
 inline double RunCommand(const std::vector<std::string>& command) {

@@ -271,6 +271,16 @@ expect_sane_exit() {
   screen | grep -qxF "type a line: echo works" || fail "typed text was not echoed"
 }
 
+# From the view screen: Esc to the main menu, Esc and Y to quit; the terminal is sane again.
+quit_from_view() {
+  keys Escape
+  wait_for "Set printer  Format output"
+  keys Escape
+  wait_for "Confirm: (Y/N)?"
+  keys y
+  expect_sane_exit 0
+}
+
 pass() {
   echo "PASS"
   exit 0

@@ -57,10 +57,5 @@ run_view --color always
 PANE_ENV=(-e NO_COLOR=)
 run_view
 [[ -n $(colour_codes) ]] || fail "an empty NO_COLOR drew no colour"
-keys Escape
-wait_for "Set printer  Format output"
-keys Escape
-wait_for "Confirm: (Y/N)?"
-keys y
-expect_sane_exit 0
+quit_from_view
 pass

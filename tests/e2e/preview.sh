@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page preview, end to end: the print dialog's V on the listing of every volume (the
 # listing-letter form). The pager's first screen is the first 23 lines of the page as
-# catprint-render --to grid lays out the bytes Y then prints; PgDn, + and - page; Esc goes back
+# catprint-render --to grid lays out the bytes Y then prints; P says that tmux shows no
+# pictures; PgDn, + and - page; Esc goes back
 # to the dialog, still asking, and nothing was printed before Y. catprint-render --view shows
 # the printed stream the same way.
 # shellcheck source=tests/e2e/lib.sh
@@ -18,6 +19,11 @@ keys v
 poll "the last page" on_screen "Page 1 of 2   form 8 x 11 in"
 screen >pager1.txt
 [[ ! -e out.prn ]] || fail "the preview printed"
+# P in tmux, which shows no pictures: it says so and sends nothing that lands on the screen.
+keys p
+wait_for "This terminal shows no pictures"
+[[ $(screen | sed -n '1,24p') == $(sed -n '1,24p' pager1.txt) ]] ||
+  fail "P changed the page on the screen: $(diff <(sed -n '1,24p' pager1.txt) <(screen | sed -n '1,24p'))"
 keys PageDown
 wait_for "LETTER02.DOC"
 keys +
@@ -37,12 +43,7 @@ head -n 23 grid.txt >expected_rows.txt
 sed -n '2,24p' pager1.txt >shown_rows.txt
 diff expected_rows.txt shown_rows.txt >/dev/null ||
   fail "the pager's page differs from the grid: $(diff expected_rows.txt shown_rows.txt)"
-keys Escape
-wait_for "Set printer  Format output"
-keys Escape
-wait_for "Confirm: (Y/N)?"
-keys y
-expect_sane_exit 0
+quit_from_view
 
 # The captured stream in catprint-render's pager.
 tm kill-server >/dev/null 2>&1
