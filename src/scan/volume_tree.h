@@ -27,6 +27,9 @@ struct ListedEntry {
   // The name on the disk or in the archive, as a comment holds it, where the DOS name is not that
   // name in some letter case; empty otherwise. Given as the comment where there is none.
   std::string long_name;
+  // Why the disk cannot hold the entry as its entry says (a FAT file whose clusters are not
+  // there); put before its comment once the comment is chosen. Empty for a sound entry.
+  std::string damage;
 };
 
 struct Folder {
@@ -39,6 +42,7 @@ struct Volume {
   std::string name;  // ends in ':'
   std::int64_t free_bytes = 0;
   std::uint16_t date = 0;
+  std::string comment;  // empty: none (only an ncdu export of catprint's carries one)
   // The top directory first, then each directory and archive in turn as a walk down the
   // listings meets them, each before the folders inside it.
   std::vector<Folder> folders;

@@ -34,12 +34,16 @@ run_view() {
   expect_screen view_volumes
 }
 
+# The bar reversed and the highlighted letters bold: the view screen drawn whole.
+drawn_in_attributes() {
+  runs_with 7 | grep -qxF "    1. GAMES:       " && runs_with 1 | grep -qxF "D"
+}
+
 check_monochrome() {
+  poll "$1: the selection reversed and the highlights bold" drawn_in_attributes
   local found
   found=$(colour_codes)
   [[ -z $found ]] || fail "$1: colour codes on the screen: $found"
-  runs_with 7 | grep -qxF "    1. GAMES:       " || fail "$1: the selection is not reversed: $(runs_with 7)"
-  runs_with 1 | grep -qxF "D" || fail "$1: the highlighted letters are not bold: $(runs_with 1)"
 }
 
 PANE_ENV=(-e NO_COLOR=1)
