@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "scan/catalog_append.h"
 #include "scan/catalog_writer.h"
 #include "scan/disk_image.h"
+#include "scan/folder_listing.h"
 #include "scan/folder_path.h"
 #include "scan/long_names.h"
 #include "scan/volume_name.h"
@@ -55,11 +57,13 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
        {"PATH",
         "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
         "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
-        "or hard-disk image, an ISO 9660 CD image)"}},
+        "or hard-disk image, one volume for each FAT partition; an ISO 9660 CD\n"
+        "image)"}},
       {
           {"--label", "NAME",
-           "the volume's name (one PATH only); otherwise the label of the image or\n"
-           "of the file system Linux shows, else the folder's or image's name",
+           "the volume's name (one PATH only; NAME-N for partition N of a disk of\n"
+           "several); otherwise the label of the image or of the file system Linux\n"
+           "shows, else the folder's or image's name",
            [&into](const std::string& name) -> std::string {
              if (into.label) return "is given twice";
              if (VolumeNameOf(name).empty()) return "makes no volume name of '" + name + "'";
@@ -140,19 +144,58 @@ bool OpenSource(const std::string& path, Source& source, std::string& error) {
   return source.image != nullptr;
 }
 
-// The volume name for path: the label given, else the label of the image or of the file system
-// mounted there, else the folder's name or the image's without its extension.
-std::string VolumeNameFor(const Arguments& args, const std::string& path, const Source& source,
-                          const std::string& mountinfo) {
-  if (args.label) return VolumeNameOf(*args.label);
-  const std::string canonical = Canonical(path);
-  const std::string label = VolumeNameOf(
-      source.image ? source.image->Label() : FileSystemLabel(canonical, mountinfo, kByLabel));
-  if (!label.empty()) return label;
+// The name of the image or folder at path for its volume: its last part, an image's without its
+// extension.
+std::string PathName(const std::string& canonical, bool image) {
   std::string name = canonical.substr(canonical.rfind('/') + 1);
   const std::size_t dot = name.rfind('.');
-  if (source.image && dot != std::string::npos && dot > 0) name.resize(dot);
-  return VolumeNameOf(name);
+  if (image && dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+// One volume to scan: a folder, an image, or one partition of a disk image.
+struct Job {
+  std::size_t source = 0;
+  std::size_t volume = 0;  // of the source's image
+  std::string where;       // in problems: the PATH, with the partition when there are several
+  std::string name;        // the volume's, empty when none can be made
+};
+
+// The volumes of path, named: by the label given, else the label of the image or of the file
+// system mounted there, else the folder's name or the image's. Of a disk of several partitions,
+// each is named by its own label where no other has it, else by that name and its number.
+std::vector<Job> JobsFor(const Arguments& args, const std::string& path, std::size_t index,
+                         const Source& source, const std::string& mountinfo) {
+  const std::string canonical = Canonical(path);
+  if (!source.image) {
+    const std::string label =
+        args.label ? *args.label : FileSystemLabel(canonical, mountinfo, kByLabel);
+    std::string name = VolumeNameOf(label);
+    if (name.empty()) name = VolumeNameOf(PathName(canonical, false));
+    return {{.source = index, .volume = 0, .where = path, .name = std::move(name)}};
+  }
+  const DiskImage& image = *source.image;
+  const std::size_t count = image.VolumeCount();
+  std::vector<std::string> labels;
+  for (std::size_t v = 0; v < count; ++v) labels.push_back(VolumeNameOf(image.Label(v)));
+  std::vector<Job> jobs;
+  for (std::size_t v = 0; v < count; ++v) {
+    Job job{.source = index, .volume = v, .where = path, .name = {}};
+    if (count == 1) {
+      job.name = VolumeNameOf(args.label ? *args.label : labels[v]);
+      if (job.name.empty()) job.name = VolumeNameOf(PathName(canonical, true));
+    } else {
+      const int number = image.PartitionOf(v);
+      job.where += " partition " + std::to_string(number);
+      const bool own = !args.label && !labels[v].empty() &&
+                       std::count(labels.begin(), labels.end(), labels[v]) == 1;
+      job.name =
+          own ? labels[v]
+              : NumberedVolumeName(args.label ? *args.label : PathName(canonical, true), number);
+    }
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
 }
 
 int Run(const Arguments& args) {
@@ -160,20 +203,22 @@ int Run(const Arguments& args) {
   catprint::platform::EndOnTerminationSignals();
   catprint::platform::KeepFreedMemory();
   std::vector<Source> sources(args.dirs.size());
-  std::vector<std::string> names;
+  std::vector<Job> jobs;
   std::string mountinfo, ignored;
   catprint::platform::ReadWholeFile("/proc/self/mountinfo", mountinfo, ignored);
   for (std::size_t i = 0; i < args.dirs.size(); ++i) {
     const std::string& path = args.dirs[i];
     std::string error;
     if (!OpenSource(path, sources[i], error)) return Failure(path + ": " + error);
-    names.push_back(VolumeNameFor(args, path, sources[i], mountinfo));
-    if (names.back().empty()) return BadArguments(path + ": no volume name; give one with --label");
-    for (std::size_t k = 0; k < i; ++k) {
-      if (names[k] == names.back()) {
-        return Failure(args.dirs[k] + " and " + path + " both make the volume " + names.back() +
-                       "; catalogue one of them with --label and --append");
+    for (Job& job : JobsFor(args, path, i, sources[i], mountinfo)) {
+      if (job.name.empty()) return BadArguments(path + ": no volume name; give one with --label");
+      for (const Job& other : jobs) {
+        if (other.name == job.name) {
+          return Failure(other.where + " and " + job.where + " both make the volume " + job.name +
+                         "; catalogue one of them with --label and --append");
+        }
       }
+      jobs.push_back(std::move(job));
     }
   }
 
@@ -186,21 +231,30 @@ int Run(const Arguments& args) {
   std::vector<NewVolume> volumes;
   const std::int32_t first_lead = LastLead(old.volumes) + 1;
   std::size_t folders_too_deep = 0;
-  for (std::size_t i = 0; i < args.dirs.size(); ++i) {
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Job& job = jobs[j];
+    Source& source = sources[job.source];
+    if (source.image && job.volume == 0) {
+      for (const std::string& line : source.image->LeftOut())
+        Report(args.dirs[job.source] + ": " + line);
+    }
     std::vector<Problem> problems;
-    Source& source = sources[i];
-    std::optional<Volume> volume = source.image
-                                       ? source.image->Scan(args.dirs[i], names[i], problems, error)
-                                       : ScanVolume(catprint::platform::DiskFolders(), source.fd,
-                                                    args.dirs[i], names[i], problems, error);
-    source.image.reset();
-    ::close(source.fd);
+    std::optional<Volume> volume =
+        source.image ? source.image->Scan(job.volume, job.where, job.name, problems, error)
+                     : ScanVolume(catprint::platform::DiskFolders(), source.fd, job.where, job.name,
+                                  problems, error);
+    const bool last_of_source = j + 1 == jobs.size() || jobs[j + 1].source != job.source;
+    if (last_of_source) {
+      source.image.reset();
+      ::close(source.fd);
+    }
     for (const Problem& problem : problems) Report(problem.Line());
-    if (!volume) return Failure(args.dirs[i] + ": " + error);
+    if (!volume) return Failure(job.where + ": " + error);
     CarryLongNames(*volume, args.long_names);
+    MarkDamaged(*volume);
     folders_too_deep += volume->folders_too_deep;
-    NewVolume added{names[i], {}};
-    AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(i), i + 1 < args.dirs.size(),
+    NewVolume added{job.name, {}};
+    AppendVolumeText(*volume, first_lead + static_cast<std::int32_t>(j), j + 1 < jobs.size(),
                      added.text);
     volumes.push_back(std::move(added));
   }

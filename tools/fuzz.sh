@@ -47,9 +47,13 @@ for target in "${targets[@]}"; do
   stamp=$build/fuzz-$target.start
   touch "$stamp"
   echo "== fuzz_$target: $seconds s on $jobs cores (log: $log)"
+  # A scan's memory stays within a small multiple of the catalogue it writes: the FAT reader's
+  # images, of at most a few megabytes, get far less room than the others.
+  rss=2560
+  [ "$target" = fat_image ] && rss=512
   # Every job runs to the end of the time, whatever the others found.
   (cd "$build" && "$build/tests/fuzz/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2560 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -timeout=10 -rss_limit_mb="$rss" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$crashes/$target-" -print_final_stats=1 "$corpus" >"$log" 2>&1) || true
   grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || tail -n 3 "$log"
   new=$(find "$crashes" -maxdepth 1 -name "$target-*" -newer "$stamp" | sort)

@@ -46,4 +46,15 @@ long PaddedBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t s
   return static_cast<long>(size);
 }
 
+SliceBytes::SliceBytes(ByteSource& bytes, std::uint64_t offset, std::uint64_t size)
+    : bytes_(bytes),
+      offset_(offset),
+      size_(offset < bytes.Size() ? std::min(size, bytes.Size() - offset) : 0) {}
+
+long SliceBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) {
+  if (offset >= size_ || size == 0) return 0;
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
+  return bytes_.ReadAt(offset_ + offset, out, size);
+}
+
 }  // namespace catprint::scan

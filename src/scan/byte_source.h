@@ -59,4 +59,19 @@ class PaddedBytes : public ByteSource {
   std::uint64_t size_;
 };
 
+// A part of other bytes, which must outlive it: a partition of a disk image, no further than the
+// image goes.
+class SliceBytes : public ByteSource {
+ public:
+  SliceBytes(ByteSource& bytes, std::uint64_t offset, std::uint64_t size);
+  std::uint64_t Size() const override { return size_; }
+  long ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) override;
+  std::string Failure() const override { return bytes_.Failure(); }
+
+ private:
+  ByteSource& bytes_;
+  std::uint64_t offset_;
+  std::uint64_t size_;
+};
+
 }  // namespace catprint::scan

@@ -18,11 +18,18 @@ std::unique_ptr<DiskImage> DiskImage::Open(int fd, std::uint64_t size, std::time
   // FAT file systems of their own; a FAT boot sector at the start is the whole image's.
   if (!FatVolume::StartsWithBootSector(image->bytes_)) image->iso_ = ReadIsoVolume(image->bytes_);
   if (!image->iso_) {
-    image->fat_ = FatVolume::Open(image->bytes_, error);
-    if (!image->fat_) {
-      if (error.empty()) {
-        error = size < 512 ? "too short for a disk image"
-                           : "no FAT boot sector, FAT partition or ISO 9660 volume";
+    image->fat_ = OpenFatDisk(image->bytes_, error);
+    if (image->fat_.parts.empty()) {
+      if (!error.empty()) return nullptr;
+      if (size < 512) {
+        error = "too short for a disk image";
+      } else if (image->fat_.left_out.empty()) {
+        error = "no FAT boot sector, FAT partition or ISO 9660 volume";
+      } else {
+        error = "no FAT partition: ";
+        for (const std::string& line : image->fat_.left_out) {
+          error += line + (&line != &image->fat_.left_out.back() ? "; " : "");
+        }
       }
       return nullptr;
     }
@@ -30,25 +37,30 @@ std::unique_ptr<DiskImage> DiskImage::Open(int fd, std::uint64_t size, std::time
   return image;
 }
 
-std::string DiskImage::Label() const {
-  return fat_ ? Cp437ToUtf8(fat_->Label()) : iso_->id;
+std::string DiskImage::Label(std::size_t volume) const {
+  return iso_ ? iso_->id : Cp437ToUtf8(fat_.parts[volume].volume->Label());
 }
 
-std::optional<Volume> DiskImage::Scan(const std::string& where, const std::string& name,
-                                      std::vector<Problem>& problems, std::string& error) {
+std::optional<Volume> DiskImage::Scan(std::size_t volume, const std::string& where,
+                                      const std::string& name, std::vector<Problem>& problems,
+                                      std::string& error) {
   VolumeBuilder builder(name, where + ":");
-  if (fat_) {
-    ReadFatTree(*fat_, where, name, builder);
-    const std::uint16_t date = fat_->LabelDate() != 0 ? fat_->LabelDate() : file_date_;
-    Volume volume = builder.Finish(date, problems);
+  if (!iso_) {
+    FatVolume& fat = *fat_.parts[volume].volume;
     // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
     // holds of it with nothing.
-    if (volume.folders.empty()) {
-      error = "its root folder cannot be read";
+    if (!fat.Root().read) {
+      error = "its root folder cannot be read: " + fat.Root().problem;
       return std::nullopt;
     }
-    volume.free_bytes = static_cast<std::int64_t>(fat_->FreeBytes());
-    return volume;
+    ReadFatTree(fat, where, name, builder);
+    Volume scanned = builder.Finish(fat.LabelDate() != 0 ? fat.LabelDate() : file_date_, problems);
+    scanned.free_bytes = static_cast<std::int64_t>(fat.FreeBytes());
+    return scanned;
+  }
+  if (!iso_->root_problem.empty()) {
+    error = "its root folder cannot be read: " + iso_->root_problem;
+    return std::nullopt;
   }
   // A cut CD still has all its folders where they were written, at its start, but libarchive
   // reads files in the order of their data and stops at the end of the bytes: read to the CD's
@@ -60,7 +72,7 @@ std::optional<Volume> DiskImage::Scan(const std::string& where, const std::strin
                     .what = "cut short: " + std::to_string(bytes_.Size()) + " of its " +
                             std::to_string(whole.Size()) + " bytes; the rest is read as zeros"});
   }
-  ReadIsoTree(whole, where, builder);
+  if (!ReadIsoTree(whole, bytes_.Size(), where, builder, error)) return std::nullopt;
   return builder.Finish(iso_->date != 0 ? iso_->date : file_date_, problems);
 }
 

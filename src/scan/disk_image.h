@@ -1,5 +1,6 @@
-// A disk image catalogued as one volume without mounting it: a FAT floppy or hard-disk image, or
-// an ISO 9660 CD image, read from the image file (or a device) by this program alone.
+// A disk image catalogued without mounting it: a FAT floppy, a hard-disk image (one volume for
+// each FAT partition), or an ISO 9660 CD image, read from the image file (or a device) by this
+// program alone.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "scan/byte_source.h"
-#include "scan/fat_volume.h"
+#include "scan/fat_disk.h"
 #include "scan/iso_tree.h"
 #include "scan/problem.h"
 #include "scan/volume_tree.h"
@@ -25,12 +26,18 @@ class DiskImage {
   static std::unique_ptr<DiskImage> Open(int fd, std::uint64_t size, std::time_t file_time,
                                          std::string& error);
 
-  // The label the image gives its volume, in UTF-8; empty when it gives none.
-  std::string Label() const;
+  // The volumes it holds: a CD's or a floppy's one, or one for each FAT partition of a disk.
+  std::size_t VolumeCount() const { return iso_ ? 1 : fat_.parts.size(); }
+  // The number in the partition table of volume i; 0 when it is the whole image.
+  int PartitionOf(std::size_t volume) const { return iso_ ? 0 : fat_.parts[volume].partition; }
+  // The label the image gives volume i, in UTF-8; empty when it gives none.
+  std::string Label(std::size_t volume) const;
+  // One line for each partition left out, as it holds no FAT file system.
+  const std::vector<std::string>& LeftOut() const { return fat_.left_out; }
 
-  // The volume called name. where names the image in problems. None, with the reason, when
-  // the image's root folder cannot be read.
-  std::optional<Volume> Scan(const std::string& where, const std::string& name,
+  // Volume i, called name. where names it in problems. None, with the reason, when its root
+  // folder cannot be read.
+  std::optional<Volume> Scan(std::size_t volume, const std::string& where, const std::string& name,
                              std::vector<Problem>& problems, std::string& error);
 
  private:
@@ -38,7 +45,7 @@ class DiskImage {
 
   FileBytes bytes_;
   std::uint16_t file_date_;
-  std::unique_ptr<FatVolume> fat_;
+  FatDisk fat_;
   std::optional<IsoVolume> iso_;
 };
 

@@ -25,7 +25,10 @@ class FatWalk {
     std::vector<DiskEntry> entries;
     entries.reserve(directory.entries.size());
     std::vector<std::string> folder_paths;  // of the entries, in the catalogue
+    std::vector<std::string> damage;        // of the entries: why each is impossible
+    std::vector<bool> opens_folder;
     const FatEntry* description_file = nullptr;
+    FatFileChain description_chain;
     std::string description_path;
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
       const FatEntry& entry = directory.entries[i];
@@ -39,36 +42,48 @@ class FatWalk {
       });
       const std::string child_path = path + "/" + std::string(child.name);
       folder_paths.push_back(InnerFolderPath(folder_path, entry.short_name));
-      if (!child.directory && description_file == nullptr && IsDescriptionFile(entry.short_name)) {
+      damage.emplace_back();
+      opens_folder.push_back(child.directory);
+      if (child.directory) continue;
+      const bool archive = IsArchiveFile(entry.short_name);
+      FatFileChain chain = fat_.ClaimFile(entry, archive ? child_path : std::string());
+      if (!chain.problem.empty()) {
+        Tell(child_path, chain.problem);
+        damage[i] = chain.problem;
+      }
+      // An entry whose clusters are not its own has nothing to read.
+      if (chain.clusters.empty() && !chain.problem.empty()) continue;
+      if (description_file == nullptr && IsDescriptionFile(entry.short_name)) {
         description_file = &entry;
+        description_chain = std::move(chain);
         description_path = child_path;
+        continue;
       }
       // What no catalogue could hold is not read: the volume leaves it out and says so.
-      if (!child.directory && IsArchiveFile(entry.short_name) &&
-          FolderPathFits(folder_paths.back())) {
+      if (archive && FolderPathFits(folder_paths.back())) {
         std::string problem;
-        const auto bytes = fat_.FileBytes(entry, problem);
-        if (!problem.empty()) Tell(child_path, problem);
-        std::vector<ListedEntry> members = ArchiveFolderEntries(entry.short_name, *bytes, problem);
+        std::vector<ListedEntry> members =
+            ArchiveFolderEntries(entry.short_name, *fat_.FileBytes(chain), problem);
         if (!problem.empty()) Tell(child_path, problem);
         sink_.ListedFolder(sink_.BeginFolder(id, i), std::move(members));
       }
+      opens_folder[i] = archive;
     }
     std::vector<std::string> dos_names = DosNamesOf(entries);
     Descriptions descriptions;
     if (description_file != nullptr) {
       std::string problem;
-      const auto bytes = fat_.FileBytes(*description_file, problem);
-      if (!problem.empty()) Tell(description_path, problem);
-      descriptions = ReadDescriptions(*bytes, DescribableNames(entries, dos_names), problem);
+      descriptions = ReadDescriptions(*fat_.FileBytes(description_chain),
+                                      DescribableNames(entries, dos_names), problem);
       if (!problem.empty()) Tell(description_path, problem);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      const bool opens_folder =
-          entries[i].directory || IsArchiveFile(directory.entries[i].short_name);
-      sink_.Entry(id, {.listed = ListedEntryOf(entries[i], std::move(dos_names[i]), descriptions),
-                       .opens_folder = opens_folder,
-                       .source_name = opens_folder ? std::string(entries[i].name) : std::string()});
+      ListedEntry listed = ListedEntryOf(entries[i], std::move(dos_names[i]), descriptions);
+      listed.damage = std::move(damage[i]);
+      sink_.Entry(id,
+                  {.listed = std::move(listed),
+                   .opens_folder = opens_folder[i],
+                   .source_name = opens_folder[i] ? std::string(entries[i].name) : std::string()});
     }
     sink_.EndFolder(id, directory.read);
     for (std::size_t i = 0; i < entries.size(); ++i) {

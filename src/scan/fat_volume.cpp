@@ -53,10 +53,6 @@ constexpr OldFloppy kOldFloppies[] = {
      .fat_sectors = 2},
 };
 
-// Partition types of FAT file systems in a partition table, hidden ones included.
-constexpr unsigned char kFatPartitions[] = {0x01, 0x04, 0x06, 0x0B, 0x0C, 0x0E,
-                                            0x11, 0x14, 0x16, 0x1B, 0x1C, 0x1E};
-
 bool ReadExactly(ByteSource& image, std::uint64_t offset, unsigned char* out, std::size_t size) {
   return image.ReadAt(offset, out, size) == static_cast<long>(size);
 }
@@ -231,7 +227,6 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
       if (image.Size() == floppy.bytes && ReadExactly(image, kSector, media, 3) &&
           media[0] == floppy.media && media[1] == 0xFF && media[2] == 0xFF) {
         layout = Layout{
-            .base = 0,
             .bytes_per_sector = kSector,
             .sectors_per_cluster = floppy.sectors_per_cluster,
             .reserved_sectors = 1,
@@ -243,22 +238,6 @@ std::unique_ptr<FatVolume> FatVolume::Open(ByteSource& image, std::string& error
             .fat32 = false,
         };
       }
-    }
-  }
-  // A hard disk: its first partition of a FAT type whose boot sector is one.
-  if (!layout && sector[510] == 0x55 && sector[511] == 0xAA) {
-    for (int i = 0; i < 4 && !layout; ++i) {
-      const unsigned char* partition = sector + 446 + 16 * i;
-      const std::uint64_t start = Little(partition + 8, 4);
-      unsigned char boot[kSector];
-      if (start == 0 ||
-          std::find(std::begin(kFatPartitions), std::end(kFatPartitions), partition[4]) ==
-              std::end(kFatPartitions) ||
-          !ReadExactly(image, start * kSector, boot, kSector)) {
-        continue;
-      }
-      layout = BootSectorLayout(boot);
-      if (layout) layout->base = start * kSector;
     }
   }
   if (!layout) return nullptr;
@@ -281,41 +260,52 @@ bool FatVolume::Load(std::string& error) {
     error = "its FAT file system has no room for files";
     return false;
   }
-  data_offset_ = l.base + data_start * l.bytes_per_sector;
+  data_offset_ = data_start * l.bytes_per_sector;
   const std::uint64_t clusters = (l.total_sectors - data_start) / l.sectors_per_cluster;
   bits_ = l.fat32 ? 32 : clusters < 4085 ? 12 : 16;
 
-  // The first FAT, as much of it as the image holds; the clusters it has no entry for are off
-  // the disk.
-  const std::uint64_t fat_offset = l.base + fat_start * l.bytes_per_sector;
+  // The first FAT, no further than its clusters need: a boot sector may claim far more.
+  const std::uint64_t fat_offset = fat_start * l.bytes_per_sector;
   const std::uint64_t fat_bytes =
       std::min<std::uint64_t>(std::uint64_t{l.fat_sectors} * l.bytes_per_sector,
-                              image_.Size() > fat_offset ? image_.Size() - fat_offset : 0);
-  fat_.resize(static_cast<std::size_t>(fat_bytes));
+                              ((clusters + 2) * static_cast<std::uint64_t>(bits_) + 7) / 8);
+  const std::uint64_t held = image_.Size() > fat_offset ? image_.Size() - fat_offset : 0;
+  fat_.resize(static_cast<std::size_t>(std::min(fat_bytes, held)));
   const long got = image_.ReadAt(fat_offset, fat_.data(), fat_.size());
   if (got < 0) {
     error = "its FAT cannot be read: " + image_.Failure();
     return false;
   }
   fat_.resize(static_cast<std::size_t>(got));
+  // The clusters the FAT has no entry for are off the disk.
   const std::uint64_t entries = fat_.size() * 8 / static_cast<std::uint64_t>(bits_);
   clusters_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
       {clusters, entries > 2 ? entries - 2 : 0, bits_ == 32 ? 0x0FFFFFF5u : 0xFFF5u}));
   directory_clusters_.assign(std::size_t{clusters_} + 2, false);
   file_marks_.assign(std::size_t{clusters_} + 2, false);
+  file_clusters_.assign(std::size_t{clusters_} + 2, false);
+  // Without its whole FAT or a root folder, no folder of the disk can be listed for sure.
+  if (fat_.size() < fat_bytes) {
+    root_.problem = "the image ends inside its FAT (" + std::to_string(fat_.size()) + " of its " +
+                    std::to_string(fat_bytes) + " bytes)";
+    return true;
+  }
+  if (!l.fat32 && l.root_entries == 0) {
+    root_.problem = "the boot sector gives it no entries";
+    return true;
+  }
 
   unsigned char boot[kSector];
-  if (ReadExactly(image_, l.base, boot, kSector)) label_ = BootSectorLabel(boot, l.fat32);
+  if (ReadExactly(image_, 0, boot, kSector)) label_ = BootSectorLabel(boot, l.fat32);
   if (l.fat32) {
     root_ = ReadChain(l.root_cluster, true);
   } else {
     std::vector<unsigned char> bytes(std::size_t{l.root_entries} * kEntryBytes);
-    const long read =
-        image_.ReadAt(l.base + root_start * l.bytes_per_sector, bytes.data(), bytes.size());
+    const long read = image_.ReadAt(root_start * l.bytes_per_sector, bytes.data(), bytes.size());
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     root_ = ParseDirectory(bytes, true);
     // An image that ends before its root folder has none to list.
-    root_.read = read > 0 || (read == 0 && l.root_entries == 0);
+    root_.read = read > 0;
     if (read < 0) {
       root_.problem = "it cannot be read: " + image_.Failure();
     } else if (bytes.size() < std::size_t{l.root_entries} * kEntryBytes) {
@@ -343,7 +333,8 @@ std::uint32_t FatVolume::Next(std::uint32_t cluster) const {
 }
 
 std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::uint64_t limit,
-                                            std::vector<bool>& marks, std::string& problem) const {
+                                            std::vector<bool>& marks, std::string& problem,
+                                            const std::vector<bool>* taken) const {
   const std::uint32_t bad = kBadCluster[bits_ / 16];
   std::vector<std::uint32_t> chain;
   for (std::uint32_t cluster = first; chain.size() < limit;) {
@@ -353,6 +344,11 @@ std::vector<std::uint32_t> FatVolume::Chain(std::uint32_t first, std::uint64_t l
     }
     if (marks[cluster]) {
       problem = "its cluster chain comes back to cluster " + std::to_string(cluster);
+      break;
+    }
+    if (taken != nullptr && (*taken)[cluster]) {
+      problem = "cross-linked: its cluster chain runs into another file's at cluster " +
+                std::to_string(cluster);
       break;
     }
     marks[cluster] = true;
@@ -451,21 +447,51 @@ FatDirectory FatVolume::ParseDirectory(const std::vector<unsigned char>& bytes, 
   return directory;
 }
 
-std::unique_ptr<ByteSource> FatVolume::FileBytes(const FatEntry& file, std::string& problem) {
-  problem.clear();
+FatFileChain FatVolume::ClaimFile(const FatEntry& file, const std::string& path) {
+  FatFileChain chain;
+  if (file.size == 0) return chain;
+  const std::uint32_t first = file.first_cluster;
+  if (first < 2 || first >= clusters_ + 2) {
+    chain.problem = "its first cluster, " + std::to_string(first) + ", is not on the disk";
+    return chain;
+  }
+  if (file_clusters_[first]) {
+    const auto owner = archive_starts_.find(first);
+    chain.shared = true;
+    chain.problem = "cross-linked: its clusters are " +
+                    (owner != archive_starts_.end() ? owner->second + "'s" : "another file's") +
+                    ", read once";
+    return chain;
+  }
   const std::uint64_t needed =
       (std::uint64_t{file.size} + bytes_per_cluster_ - 1) / bytes_per_cluster_;
-  const std::vector<std::uint32_t> chain = Chain(file.first_cluster, needed, file_marks_, problem);
-  for (const std::uint32_t cluster : chain) file_marks_[cluster] = false;
-  if (problem.empty() && chain.size() < needed) {
-    problem = "its cluster chain ends before the file does";
+  chain.clusters = Chain(first, needed, file_marks_, chain.problem, &file_clusters_);
+  for (const std::uint32_t cluster : chain.clusters) {
+    file_marks_[cluster] = false;
+    file_clusters_[cluster] = true;
   }
+  if (needed > clusters_) {
+    chain.problem =
+        "its size, " + std::to_string(file.size) + " bytes, is more than the disk holds";
+  } else if (chain.problem.empty() && chain.clusters.size() < needed) {
+    chain.problem = "its cluster chain ends before the file does";
+  } else if (chain.problem.empty()) {
+    const std::uint32_t next = Next(chain.clusters.back());
+    if (next >= 2 && next < clusters_ + 2 && next != kBadCluster[bits_ / 16]) {
+      chain.problem = "its cluster chain goes on past its size";
+    }
+  }
+  if (!path.empty()) archive_starts_.emplace(first, path);
+  chain.size =
+      std::min<std::uint64_t>(file.size, std::uint64_t{chain.clusters.size()} * bytes_per_cluster_);
+  return chain;
+}
+
+std::unique_ptr<ByteSource> FatVolume::FileBytes(const FatFileChain& chain) {
   std::vector<std::uint64_t> offsets;
-  offsets.reserve(chain.size());
-  for (const std::uint32_t cluster : chain) offsets.push_back(ClusterOffset(cluster));
-  const std::uint64_t size =
-      std::min<std::uint64_t>(file.size, std::uint64_t{chain.size()} * bytes_per_cluster_);
-  return std::make_unique<ChainBytes>(image_, std::move(offsets), bytes_per_cluster_, size);
+  offsets.reserve(chain.clusters.size());
+  for (const std::uint32_t cluster : chain.clusters) offsets.push_back(ClusterOffset(cluster));
+  return std::make_unique<ChainBytes>(image_, std::move(offsets), bytes_per_cluster_, chain.size);
 }
 
 }  // namespace catprint::scan

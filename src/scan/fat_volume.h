@@ -1,6 +1,6 @@
 // FAT12, FAT16 and FAT32 file systems in disk images, read without mounting: a floppy image (the
-// DOS 1 ones without a BIOS parameter block known by their size and media byte) or the first FAT
-// partition of a hard-disk image's partition table. Read only, and bounded by the image: a
+// DOS 1 ones without a BIOS parameter block known by their size and media byte) or a partition
+// of a hard-disk image. Read only, and bounded by the image: a
 // cluster chain ends where it comes back to a cluster it had, leaves the disk or meets a free or
 // bad cluster, and no folder's clusters are read twice.
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scan/byte_source.h"
@@ -26,6 +27,17 @@ struct FatEntry {
   bool IsDirectory() const { return (attr & 0x10) != 0; }
 };
 
+// The clusters of a file as its entry and the FAT give them, claimed for it alone.
+struct FatFileChain {
+  std::vector<std::uint32_t> clusters;
+  std::uint64_t size = 0;  // the bytes of the file they hold
+  // Why the entry is impossible (its first cluster or size no disk of this one can have) or its
+  // chain ends before the file does; empty when it is sound.
+  std::string problem;
+  // Its first cluster is another entry's, read with that one: the file is not read again.
+  bool shared = false;
+};
+
 // A folder's entries and, when not all of it could be read, why.
 struct FatDirectory {
   std::vector<FatEntry> entries;
@@ -35,8 +47,8 @@ struct FatDirectory {
 
 class FatVolume {
  public:
-  // The file system in image, which must outlive it. Null when image holds none, and then the
-  // reason is empty, or when it cannot be read.
+  // The file system that starts image (a floppy or a partition), which must outlive it. Null
+  // when image holds none, and then the reason is empty, or when it cannot be read.
   static std::unique_ptr<FatVolume> Open(ByteSource& image, std::string& error);
   // Whether image starts with the boot sector of a FAT file system (not a partition table).
   static bool StartsWithBootSector(ByteSource& image);
@@ -50,12 +62,14 @@ class FatVolume {
 
   const FatDirectory& Root() const { return root_; }
   FatDirectory ReadDirectory(const FatEntry& directory);
-  // The bytes of a file as far as its cluster chain goes; problem says why it ends before the
-  // file's size, empty when it does not.
-  std::unique_ptr<ByteSource> FileBytes(const FatEntry& file, std::string& problem);
+  // The clusters of a file, each claimed once: a chain that reaches a cluster another file
+  // claimed ends there. A file that opens a folder (an archive) gives path, so that an entry
+  // that shares its first cluster names it.
+  FatFileChain ClaimFile(const FatEntry& file, const std::string& path);
+  // The bytes of a file as far as its cluster chain goes.
+  std::unique_ptr<ByteSource> FileBytes(const FatFileChain& chain);
 
   struct Layout {
-    std::uint64_t base = 0;  // where the file system starts in the image
     std::uint32_t bytes_per_sector = 0;
     std::uint32_t sectors_per_cluster = 0;
     std::uint32_t reserved_sectors = 0;
@@ -72,9 +86,11 @@ class FatVolume {
   bool Load(std::string& error);
   std::uint32_t Next(std::uint32_t cluster) const;
   // The chain from first, at most limit clusters, each marked in marks (a cluster found marked
-  // ends it); problem says why it ended before its end mark or the limit.
+  // ends it, and so does one marked in taken, when given); problem says why it ended before its
+  // end mark or the limit.
   std::vector<std::uint32_t> Chain(std::uint32_t first, std::uint64_t limit,
-                                   std::vector<bool>& marks, std::string& problem) const;
+                                   std::vector<bool>& marks, std::string& problem,
+                                   const std::vector<bool>* taken = nullptr) const;
   std::uint64_t ClusterOffset(std::uint32_t cluster) const;
   FatDirectory ReadChain(std::uint32_t first, bool root);
   FatDirectory ParseDirectory(const std::vector<unsigned char>& bytes, bool root);
@@ -88,6 +104,9 @@ class FatVolume {
   std::vector<unsigned char> fat_;
   std::vector<bool> directory_clusters_;  // the clusters of every folder read so far
   std::vector<bool> file_marks_;          // the chain being followed; cleared after it
+  std::vector<bool> file_clusters_;       // the clusters every file claimed so far
+  // The archives' first clusters and their paths, to name them to an entry that shares one.
+  std::unordered_map<std::uint32_t, std::string> archive_starts_;
   std::string label_;
   std::uint16_t label_date_ = 0;
   bool label_entry_found_ = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/catalog_line.h"
 #include "scan/dos_names.h"
 #include "scan/long_names.h"
 
@@ -44,6 +45,18 @@ ListedEntry ListedEntryOf(const DiskEntry& entry, std::string dos_name,
   listed.size = entry.directory ? -1 : entry.size;
   listed.stamp = entry.stamp;
   return listed;
+}
+
+void MarkDamaged(Volume& volume) {
+  for (Folder& folder : volume.folders) {
+    for (ListedEntry& entry : folder.entries) {
+      if (entry.damage.empty()) continue;
+      std::string comment = "damaged: " + entry.damage;
+      if (!entry.comment.empty()) comment += "; " + entry.comment;
+      if (comment.size() > formats::kCommentLength) comment.resize(formats::kCommentLength);
+      entry.comment = std::move(comment);
+    }
+  }
 }
 
 }  // namespace catprint::scan

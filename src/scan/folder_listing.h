@@ -38,4 +38,8 @@ std::vector<std::string> DescribableNames(const std::vector<DiskEntry>& entries,
 ListedEntry ListedEntryOf(const DiskEntry& entry, std::string dos_name,
                           const Descriptions& descriptions);
 
+// Puts each damaged entry's reason before its comment: "damaged: REASON; COMMENT", cut to what
+// a comment holds.
+void MarkDamaged(Volume& volume);
+
 }  // namespace catprint::scan

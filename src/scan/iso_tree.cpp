@@ -1,5 +1,6 @@
 #include "scan/iso_tree.h"
 
+#include <algorithm>
 #include <ctime>
 #include <new>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "scan/archive_folder.h"
 #include "scan/descript_ion.h"
 #include "scan/folder_listing.h"
+#include "scan/iso_directories.h"
 #include "scan/libarchive_source.h"
 #include "scan/little_endian.h"
 
@@ -144,22 +146,19 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
-// Whether one of the CD's volume descriptors after the primary is a Joliet one: a supplementary
-// descriptor whose escape sequence names UCS-2 level 1, 2 or 3.
-bool HasJoliet(ByteSource& image) {
-  constexpr int kMostDescriptors = 32;
-  unsigned char descriptor[kDescriptorBytes];
-  for (int i = 1; i <= kMostDescriptors; ++i) {
-    const std::uint64_t at = kDescriptorOffset + std::uint64_t{kDescriptorBytes} * i;
-    if (image.ReadAt(at, descriptor, kDescriptorBytes) != static_cast<long>(kDescriptorBytes) ||
-        std::string_view(reinterpret_cast<char*>(descriptor + 1), 5) != "CD001" ||
-        descriptor[0] == 255) {
-      return false;
-    }
-    const std::string_view escape(reinterpret_cast<char*>(descriptor + 88), 3);
-    if (descriptor[0] == 2 && (escape == "%/@" || escape == "%/C" || escape == "%/E")) return true;
+// Why the root folder that a descriptor's root record gives cannot be read, on a CD of volume
+// bytes (its own word) in an image of held bytes; empty when it can.
+std::string RootProblem(const unsigned char* root, std::uint32_t block, std::uint64_t volume,
+                        std::uint64_t held) {
+  const std::uint64_t end = std::uint64_t{Little(root + 2, 4)} * block + Little(root + 10, 4);
+  if (end <= volume && end <= held) return {};
+  if (end > volume && end > held) return "it lies past the end of the CD";
+  if (end > volume) {
+    return "the CD's size, " + std::to_string(volume) + " bytes, ends before it (at byte " +
+           std::to_string(end) + ")";
   }
-  return false;
+  return "the image is cut before it (" + std::to_string(held) + " of the CD's " +
+         std::to_string(volume) + " bytes)";
 }
 
 // libarchive takes a CD's Rock Ridge names over its Joliet ones: Rock Ridge is read only where
@@ -203,6 +202,56 @@ void ReadCdDescriptions(ByteSource& image, bool joliet,
   }
 }
 
+// Each folder of a damaged CD that libarchive did not reach, or reached but not every entry of,
+// as the CD's own directory records give them.
+void TellLostFolders(ByteSource& image, const std::string& where,
+                     const std::unordered_map<std::string, std::size_t>& by_path,
+                     const CdTree& tree, const std::string& why, WalkSink& sink) {
+  for (const IsoFolder& folder : IsoFolders(image)) {
+    const auto read = by_path.find(folder.path);
+    const std::string place = InImage(where, folder.path.empty() ? "/" : folder.path);
+    if (read == by_path.end() || (read->second != 0 && !tree.nodes[read->second].directory)) {
+      sink.Report(kTopFolder, {.place = place,
+                               .what = "folder left out: the CD cannot be read "
+                                       "this far (" +
+                                       why + ")"});
+      continue;
+    }
+    const auto lost = std::count_if(
+        folder.entries.begin(), folder.entries.end(),
+        [&](const std::string& name) { return !by_path.contains(folder.path + "/" + name); });
+    if (lost > 0) {
+      sink.Report(kTopFolder, {.place = place,
+                               .what = "folder cut short: " + std::to_string(lost) + " of its " +
+                                       std::to_string(folder.entries.size()) +
+                                       " entries cannot be read (" + why + ")"});
+    }
+  }
+}
+
+// Each folder, archive and DESCRIPT.ION of a cut CD whose records or data run past the held
+// bytes: what is read of them there is zeros.
+void TellFilesPastTheCut(ByteSource& image, std::uint64_t held, const std::string& where,
+                         WalkSink& sink) {
+  for (const IsoFolder& folder : IsoFolders(image)) {
+    if (folder.end > held) {
+      sink.Report(kTopFolder, {.place = InImage(where, folder.path.empty() ? "/" : folder.path),
+                               .what = "folder lost to the cut: its entries lie past the "
+                                       "image's end"});
+      continue;
+    }
+    for (const IsoFile& file : folder.files) {
+      const std::uint64_t end = file.start + file.size;
+      if (end <= held || (!IsArchiveFile(file.name) && !IsDescriptionFile(file.name))) continue;
+      const std::uint64_t lost = end - std::max(held, file.start);
+      sink.Report(kTopFolder,
+                  {.place = InImage(where, folder.path + "/" + file.name),
+                   .what = "lost to the cut: " + std::to_string(lost) + " of its " +
+                           std::to_string(file.size) + " bytes lie past the image's end"});
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
@@ -219,11 +268,20 @@ std::optional<IsoVolume> ReadIsoVolume(ByteSource& image) {
     volume.id.pop_back();
   }
   volume.date = DescriptorDate(descriptor + 813);
-  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * Little(descriptor + 128, 2);
+  const std::uint32_t block = Little(descriptor + 128, 2);
+  volume.bytes = std::uint64_t{Little(descriptor + 80, 4)} * block;
+  // The Joliet names' descriptor, which libarchive reads the folders from, has a root of its own.
+  const IsoRoots roots = ReadIsoRoots(image);
+  for (const std::optional<RootRecord>& root : {roots.primary, roots.joliet}) {
+    if (root && volume.root_problem.empty()) {
+      volume.root_problem = RootProblem(root->data(), block, volume.bytes, image.Size());
+    }
+  }
   return volume;
 }
 
-void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
+bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where, WalkSink& sink,
+                 std::string& error) {
   CdTree tree;
   LibarchiveSource source(image);
   archive* a = source.get();
@@ -237,11 +295,10 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
                              .what = "damaged CD image (" + source.Error() +
                                      "), listed as far as it can be read"});
   };
-  const bool joliet = HasJoliet(image);
+  const bool joliet = ReadIsoRoots(image).joliet.has_value();
   if (!OpenCd(source, joliet)) {
-    damaged();
-    TellTree(tree, sink);
-    return;
+    error = "its root folder cannot be read: " + source.Error();
+    return false;
   }
   while (archive_entry* entry = source.Next()) {
     const std::string pathname = LibarchiveSource::PathOf(entry);
@@ -311,9 +368,19 @@ void ReadIsoTree(ByteSource& image, const std::string& where, WalkSink& sink) {
       tree.nodes[it->second].stamp = node.stamp;
     }
   }
-  if (source.Damaged()) damaged();
+  if (source.Damaged()) {
+    // Listed empty, the CD would replace what a catalogue holds of it with nothing.
+    if (tree.nodes.size() == 1) {
+      error = "its root folder cannot be read: " + source.Error();
+      return false;
+    }
+    damaged();
+    TellLostFolders(image, where, by_path, tree, source.Error(), sink);
+  }
   ReadCdDescriptions(image, joliet, description_files, where, tree, sink);
+  if (held < image.Size()) TellFilesPastTheCut(image, held, where, sink);
   TellTree(tree, sink);
+  return true;
 }
 
 }  // namespace catprint::scan

@@ -112,6 +112,15 @@ std::string VolumeNameOf(std::string_view text) {
   return name.empty() ? name : name + ':';
 }
 
+std::string NumberedVolumeName(std::string_view text, int number) {
+  std::string name = VolumeNameOf(text);
+  if (!name.empty()) name.pop_back();  // its ':'
+  const std::string suffix = "-" + std::to_string(number);
+  if (name.size() + suffix.size() > kLabelLength) name.resize(kLabelLength - suffix.size());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + suffix + ':';
+}
+
 std::string FileSystemLabel(const std::string& dir, std::string_view mountinfo,
                             const std::string& by_label_dir) {
   const std::string source = MountSource(dir, mountinfo);

@@ -12,6 +12,10 @@ namespace catprint::scan {
 // nothing is left.
 std::string VolumeNameOf(std::string_view text);
 
+// The name of a volume numbered among others of the same source (the partitions of a disk):
+// VolumeNameOf(text), cut so that "-" and number follow within 11 characters.
+std::string NumberedVolumeName(std::string_view text, int number);
+
 // The label of the file system mounted at dir (a canonical path): the link in by_label_dir (as
 // udev makes /dev/disk/by-label) whose target is the device that mountinfo (the text of
 // /proc/self/mountinfo) names as the mount's source. Empty when dir is not where a whole file

@@ -27,6 +27,9 @@ struct ListedEntry {
   // The name on the disk or in the archive, as a comment holds it, where the DOS name is not that
   // name in some letter case; empty otherwise. Given as the comment where there is none.
   std::string long_name;
+  // Why the disk cannot hold the entry as its entry says (a FAT file whose clusters are not
+  // there); put before its comment once the comment is chosen. Empty for a sound entry.
+  std::string damage;
 };
 
 struct Folder {

@@ -52,18 +52,25 @@ TEST(FatVolumeTest, ABootSectorIsTakenOnlyWithSoundFields) {
   }
 }
 
-TEST(FatVolumeTest, FoldersOfNoBytesAreEmpty) {
+// A disk whose FAT or root folder cannot be read has no folder to list for sure: the scan
+// refuses it rather than list it empty.
+TEST(FatVolumeTest, ARootFolderIsNotReadWithoutItsFatAndEntries) {
   struct Case {
     const char* what;
     std::string image;
     std::string problem;
-    bool read;  // false: there is no root folder to list
   };
+  // 2,880 sectors of one cluster: a FAT12 of (2,849 * 12 + 7) / 8 bytes.
   const Case cases[] = {
-      // Its FAT and root folder lie past its end.
-      {"an image of its boot sector alone", BootSector(), "the image ends inside it", false},
+      {"an image of its boot sector alone", BootSector(),
+       "the image ends inside its FAT (0 of its 4274 bytes)"},
+      {"an image cut inside its FAT", BootSector() + std::string(4000, '\0'),
+       "the image ends inside its FAT (4000 of its 4274 bytes)"},
+      {"an image cut before its root folder", BootSector() + std::string(18 * 512, '\0'),
+       "the image ends inside it"},
       {"a root folder of no entries",
-       BootSector(512, 1, 1, 2, 9, 0xF0, 0) + std::string(40 * 512, '\0'), "", true},
+       BootSector(512, 1, 1, 2, 9, 0xF0, 0) + std::string(40 * 512, '\0'),
+       "the boot sector gives it no entries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,9 +79,31 @@ TEST(FatVolumeTest, FoldersOfNoBytesAreEmpty) {
     const auto fat = FatVolume::Open(image, error);
     ASSERT_NE(fat, nullptr) << error;
     EXPECT_TRUE(fat->Root().entries.empty());
-    EXPECT_EQ(fat->Root().read, c.read);
+    EXPECT_FALSE(fat->Root().read);
     EXPECT_EQ(fat->Root().problem, c.problem);
   }
+}
+
+// A FAT32 boot sector may claim a FAT of gigabytes; the reader takes no more than the clusters
+// its sectors hold need, and the image holds.
+TEST(FatVolumeTest, AFatIsReadNoFurtherThanItsClustersNeed) {
+  std::string image = BootSector(512, 8, 32, 2, 0, 0xF8, 0);
+  const auto put = [&](int at, unsigned value) {
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  image[19] = image[20] = 0;
+  // 8 GiB of sectors, of which two FATs of 3 GiB take 6: 524,284 clusters need 2 MiB of FAT,
+  // all in the image, whose data then is past its end.
+  put(32, 16u * 1024 * 1024);
+  put(36, 6u * 1024 * 1024);
+  put(44, 2);
+  image.resize(3 * 1024 * 1024, '\0');
+  MemoryBytes bytes(image);
+  std::string error;
+  const auto fat = FatVolume::Open(bytes, error);
+  ASSERT_NE(fat, nullptr) << error;
+  EXPECT_FALSE(fat->Root().read);
+  EXPECT_EQ(fat->Root().problem, "the image ends inside it");
 }
 
 TEST(FatVolumeTest, AFolderIsReadNoFurtherThanAFatFolderCanHold) {

@@ -99,6 +99,25 @@ class ImageScanTest : public ScanTest {
     return tree;
   }
 
+  // Each image of cases (its bytes, and why its root folder cannot be read, as the message
+  // begins) put at image is refused by a scan that appends to kept: exit 1, one line saying why,
+  // kept as it was byte for byte.
+  void ExpectRefused(const std::string& image, const std::string& kept,
+                     const std::vector<std::pair<std::string, std::string>>& cases) {
+    const std::string before = FileText(kept);
+    for (const auto& [bytes, why] : cases) {
+      SCOPED_TRACE(why);
+      PutFile(image, bytes);
+      const ScanRun run = RunScan({"--append", kept, image});
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_TRUE(run.err.starts_with("catprint-scan: " + image +
+                                      ": its root folder cannot be read: " + why))
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(FileText(kept), before);
+    }
+  }
+
   // The free space mdir reports of the FAT file system at image (image@@OFFSET for a partition).
   std::string MdirFreeBytes(const std::string& image) {
     return DigitsOf(
@@ -356,18 +375,102 @@ TEST_F(ImageScanTest, DamagedImagesListWhatCanBeRead) {
   const std::string tree = LoadedTree(outputs_.PathOf("CUT.CAT"));
   const std::string old_folder = tree.substr(tree.find("{FLOPPY:\\GAMES\\OLD}"));
   EXPECT_EQ(std::count(old_folder.begin(), old_folder.end(), '\n'), 1 + 14) << old_folder;
+}
 
-  // Cut before its root folder (sector 19, after the boot sector and two FATs of 9), the image
-  // has nothing to replace the catalogue's volume with: the catalogue stays as it was.
-  PutFile(image, whole);
+// The place of the directory entry of an 8.3 name ("CARDS   ZIP") in an image.
+std::size_t EntryOf(const std::string& image, const std::string& name) {
+  const std::size_t at = image.find(name);
+  EXPECT_NE(at, std::string::npos) << name;
+  return at;
+}
+
+void PutLittle(std::string& image, std::size_t at, unsigned value, int bytes) {
+  for (int i = 0; i < bytes; ++i) image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An image whose root folder cannot be read has nothing to replace the catalogue's volume with:
+// the scan is refused and the catalogue stays as it was, byte for byte.
+TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
+  SKIP_WITHOUT("mkfs.fat", "mcopy", "zip");
+  MakeDisk();
+  const std::string image = MakeFloppy("floppy.img", 1440, "-n FLOPPY");
+  const std::string whole = FileText(image);
   const std::string kept = outputs_.PathOf("KEPT.CAT");
   ASSERT_EQ(RunScan({kept, image}).code, 0);
-  const std::string before = FileText(kept);
-  PutFile(image, whole.substr(0, 19 * 512));
-  const ScanRun cut_root = RunScan({"--append", kept, image});
-  EXPECT_EQ(cut_root.code, 1) << cut_root.err;
-  EXPECT_NE(cut_root.err.find("its root folder cannot be read"), std::string::npos) << cut_root.err;
-  EXPECT_EQ(FileText(kept), before);
+  std::string no_root_entries = whole;
+  PutLittle(no_root_entries, 17, 0, 2);
+  ExpectRefused(
+      image, kept,
+      {
+          // Cut before its root folder: sector 19, after the boot sector and two FATs.
+          {whole.substr(0, 19 * 512), "the image ends inside it\n"},
+          // 2,847 clusters of 12 bits.
+          {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)\n"},
+          {no_root_entries, "the boot sector gives it no entries\n"},
+      });
+}
+
+// Entries no disk of the image's size can hold are listed with what their entry says, each
+// marked in its comment and named on one line, as fsck.fat -n names them; an entry that shares
+// another's clusters is listed, but its archive not read again.
+TEST_F(ImageScanTest, ImpossibleFileEntriesAreListedAndNamed) {
+  SKIP_WITHOUT("mkfs.fat", "mcopy", "mshowfat", "zip");
+  MakeDisk();
+  MakeFile("disk/Long name.txt", "long");
+  const std::string image = MakeFloppy("floppy.img", 1440, "-n FLOPPY");
+  std::string bytes = FileText(image);
+  const std::string chain = OutputOf(dir_.Path(), "mshowfat -i floppy.img ::/GAMES/OLD/DOOM.EXE");
+  const unsigned doom = static_cast<unsigned>(std::atoi(chain.c_str() + chain.find('<') + 1));
+  PutLittle(bytes, EntryOf(bytes, "README  TXT") + 26, 4000, 2);
+  PutLittle(bytes, EntryOf(bytes, "LONGNA~1TXT") + 26, 4001, 2);
+  PutLittle(bytes, EntryOf(bytes, "LATE    TXT") + 28, 0xFFFFFFFF, 4);
+  SetFat12(bytes, doom + 2, 0xFF0);
+  // Y2K.TXT becomes COPY.ZIP, CARDS.ZIP's clusters and size.
+  const std::size_t cards = EntryOf(bytes, "CARDS   ZIP"), copy = EntryOf(bytes, "Y2K     TXT");
+  bytes.replace(copy, 11, "COPY    ZIP");
+  bytes.replace(copy + 26, 6, bytes.substr(cards + 26, 6));
+  PutFile(image, bytes);
+
+  const std::string catalog = outputs_.PathOf("DAMAGED.CAT");
+  const ScanRun run = RunScan({catalog, image});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string at = "catprint-scan: " + image + ":/";
+  EXPECT_EQ(run.err, at + "LATE.TXT: its size, 4294967295 bytes, is more than the disk holds\n" +
+                         at + "Long name.txt: its first cluster, 4001, is not on the disk\n" + at +
+                         "README.TXT: its first cluster, 4000, is not on the disk\n" + at +
+                         "GAMES/CARDS.ZIP: cross-linked: its clusters are /COPY.ZIP's, " +
+                         "read once\n" + at +
+                         "GAMES/OLD/DOOM.EXE: its cluster chain runs off the disk at cluster " +
+                         "4080\n");
+  const std::string tree = LoadedTree(catalog);
+  for (const std::string listed : {" 5 ", " 4294967295 ", " 3000 "}) {
+    EXPECT_NE(tree.find(listed), std::string::npos) << listed << "\n" << tree;
+  }
+  EXPECT_NE(tree.find("] README.TXT {damaged: its first cluster, 4000, is not on the disk; The "
+                      "readme}"),
+            std::string::npos)
+      << tree;
+  // The long name is still its comment, after the damage.
+  EXPECT_NE(tree.find("] LONGNA~1.TXT {damaged: its first cluster, 4001, is not on the disk; Long "
+                      "name.txt}"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("] DOOM.EXE {damaged: its cluster chain runs off the disk at cluster "
+                      "4080}"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("] CARDS.ZIP {damaged: cross-linked"), std::string::npos) << tree;
+  // The ZIP's members once, under the entry that claimed its clusters first.
+  EXPECT_NE(tree.find("{FLOPPY:\\COPY.ZIP}"), std::string::npos) << tree;
+  std::size_t members = 0;
+  for (std::size_t k = 0; (k = tree.find("] B.TXT", k)) != std::string::npos; ++k) ++members;
+  EXPECT_EQ(members, 1u) << tree;
+  if (MissingTool({"fsck.fat"}).empty()) {
+    const std::string checked = OutputOf(dir_.Path(), "fsck.fat -n floppy.img");
+    for (const char* flagged : {"README.TXT", "LATE.TXT", "DOOM.EXE", "CARDS.ZIP"}) {
+      EXPECT_NE(checked.find(flagged), std::string::npos) << flagged << "\n" << checked;
+    }
+  }
 }
 
 TEST_F(ImageScanTest, AFileThatIsNoImageIsRefused) {
@@ -440,9 +543,146 @@ TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {
   EXPECT_NE(run.err.find("catprint-scan: " + image + ":/GAMES/CARDS.ZIP: damaged archive ("),
             std::string::npos)
       << run.err;
+  const std::string zip_lost = "catprint-scan: " + image + ":/GAMES/CARDS.ZIP: lost to the cut: ";
+  EXPECT_NE(run.err.find(zip_lost), std::string::npos) << run.err;
   const std::string tree = LoadedTree(catalog);
   EXPECT_NE(tree.find("] README.TXT {The readme}"), std::string::npos) << tree;
   EXPECT_NE(tree.find("] DOOM.EXE"), std::string::npos) << tree;
+
+  // Cut inside DESCRIPT.ION, 5 bytes into it: the comments are lost, and so said.
+  const std::size_t in_descriptions = whole.find("README.TXT The readme") + 5;
+  PutFile(image, whole.substr(0, in_descriptions));
+  const ScanRun early = RunScan({catalog, image});
+  EXPECT_EQ(early.code, 0) << early.err;
+  EXPECT_NE(early.err.find("catprint-scan: " + image + ":/DESCRIPT.ION: lost to the cut: " +
+                           std::to_string(FileText(dir_.PathOf("disk/DESCRIPT.ION")).size() - 5) +
+                           " of its "),
+            std::string::npos)
+      << early.err;
+  EXPECT_NE(early.err.find(zip_lost), std::string::npos) << early.err;
+
+  // Cut right after the root folder's records (the Joliet ones, block 17's root record): the
+  // folders in it are read as empty, and each is named (what is in them is not known).
+  const auto little = [&](std::size_t at) {
+    unsigned value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(whole[at + i]);
+    return std::size_t{value};
+  };
+  const std::size_t root = 17 * 2048 + 156;
+  PutFile(image, whole.substr(0, little(root + 2) * 2048 + little(root + 10)));
+  const ScanRun folders = RunScan({catalog, image});
+  EXPECT_EQ(folders.code, 0) << folders.err;
+  for (const char* folder : {"/EMPTY", "/GAMES"}) {
+    EXPECT_NE(folders.err.find("catprint-scan: " + image + ":" + folder +
+                               ": folder lost to the cut: its entries lie past the image's end\n"),
+              std::string::npos)
+        << folder << "\n"
+        << folders.err;
+  }
+}
+
+// A CD whose root folder cannot be read is refused, the catalogue kept byte for byte: cut
+// before its root, its root's extent past its end, its own size ending before its root.
+TEST_F(ImageScanTest, ACdImageWhoseRootCannotBeReadIsRefused) {
+  SKIP_WITHOUT("xorriso", "zip");
+  MakeDisk();
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
+  const std::string whole = FileText(dir_.PathOf("cd.iso"));
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string kept = outputs_.PathOf("KEPT.CAT");
+  ASSERT_EQ(RunScan({kept, image}).code, 0);
+  // The root records of the primary and the Joliet descriptors, blocks 16 and 17.
+  std::string far_root = whole, small = whole;
+  for (const std::size_t descriptor : {16 * 2048u, 17 * 2048u}) {
+    PutLittle(far_root, descriptor + 156 + 2, 0x00FFFFFF, 4);
+  }
+  PutLittle(small, 16 * 2048 + 80, 18, 4);
+  ExpectRefused(image, kept,
+                {
+                    {whole.substr(0, 40 * 1024), "the image is cut before it (40960 of the CD's " +
+                                                     std::to_string(whole.size()) + " bytes)\n"},
+                    {far_root, "it lies past the end of the CD\n"},
+                    {small, "the CD's size, 36864 bytes, ends before it (at byte "},
+                });
+}
+
+// The Joliet directory record of a folder called name in a CD made by xorriso.
+std::size_t JolietRecordOf(const std::string& cd, const std::string& name) {
+  std::string wide;
+  for (const char c : name) wide += std::string(1, '\0') + c;
+  for (std::size_t at = cd.find(wide); at != std::string::npos; at = cd.find(wide, at + 1)) {
+    if (at >= 33 && static_cast<unsigned char>(cd[at - 1]) == wide.size()) return at - 33;
+  }
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// libarchive stops at the first folder it cannot read: the CD is listed as far as it was read,
+// and each folder it did not reach, or not wholly, is named.
+TEST_F(ImageScanTest, ACdWhoseFoldersCannotBeReadNamesEveryFolderLost) {
+  SKIP_WITHOUT("xorriso");
+  MakeDir("cd");
+  for (const char* folder : {"cd/ALPHA", "cd/BETA", "cd/BETA/INNER", "cd/GAMMA"}) {
+    MakeDir(folder);
+    MakeFile(std::string(folder) + "/F.TXT", "x");
+  }
+  MakeFile("cd/ROOT.TXT", "r");
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V T -o cd.iso cd"), "");
+  const std::string whole = FileText(dir_.PathOf("cd.iso"));
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string catalog = outputs_.PathOf("CD.CAT");
+  const std::string lost = "(Invalid location of extent of file)";
+
+  // BETA's record of INNER points past the end: the root and ALPHA come first.
+  std::string inner = whole;
+  PutLittle(inner, JolietRecordOf(inner, "INNER") + 2, 0xFFFFF, 4);
+  PutFile(image, inner);
+  const ScanRun run = RunScan({catalog, image});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string at = "catprint-scan: " + image + ":";
+  for (const std::string& line :
+       {at + " damaged CD image " + lost + ", listed as far as it can be read",
+        at + "/: folder cut short: 3 of its 4 entries cannot be read " + lost,
+        at + "/BETA: folder left out: the CD cannot be read this far " + lost,
+        at + "/BETA/INNER: folder left out: the CD cannot be read this far " + lost,
+        at + "/GAMMA: folder left out: the CD cannot be read this far " + lost}) {
+    EXPECT_NE(run.err.find(line + "\n"), std::string::npos) << line << "\n" << run.err;
+  }
+  EXPECT_NE(LoadedTree(catalog).find("] ALPHA {T:\\ALPHA}"), std::string::npos);
+
+  // Without Joliet names, libarchive reads the Rock Ridge ones, and so are the lost ones named.
+  MakeDir("rr");
+  for (const char* folder : {"rr/alpha", "rr/beta", "rr/beta/inner", "rr/gamma"}) {
+    MakeDir(folder);
+    MakeFile(std::string(folder) + "/f.txt", "x");
+  }
+  MakeFile("rr/root.txt", "r");
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -R -V T -o rr.iso rr"), "");
+  std::string rock_ridge = FileText(dir_.PathOf("rr.iso"));
+  const std::size_t record = rock_ridge.find(std::string("\x05INNER", 6)) - 32;
+  PutLittle(rock_ridge, record + 2, 0xFFFFF, 4);
+  PutFile(image, rock_ridge);
+  const ScanRun rr_run = RunScan({catalog, image});
+  EXPECT_EQ(rr_run.code, 0) << rr_run.err;
+  for (const std::string& line :
+       {at + "/: folder cut short: 3 of its 4 entries cannot be read " + lost,
+        at + "/beta: folder left out: the CD cannot be read this far " + lost,
+        at + "/gamma: folder left out: the CD cannot be read this far " + lost}) {
+    EXPECT_NE(rr_run.err.find(line + "\n"), std::string::npos) << line << "\n" << rr_run.err;
+  }
+
+  // The root's record of BETA points past the end: libarchive reads no entry at all, and the
+  // scan is refused.
+  std::string beta = whole;
+  PutLittle(beta, JolietRecordOf(beta, "BETA") + 2, 0xFFFFF, 4);
+  PutFile(image, beta);
+  const std::string before = FileText(catalog);
+  const ScanRun refused = RunScan({"--append", catalog, image});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "catprint-scan: " + image +
+                             ": its root folder cannot be read: Invalid location of extent of "
+                             "file\n");
+  EXPECT_EQ(FileText(catalog), before);
 }
 
 }  // namespace
