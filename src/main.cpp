@@ -7,6 +7,7 @@
 #include "app/batch_print.h"
 #include "app/command_line.h"
 #include "app/command_messages.h"
+#include "app/compare_commands.h"
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/output_sinks.h"
@@ -49,12 +50,14 @@ int main(int argc, char** argv) {
     }
   }
   platform::SetMemoryBudget(options.memory.value_or(platform::AvailableSystemMemory()));
-  if (options.find || options.export_request) {
+  if (options.find || options.export_request || options.diff || options.duplicates) {
     // No terminal and no printer: the catalogue in, text out.
     platform::BatchConsole console;
     platform::InstallConsole(console);
     if (options.export_request) return RunExport(*options.export_request);
     StandardOutputSink out;
+    if (options.diff) return RunDiff(*options.diff, out);
+    if (options.duplicates) return RunDuplicates(*options.duplicates, out);
     return RunFind(*options.find, out);
   }
   if (const auto bad = ApplySettingsFile(options)) {

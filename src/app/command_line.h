@@ -1,7 +1,8 @@
 // The command line: catprint [OPTION]... [CATALOG], and for printing without the screen
 // catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG;
 // for searching catprint --find PATTERN [--comment TEXT] [--free BYTES] CATALOG..., and for
-// exporting catprint --export FORMAT [--output FILE] CATALOG.
+// exporting catprint --export FORMAT [--output FILE] CATALOG; for comparing catprint --diff OLD
+// NEW [--volume NAME] and catprint --duplicates [--by KEYS] CATALOG...
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "escp/interpreter.h"
+#include "export/duplicates.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
@@ -47,6 +49,20 @@ struct ExportRequest {
   bool raw = false;
 };
 
+// catprint --diff: what changed from one catalogue to another.
+struct DiffRequest {
+  std::string old_catalog;
+  std::string new_catalog;
+  // The volume to compare, by its name in any case; every volume without it.
+  std::optional<std::string> volume;
+};
+
+// catprint --duplicates: the files and members that agree on the keys, across the catalogues.
+struct DuplicatesRequest {
+  DuplicateKeys keys;
+  std::vector<std::string> catalogs;
+};
+
 // catprint --sheets: the label sheets the machine knows, listed.
 struct SheetsListing {
   std::optional<std::string> pattern;
@@ -72,6 +88,8 @@ struct CommandLine {
   std::optional<BatchPrint> batch;
   std::optional<FindRequest> find;
   std::optional<ExportRequest> export_request;
+  std::optional<DiffRequest> diff;
+  std::optional<DuplicatesRequest> duplicates;
   std::optional<SheetsListing> sheets_listing;
 };
 

@@ -60,10 +60,10 @@ offers() {
 
 offers "catprint --p" "--page-header --paper --pins --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
-  --find --comment --free --export --output --raw --sheet --fit --first-label --offset --outlines --sheets
-  --label-size --pins --help --version"
+  --find --comment --free --size --date --export --output --raw --diff --duplicates --by --sheet --fit
+  --first-label --offset --outlines --sheets --label-size --pins --help --version"
 offers "catprint --e" "--export"
-offers "catprint --export " "csv json html text"
+offers "catprint --export " "csv json html text ncdu"
 offers "catprint --export=j" "json"
 offers "catprint --output " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN forms"
 offers "catprint --find " ""
