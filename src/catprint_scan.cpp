@@ -29,6 +29,7 @@
 #include "scan/folder_listing.h"
 #include "scan/folder_path.h"
 #include "scan/long_names.h"
+#include "scan/ncdu_volume.h"
 #include "scan/volume_name.h"
 #include "scan/volume_scan.h"
 
@@ -56,9 +57,9 @@ catprint::platform::CommandSyntax Syntax(Arguments& into) {
       {{"CATALOG", "the catalogue file to write (replaced whole, or not at all on failure)"},
        {"PATH",
         "what to catalogue as one volume: a folder (a mounted floppy, CD or USB\n"
-        "stick, any folder) or a disk image read without mounting (a FAT floppy\n"
+        "stick, any folder), a disk image read without mounting (a FAT floppy\n"
         "or hard-disk image, one volume for each FAT partition; an ISO 9660 CD\n"
-        "image)"}},
+        "image) or an ncdu JSON export (ncdu -o FILE)"}},
       {
           {"--label", "NAME",
            "the volume's name (one PATH only; NAME-N for partition N of a disk of\n"
@@ -115,13 +116,15 @@ std::string Canonical(const std::string& path) {
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// One PATH: a folder open at fd, or a disk image in the file open at fd.
+// One PATH: a folder open at fd, or a disk image or an ncdu export in the file open at fd.
 struct Source {
   int fd = -1;
   std::unique_ptr<DiskImage> image;
+  std::unique_ptr<NcduVolume> ncdu;
 };
 
-// Opens path as a folder or a disk image; false, with the reason, when it is neither.
+// Opens path as a folder, an ncdu export or a disk image; false, with the reason, when it is
+// neither.
 bool OpenSource(const std::string& path, Source& source, std::string& error) {
   // Not blocking, so a pipe without a writer cannot hold the open up; it is refused below.
   source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -137,19 +140,24 @@ bool OpenSource(const std::string& path, Source& source, std::string& error) {
   }
   // A device (a floppy or CD drive) tells its size only by its end.
   const off_t end = S_ISBLK(info.st_mode) ? ::lseek(source.fd, 0, SEEK_END) : info.st_size;
+  const std::uint64_t size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  if (S_ISREG(info.st_mode)) {
+    source.ncdu = NcduVolume::Open(source.fd, size, info.st_mtim.tv_sec, error);
+    if (source.ncdu) return true;
+    if (!error.empty()) return false;
+  }
   std::string why;
-  source.image = DiskImage::Open(source.fd, end > 0 ? static_cast<std::uint64_t>(end) : 0,
-                                 info.st_mtim.tv_sec, why);
+  source.image = DiskImage::Open(source.fd, size, info.st_mtim.tv_sec, why);
   if (!source.image) error = "not a disk image (" + why + ")";
   return source.image != nullptr;
 }
 
-// The name of the image or folder at path for its volume: its last part, an image's without its
-// extension.
-std::string PathName(const std::string& canonical, bool image) {
+// The name of the image, export or folder at path for its volume: its last part, a file's
+// without its extension.
+std::string PathName(const std::string& canonical, bool file) {
   std::string name = canonical.substr(canonical.rfind('/') + 1);
   const std::size_t dot = name.rfind('.');
-  if (image && dot != std::string::npos && dot > 0) name.resize(dot);
+  if (file && dot != std::string::npos && dot > 0) name.resize(dot);
   return name;
 }
 
@@ -168,10 +176,11 @@ std::vector<Job> JobsFor(const Arguments& args, const std::string& path, std::si
                          const Source& source, const std::string& mountinfo) {
   const std::string canonical = Canonical(path);
   if (!source.image) {
-    const std::string label =
-        args.label ? *args.label : FileSystemLabel(canonical, mountinfo, kByLabel);
+    const std::string label = args.label    ? *args.label
+                              : source.ncdu ? source.ncdu->Label()
+                                            : FileSystemLabel(canonical, mountinfo, kByLabel);
     std::string name = VolumeNameOf(label);
-    if (name.empty()) name = VolumeNameOf(PathName(canonical, false));
+    if (name.empty()) name = VolumeNameOf(PathName(canonical, source.ncdu != nullptr));
     return {{.source = index, .volume = 0, .where = path, .name = std::move(name)}};
   }
   const DiskImage& image = *source.image;
@@ -196,6 +205,23 @@ std::vector<Job> JobsFor(const Arguments& args, const std::string& path, std::si
     jobs.push_back(std::move(job));
   }
   return jobs;
+}
+
+// What changed in a volume that the scan replaced: "GAMES: 1,204 entries, was 1,190: 20 added,
+// 6 removed, 3 changed".
+void ReportReplaced(const VolumeBlock& was, const NewVolume& now) {
+  std::vector<catprint::compare::EntryStamp> before, after;
+  std::string error;
+  // The old block was read as a catalogue already, and the new one is the scan's own text.
+  if (!VolumeStamps(was.text, was.name, before, error) ||
+      !VolumeStamps(now.text, now.name, after, error)) {
+    return Report(now.name + ": " + error);
+  }
+  const auto counts =
+      catprint::compare::CountChanges(catprint::compare::CompareEntries(before, after));
+  std::fprintf(
+      stderr, "%s\n",
+      catprint::compare::ReplacedVolumeLine(now.name, after.size(), before.size(), counts).c_str());
 }
 
 int Run(const Arguments& args) {
@@ -240,12 +266,14 @@ int Run(const Arguments& args) {
     }
     std::vector<Problem> problems;
     std::optional<Volume> volume =
-        source.image ? source.image->Scan(job.volume, job.where, job.name, problems, error)
-                     : ScanVolume(catprint::platform::DiskFolders(), source.fd, job.where, job.name,
-                                  problems, error);
+        source.image  ? source.image->Scan(job.volume, job.where, job.name, problems, error)
+        : source.ncdu ? source.ncdu->Scan(job.where, job.name, problems, error)
+                      : ScanVolume(catprint::platform::DiskFolders(), source.fd, job.where,
+                                   job.name, problems, error);
     const bool last_of_source = j + 1 == jobs.size() || jobs[j + 1].source != job.source;
     if (last_of_source) {
       source.image.reset();
+      source.ncdu.reset();
       ::close(source.fd);
     }
     for (const Problem& problem : problems) Report(problem.Line());
@@ -262,6 +290,11 @@ int Run(const Arguments& args) {
 
   if (!WriteCatalog(args.catalog, old.volumes, volumes, error)) {
     return Failure(args.catalog + ": " + error);
+  }
+  for (const NewVolume& added : volumes) {
+    for (const VolumeBlock& was : old.volumes) {
+      if (was.name == added.name) ReportReplaced(was, added);
+    }
   }
   return 0;
 }

@@ -18,7 +18,7 @@ shift $(($# < 2 ? $# : 2))
 build=$root/build-fuzz
 crashes=$root/tests/fuzz/crashes
 all_targets=(catalog export defaults code_notation masks escp command_line program fat_image arc
-  descript_ion templates)
+  descript_ion ncdu templates)
 targets=()
 for target in "${@:-${all_targets[@]}}"; do targets+=("${target#fuzz_}"); done
 

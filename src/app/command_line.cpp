@@ -82,8 +82,13 @@ struct Parsing {
   std::optional<std::string> find_pattern;
   std::optional<std::string> comment;
   std::optional<double> free_bytes;
+  std::optional<SizeRange> size;
+  std::optional<DateRange> date;
   std::optional<ExportFormat> export_format;
   std::optional<std::string> output;
+  bool diff = false;
+  bool duplicates = false;
+  std::optional<DuplicateKeys> by;
   bool list_sheets = false;
   std::optional<std::string> sheets_pattern;
   std::optional<std::pair<double, double>> label_size;
@@ -125,12 +130,16 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [SHEET OPTIONS] [CATALOG]",
+       "                [SHEET OPTIONS] [--color auto|always|never] [--no-mouse] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                [SHEET OPTIONS] CATALOG",
-       "--find PATTERN [--comment TEXT] [--free BYTES] [--memory BYTES] CATALOG...",
-       "--export csv|json|html|text [--output FILE] [--raw] [--memory BYTES] CATALOG",
+       "--find PATTERN [--comment TEXT] [--free BYTES] [--size MIN..MAX]\n"
+       "                [--date FROM..TO] [--memory BYTES] CATALOG...",
+       "--export csv|json|html|text|ncdu [--output FILE] [--raw] [--memory BYTES]\n"
+       "                CATALOG",
+       "--diff OLD NEW [--volume NAME] [--memory BYTES]",
+       "--duplicates [--by name,size,date] [--memory BYTES] CATALOG...",
        "--sheets [PATTERN] [--label-size WxH]"},
       {{"CATALOG", "catalogue file to load (default TARVO.CAT); --find searches\none or more"}},
       {
@@ -195,7 +204,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
            OneMode(into.mode, "--print",
                    StoreParsed(into.command, PrintCommandNamed,
                                "listing, volume, labels, label or insert"))},
-          {"--volume", "NAME", "the volume to print, by its name in any case",
+          {"--volume", "NAME", "the volume to print or to compare, by its name in any case",
            StoreText(into.volume)},
           {"--page-header", "on|off", "page headers, instead of the saved setting",
            StoreParsed(into.page_header, ParseOnOff, "on or off")},
@@ -212,11 +221,23 @@ platform::CommandSyntax Syntax(Parsing& into) {
            StoreText(into.comment)},
           {"--free", "BYTES", "with --find: only volumes with at least BYTES free",
            StoreParsed(into.free_bytes, ParseFreeBytes, "a number of bytes, 0 or more")},
+          {"--size", "MIN..MAX",
+           "with --find: only files, archives and members of MIN to MAX\n"
+           "bytes (K, M, G after a number: 1024, 1024², 1024³); either end\n"
+           "may be left out (10M.., ..512)",
+           StoreParsed(into.size, ParseSizeRange, "MIN..MAX (either end left out: 10M.., ..512K)")},
+          {"--date", "FROM..TO",
+           "with --find: only entries dated FROM to TO, each YYYY-MM-DD;\n"
+           "either end may be left out (1995-01-01..)",
+           StoreParsed(into.date, ParseDateRange,
+                       "FROM..TO of YYYY-MM-DD (either end left out: 1995-01-01..)")},
           {"--export", "FORMAT",
            "write the whole catalogue to standard output, then exit: csv,\n"
-           "json, html (a page for a browser) or text (an indented tree)",
+           "json, html (a page for a browser), text (an indented tree) or\n"
+           "ncdu (the JSON export that ncdu -f and gdu -f open)",
            OneMode(into.mode, "--export",
-                   StoreParsed(into.export_format, ExportFormatNamed, "csv, json, html or text"))},
+                   StoreParsed(into.export_format, ExportFormatNamed,
+                               "csv, json, html, text or ncdu"))},
           {"--output", "FILE",
            "with --export: write FILE instead, replaced whole or not at all\n"
            "(a device, FIFO or /dev/stdout is written as it is open; the\n"
@@ -227,6 +248,34 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "a field that begins with =, +, -, @, TAB or CR (which a\n"
            "spreadsheet would read as a formula)",
            platform::SetFlag(into.raw)},
+          {"--diff", "",
+           "compare catalogue OLD with NEW, volume by volume (matched by name\n"
+           "in any case), then exit: a line for each difference, + (only in\n"
+           "NEW), - (only in OLD) or ~ (size or date changed), a tab, then the\n"
+           "path, size and date as --find writes them (for ~ the old ones,\n"
+           "then the new); a volume in one catalogue only is one line",
+           OneMode(into.mode, "--diff", platform::SetFlag(into.diff))},
+          {"--duplicates", "",
+           "list the files and archive members that agree on name and size,\n"
+           "across the catalogues, then exit: a group of lines (path, size and\n"
+           "date; the catalogue's name first when there are several) for\n"
+           "each, a blank line after it, the most bytes wasted first",
+           OneMode(into.mode, "--duplicates", platform::SetFlag(into.duplicates))},
+          {"--by", "KEYS",
+           "with --duplicates: what copies agree on, name, size and date,\n"
+           "joined by commas (default name,size)",
+           StoreParsed(into.by, ParseDuplicateKeys,
+                       "name, size or date, or several of them joined by commas")},
+          {"--color", "WHEN",
+           "auto (default: in colour unless NO_COLOR is set and not empty),\n"
+           "always or never: without colour the selection is reversed and\n"
+           "the highlights are bold",
+           StoreParsed(options.color, platform::ParseColorChoice, "auto, always or never")},
+          {"--no-mouse", "",
+           "leave the mouse to the terminal (by default the wheel scrolls, a\n"
+           "click selects and a double click opens; Shift keeps the\n"
+           "terminal's own selection)",
+           platform::SetFlag(options.no_mouse)},
       },
       "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
       "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"
@@ -246,6 +295,10 @@ platform::CommandSyntax Syntax(Parsing& into) {
       "that is the catalogue; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP,\n"
       "SIGQUIT, an --output FILE then as it was; SIGPIPE when the reader of the output\n"
       "goes away).\n"
+      "Exit status of --diff: 0 the same; 1 different; 2 bad usage, a catalogue that\n"
+      "cannot be read or is cut short, no such volume or output that cannot be written.\n"
+      "Exit status of --duplicates: 0 copies found; 1 none; 2 bad usage, a catalogue\n"
+      "that cannot be read or is cut short, or output that cannot be written.\n"
       "Exit status of --sheets: 0 sheets listed; 1 none matched.\n"
       "An unknown --sheet or a --first-label past the sheet is bad usage (2); a form\n"
       "larger than the labels is refused (1) unless --fit is given.\n"
@@ -288,6 +341,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!into.find_pattern && (into.comment || into.free_bytes)) {
     parsed.Refuse("--comment and --free go with --find");
   }
+  if (!into.find_pattern && (into.size || into.date)) {
+    parsed.Refuse("--size and --date go with --find");
+  }
   if (!into.export_format && into.output) parsed.Refuse("--output goes with --export");
   if (into.raw && into.export_format != ExportFormat::kCsv) {
     parsed.Refuse("--raw goes with --export csv");
@@ -304,8 +360,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (into.find_pattern) {
     if (parsed.operands.empty()) parsed.Refuse("--find needs a CATALOG");
-    options.find =
-        FindRequest{{*into.find_pattern, into.comment, into.free_bytes}, parsed.operands};
+    options.find = FindRequest{
+        {*into.find_pattern, into.comment, into.free_bytes, into.size, into.date}, parsed.operands};
   }
   if (into.export_format) {
     if (parsed.operands.size() != 1) {
@@ -316,8 +372,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     options.export_request =
         ExportRequest{*into.export_format, into.output, options.catalog.value_or(""), into.raw};
   }
+  if (into.diff) {
+    if (parsed.operands.size() != 2) parsed.Refuse("--diff takes two catalogues, OLD and NEW");
+    options.diff = DiffRequest{parsed.operands.empty() ? "" : parsed.operands.front(),
+                               parsed.operands.size() < 2 ? "" : parsed.operands[1], into.volume};
+  }
+  if (!into.duplicates && into.by) parsed.Refuse("--by goes with --duplicates");
+  if (into.duplicates) {
+    if (parsed.operands.empty()) parsed.Refuse("--duplicates needs a CATALOG");
+    options.duplicates = DuplicatesRequest{into.by.value_or(DuplicateKeys{}), parsed.operands};
+  }
   if (!into.command) {
-    if (into.volume || into.page_header || into.wait_seconds) {
+    if ((into.volume && !into.diff) || into.page_header || into.wait_seconds) {
       parsed.Refuse("--volume, --page-header and --wait go with --print");
     }
   } else if (PrintsOneVolume(*into.command) && !into.volume) {

@@ -1,7 +1,8 @@
 // The command line: catprint [OPTION]... [CATALOG], and for printing without the screen
 // catprint --print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS] ... CATALOG;
 // for searching catprint --find PATTERN [--comment TEXT] [--free BYTES] CATALOG..., and for
-// exporting catprint --export FORMAT [--output FILE] CATALOG.
+// exporting catprint --export FORMAT [--output FILE] CATALOG; for comparing catprint --diff OLD
+// NEW [--volume NAME] and catprint --duplicates [--by KEYS] CATALOG...
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "escp/interpreter.h"
+#include "export/duplicates.h"
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
+#include "platform/terminal_console.h"
 #include "print/print_commands.h"
 #include "render/render.h"
 #include "targets/paper_choice.h"
@@ -47,6 +50,20 @@ struct ExportRequest {
   bool raw = false;
 };
 
+// catprint --diff: what changed from one catalogue to another.
+struct DiffRequest {
+  std::string old_catalog;
+  std::string new_catalog;
+  // The volume to compare, by its name in any case; every volume without it.
+  std::optional<std::string> volume;
+};
+
+// catprint --duplicates: the files and members that agree on the keys, across the catalogues.
+struct DuplicatesRequest {
+  DuplicateKeys keys;
+  std::vector<std::string> catalogs;
+};
+
 // catprint --sheets: the label sheets the machine knows, listed.
 struct SheetsListing {
   std::optional<std::string> pattern;
@@ -67,11 +84,17 @@ struct CommandLine {
   escp::Pins pins = escp::Pins::k9;
   // The sheet of labels the rendering printers print onto, and how.
   targets::SheetOptions sheet_options;
+  // Whether the screen is drawn in colour.
+  platform::ColorChoice color = platform::ColorChoice::kAuto;
+  // The terminal's mouse is left to the terminal (--no-mouse).
+  bool no_mouse = false;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;
   std::optional<FindRequest> find;
   std::optional<ExportRequest> export_request;
+  std::optional<DiffRequest> diff;
+  std::optional<DuplicatesRequest> duplicates;
   std::optional<SheetsListing> sheets_listing;
 };
 

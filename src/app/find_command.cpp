@@ -14,16 +14,9 @@ int RunFind(const FindRequest& request, OutputSink& out) {
   Catalog catalog;  // one at a time: each load releases the one before
   for (const std::string& name : request.catalogs) {
     const CatalogueLoad load = LoadCatalogue(catalog, name);
-    if (load.failure) {
-      Say(*load.failure);
-      unreadable = true;
-      continue;
-    }
     // What a cut catalogue holds whole is searched; the status says it was not all.
-    if (load.cut_short) {
-      Say(*load.cut_short);
-      unreadable = true;
-    }
+    if (!SayHowItLoaded(load)) unreadable = true;
+    if (load.failure) continue;
     const FindResult result = FindEntries(*catalog.CatalogRoot, request.query,
                                           several ? CatalogueLinePrefix(name) : std::string(), out);
     if (result.write_failed) {

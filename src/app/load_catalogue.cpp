@@ -1,5 +1,7 @@
 #include "app/load_catalogue.h"
 
+#include "app/command_messages.h"
+
 #include "platform/io_result.h"
 #include "platform/text_file.h"
 #include "text/messages.h"
@@ -26,6 +28,12 @@ CatalogueLoad LoadCatalogue(Catalog& catalog, std::string name) {
                          " is cut short: only the entries it holds whole are read"};
   }
   return {};
+}
+
+bool SayHowItLoaded(const CatalogueLoad& load) {
+  if (load.failure) Say(*load.failure);
+  if (load.cut_short) Say(*load.cut_short);
+  return !load.failure && !load.cut_short;
 }
 
 }  // namespace catprint

@@ -20,4 +20,8 @@ struct CatalogueLoad {
 // Loads the file into the catalogue as the Read dialog loads it, within the memory budget.
 CatalogueLoad LoadCatalogue(Catalog& catalog, std::string name);
 
+// Says on standard error why the load failed or that the catalogue is cut short: whether the
+// whole catalogue was loaded. What a cut one holds whole is in memory all the same.
+bool SayHowItLoaded(const CatalogueLoad& load);
+
 }  // namespace catprint

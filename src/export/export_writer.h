@@ -1,4 +1,4 @@
-// What the four export writers share: the outline walk, the output buffer, the progress.
+// What the export writers share: the outline walk, the output buffer, the progress.
 #pragma once
 
 #include <memory>
@@ -46,5 +46,8 @@ std::unique_ptr<ExportWriter> MakeJsonWriter(OutputSink& sink, const ExportProgr
 std::unique_ptr<ExportWriter> MakeHtmlWriter(OutputSink& sink, const ExportProgress& progress,
                                              const CatalogEntry& root);
 std::unique_ptr<ExportWriter> MakeTextWriter(OutputSink& sink, const ExportProgress& progress);
+// ncdu's export needs the whole catalogue before its first volume, for the time in its header.
+std::unique_ptr<ExportWriter> MakeNcduWriter(OutputSink& sink, const ExportProgress& progress,
+                                             const CatalogEntry& root);
 
 }  // namespace catprint

@@ -11,6 +11,7 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
   if (name == "json") return ExportFormat::kJson;
   if (name == "html") return ExportFormat::kHtml;
   if (name == "text") return ExportFormat::kText;
+  if (name == "ncdu") return ExportFormat::kNcdu;
   return std::nullopt;
 }
 
@@ -29,6 +30,9 @@ bool WriteExport(ExportFormat format, const CatalogEntry& root, std::string_view
       break;
     case ExportFormat::kText:
       writer = MakeTextWriter(sink, progress);
+      break;
+    case ExportFormat::kNcdu:
+      writer = MakeNcduWriter(sink, progress, root);
       break;
   }
   writer->Begin(catalog_name);

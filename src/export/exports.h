@@ -1,4 +1,5 @@
-// The catalogue exported whole for other programs: CSV, JSON, an HTML page, a text tree.
+// The catalogue exported whole for other programs: CSV, JSON, an HTML page, a text tree, and
+// the JSON that ncdu and gdu open.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,9 @@
 
 namespace catprint {
 
-enum class ExportFormat { kCsv, kJson, kHtml, kText };
+enum class ExportFormat { kCsv, kJson, kHtml, kText, kNcdu };
 
-// "csv", "json", "html" or "text"; none for any other name.
+// "csv", "json", "html", "text" or "ncdu"; none for any other name.
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 
 // How the fields are written. A CSV field that begins with =, +, -, @, TAB or CR gets a leading

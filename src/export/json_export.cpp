@@ -10,22 +10,6 @@
 namespace catprint {
 namespace {
 
-EscapeTable JsonEscapes() {
-  EscapeTable escapes;
-  constexpr char kHex[] = "0123456789abcdef";
-  for (int code = 0; code < 0x20; ++code) {
-    escapes = escapes.Escaping(static_cast<char>(code),
-                               std::string("\\u00") + kHex[code >> 4] + kHex[code & 15]);
-  }
-  return escapes.Escaping('\b', "\\b")
-      .Escaping('\f', "\\f")
-      .Escaping('\n', "\\n")
-      .Escaping('\r', "\\r")
-      .Escaping('\t', "\\t")
-      .Escaping('"', "\\\"")
-      .Escaping('\\', "\\\\");
-}
-
 class JsonWriter : public ExportWriter {
  public:
   using ExportWriter::ExportWriter;

@@ -1,6 +1,9 @@
 #include "export/output.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 
 #include "formats/cp437.h"
 #include "formats/dos_date.h"
@@ -9,12 +12,6 @@
 
 namespace catprint {
 namespace {
-
-int DaysInMonth(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 // value in width decimal digits at to.
 void PutDigits(char* to, int value, int width) {
@@ -46,6 +43,22 @@ EscapeTable EscapeTable::Escaping(char byte, std::string text) const {
   table.text_[code] = std::move(text);
   table.special_[code] = true;
   return table;
+}
+
+EscapeTable JsonEscapes() {
+  EscapeTable escapes;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int code = 0; code < 0x20; ++code) {
+    escapes = escapes.Escaping(static_cast<char>(code),
+                               std::string("\\u00") + kHex[code >> 4] + kHex[code & 15]);
+  }
+  return escapes.Escaping('\b', "\\b")
+      .Escaping('\f', "\\f")
+      .Escaping('\n', "\\n")
+      .Escaping('\r', "\\r")
+      .Escaping('\t', "\\t")
+      .Escaping('"', "\\\"")
+      .Escaping('\\', "\\\\");
 }
 
 bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes) {
@@ -82,10 +95,16 @@ void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& 
   }
 }
 
+bool IsDay(int year, int month, int day) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
 bool IsDate(std::uint16_t dos_date) {
   const formats::DosDate date = formats::UnpackDosDate(dos_date);
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= DaysInMonth(date.year, date.month);
+  return IsDay(date.year, date.month, date.day);
 }
 
 void AppendDate(std::string& out, std::uint16_t dos_date) {
@@ -96,6 +115,40 @@ void AppendDate(std::string& out, std::uint16_t dos_date) {
   PutDigits(text + 5, date.month, 2);
   PutDigits(text + 8, date.day, 2);
   out.append(text, sizeof text);
+}
+
+namespace {
+
+std::int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&local));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> UnixTimes::Of(std::uint16_t dos_date, std::string_view time_text) {
+  if (!IsDate(dos_date)) return std::nullopt;
+  const formats::DosTime time = formats::ParseDosTimeText(time_text).value_or(formats::DosTime{});
+  const formats::DosDate date = formats::UnpackDosDate(dos_date);
+  if (days_.empty()) days_.resize(UINT16_MAX + 1);
+  Day& known = days_[dos_date];
+  if (!known.known) {
+    known.known = true;
+    known.midnight = LocalSeconds(date.year, date.month, date.day, 0, 0, 0);
+    known.whole =
+        LocalSeconds(date.year, date.month, date.day + 1, 0, 0, 0) - known.midnight == 86400;
+  }
+  if (!known.whole) {
+    return LocalSeconds(date.year, date.month, date.day, time.hour, time.minute, time.second);
+  }
+  return known.midnight + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
 void AppendSize(std::string& out, double size) {

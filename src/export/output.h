@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace catprint {
 
@@ -72,16 +74,40 @@ class EscapeTable {
   std::array<bool, 256> special_{};
 };
 
+// JSON's escapes: the quote, the backslash, and every control code (\n, \t and the like, else
+// \u00XX).
+EscapeTable JsonEscapes();
+
 // Code page 437 text by the table; true when an ASCII byte took its escape.
 bool AppendText(std::string& out, std::string_view cp437, const EscapeTable& escapes);
 // Text that is UTF-8 already (a file name), ASCII by the table; bytes that are no UTF-8 as
 // U+FFFD, so the output stays valid.
 void AppendUtf8Text(std::string& out, std::string_view utf8, const EscapeTable& escapes);
 
+// Whether the year, month and day of the Gregorian calendar name a day (not February 30).
+bool IsDay(int year, int month, int day);
 // Whether a DOS date names a day: 0 and days such as February 30 do not.
 bool IsDate(std::uint16_t dos_date);
 // A DOS date as YYYY-MM-DD; nothing when it names no day.
 void AppendDate(std::string& out, std::uint16_t dos_date);
+// The moments DOS dates and times name, in local time as the scanner took them, as Unix seconds.
+// Each day's midnight is asked of the C library once, so a million entries cost a table.
+class UnixTimes {
+ public:
+  // None when the date names no day. time_text is what a file's entry carries beside its date
+  // ("HH:MM:SS  "): midnight when it holds no time.
+  std::optional<std::int64_t> Of(std::uint16_t dos_date, std::string_view time_text);
+
+ private:
+  // For each DOS date: its midnight, and whether the day is 24 hours long (a change of daylight
+  // saving time makes it not, and its times are then each asked of the library).
+  struct Day {
+    std::int64_t midnight = 0;
+    bool known = false;
+    bool whole = false;
+  };
+  std::vector<Day> days_;
+};
 // A size as a whole number; nothing for -1, which means that there is no size.
 void AppendSize(std::string& out, double size);
 // The DOS attribute byte in decimal (16 a directory, 8 a volume label, 32 the archive bit).

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace catprint::formats {
 
@@ -39,6 +42,33 @@ constexpr DosTime UnpackDosTime(std::uint16_t word) {
 // The word of a time; an odd second is kept as the even one before it.
 constexpr std::uint16_t PackDosTime(const DosTime& time) {
   return static_cast<std::uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
+}
+
+// The time as a file's entry line carries it beside its date, in its ten characters of extra
+// text: "HH:MM:SS  ".
+inline std::string DosTimeText(std::uint16_t word) {
+  const DosTime time = UnpackDosTime(word);
+  std::string text;
+  for (const int part : {time.hour, time.minute, time.second}) {
+    if (!text.empty()) text += ':';
+    text += static_cast<char>('0' + part / 10 % 10);
+    text += static_cast<char>('0' + part % 10);
+  }
+  return text + "  ";
+}
+
+// The time such a text gives; none when it holds none (the blanks of a folder, or anything else
+// that is not a time of day).
+inline std::optional<DosTime> ParseDosTimeText(std::string_view text) {
+  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  int parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const char tens = text[3 * i], ones = text[3 * i + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+    parts[i] = (tens - '0') * 10 + (ones - '0');
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return DosTime{.hour = parts[0], .minute = parts[1], .second = parts[2]};
 }
 
 }  // namespace catprint::formats

@@ -144,6 +144,48 @@ bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::
   }
 }
 
+bool VolumeStamps(std::string_view text, std::string_view volume_name,
+                  std::vector<compare::EntryStamp>& stamps, std::string& error) {
+  stamps.clear();
+  Cursor cursor(text);
+  // For each level being read, from the volume down: its entry's NextFlag and comment.
+  struct Level {
+    bool next;
+    std::string_view comment;
+  };
+  std::vector<Level> open;
+  std::string_view comment;
+  do {
+    formats::EntryLine line;
+    std::size_t next_flag = 0;
+    if (!cursor.ReadEntryLine(line, next_flag, error)) return false;
+    comment = {};
+    if (line.comment) {
+      if (cursor.AtEnd()) {
+        error = "not a catalogue (it ends where a comment line should follow)";
+        return false;
+      }
+      comment = cursor.RestOfLine();
+    }
+    // The volume is level 0 and its folder entries level 1: the entries are those they list.
+    if (open.size() >= 2) {
+      std::string_view folder = open.back().comment;
+      if (folder.starts_with(volume_name)) folder.remove_prefix(volume_name.size());
+      stamps.push_back({folder, line.name, line.size, static_cast<std::uint16_t>(line.date)});
+    }
+    if (line.child) {
+      open.push_back({line.next, comment});
+      continue;
+    }
+    bool next = line.next;
+    while (!next && !open.empty()) {
+      next = open.back().next;
+      open.pop_back();
+    }
+  } while (!open.empty());
+  return true;
+}
+
 bool ReadOldCatalog(const std::string& path, OldCatalog& old, std::string& error) {
   old = OldCatalog{};
   struct stat info {};

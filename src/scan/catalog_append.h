@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/entry_changes.h"
+
 namespace catprint::scan {
 
 // One volume of a catalogue file: its entry line and everything below it.
@@ -21,6 +23,12 @@ struct VolumeBlock {
 // catalogue. An empty text has none. Bytes after the last volume, which the reader never sees,
 // belong to no volume.
 bool SplitVolumes(std::string_view text, std::vector<VolumeBlock>& blocks, std::string& error);
+
+// The entries of one volume's text (a block of an old file, or what AppendVolumeText wrote), as
+// the comparison of two listings takes them: each entry its folder's path without volume_name
+// and its name, views into text. False, with the reason, when the text is not a volume.
+bool VolumeStamps(std::string_view text, std::string_view volume_name,
+                  std::vector<compare::EntryStamp>& stamps, std::string& error);
 
 struct OldCatalog {
   std::string text;

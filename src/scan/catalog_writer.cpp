@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "formats/catalog_line.h"
+#include "formats/dos_date.h"
 
 namespace catprint::scan {
 namespace {
@@ -21,11 +22,11 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
               .size = static_cast<double>(volume.free_bytes),
               .date = volume.date,
               .extra_text = formats::kBlankExtraText,
-              .comment = false,
+              .comment = !volume.comment.empty(),
               .next = more,
               .child = !volume.folders.empty(),
               .name = volume.name},
-             {}, out);
+             volume.comment, out);
   for (std::size_t f = 0; f < volume.folders.size(); ++f) {
     const Folder& folder = volume.folders[f];
     const std::size_t slash = folder.path.rfind('\\');
@@ -45,7 +46,7 @@ void AppendVolumeText(const Volume& volume, std::int32_t lead, bool more, std::s
       const ListedEntry& entry = folder.entries[e];
       const std::string time = (entry.attr & kDirectoryAttr) != 0
                                    ? std::string(formats::kBlankExtraText)
-                                   : TimeText(entry.stamp.time);
+                                   : formats::DosTimeText(entry.stamp.time);
       AppendLine({.lead = lead,
                   .attr = entry.attr,
                   .size = static_cast<double>(entry.size),

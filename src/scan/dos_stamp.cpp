@@ -29,15 +29,4 @@ DosStamp DosStampOf(std::time_t seconds) {
                                     .second = local.tm_sec > 59 ? 58 : local.tm_sec})};
 }
 
-std::string TimeText(std::uint16_t word) {
-  const formats::DosTime time = formats::UnpackDosTime(word);
-  std::string text;
-  for (const int part : {time.hour, time.minute, time.second}) {
-    if (!text.empty()) text += ':';
-    text += static_cast<char>('0' + part / 10 % 10);
-    text += static_cast<char>('0' + part % 10);
-  }
-  return text + "  ";
-}
-
 }  // namespace catprint::scan

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <string>
 
 namespace catprint::scan {
 
@@ -15,8 +14,5 @@ struct DosStamp {
 // The local date and time of a Linux time stamp; times before 1980 or after 2107, which DOS
 // cannot show, are clamped to the first or last moment it can.
 DosStamp DosStampOf(std::time_t seconds);
-
-// "HH:MM:SS  ": the ten characters a file's line carries beside its date.
-std::string TimeText(std::uint16_t time);
 
 }  // namespace catprint::scan

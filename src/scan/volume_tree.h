@@ -42,6 +42,7 @@ struct Volume {
   std::string name;  // ends in ':'
   std::int64_t free_bytes = 0;
   std::uint16_t date = 0;
+  std::string comment;  // empty: none (only an ncdu export of catprint's carries one)
   // The top directory first, then each directory and archive in turn as a walk down the
   // listings meets them, each before the folders inside it.
   std::vector<Folder> folders;

@@ -124,6 +124,36 @@ TEST(CommandLine, FindTakesAPatternItsNarrowingsAndCatalogues) {
   EXPECT_EQ(narrowed.options.find->query.pattern, "*");
   EXPECT_EQ(narrowed.options.find->query.comment, "games");
   EXPECT_EQ(narrowed.options.find->query.free_bytes, 1.5e6);
+
+  const auto ranged =
+      ParseCommandLine({"--find", "*", "--size", "2K..1M", "--date=..1999-12-31", "a.cat"});
+  EXPECT_EQ(ranged.parsed.error, "");
+  ASSERT_TRUE(ranged.options.find && ranged.options.find->query.size &&
+              ranged.options.find->query.date);
+  EXPECT_EQ(ranged.options.find->query.size->min, 2048);
+  EXPECT_EQ(ranged.options.find->query.size->max, 1048576);
+  EXPECT_FALSE(ranged.options.find->query.date->first);
+  EXPECT_EQ(ranged.options.find->query.date->last, (19 << 9) | (12 << 5) | 31);
+}
+
+TEST(CommandLine, DiffTakesTwoCataloguesAndDuplicatesItsKeys) {
+  const auto diff = ParseCommandLine({"old.cat", "--diff", "--volume=games", "new.cat"});
+  EXPECT_EQ(diff.parsed.error, "");
+  ASSERT_TRUE(diff.options.diff);
+  EXPECT_EQ(diff.options.diff->old_catalog, "old.cat");
+  EXPECT_EQ(diff.options.diff->new_catalog, "new.cat");
+  EXPECT_EQ(diff.options.diff->volume, "games");
+  EXPECT_FALSE(diff.options.batch);
+
+  const auto plain = ParseCommandLine({"--duplicates", "a.cat", "b.cat"});
+  ASSERT_TRUE(plain.options.duplicates);
+  EXPECT_TRUE(plain.options.duplicates->keys.name && plain.options.duplicates->keys.size);
+  EXPECT_FALSE(plain.options.duplicates->keys.date);
+  EXPECT_EQ(plain.options.duplicates->catalogs, (std::vector<std::string>{"a.cat", "b.cat"}));
+  const auto by = ParseCommandLine({"--duplicates", "--by", "date,size", "a.cat"});
+  ASSERT_TRUE(by.options.duplicates);
+  EXPECT_FALSE(by.options.duplicates->keys.name);
+  EXPECT_TRUE(by.options.duplicates->keys.size && by.options.duplicates->keys.date);
 }
 
 TEST(CommandLine, ExportTakesAFormatAnOutputAndOneCatalogue) {
@@ -155,7 +185,26 @@ TEST(CommandLine, FindAndExportRefuseWhatCannotRun) {
        "option '--free' takes a number of bytes, 0 or more, not '-1'"},
       {{"--find", "*", "--free", "lots", "a.cat"},
        "option '--free' takes a number of bytes, 0 or more, not 'lots'"},
-      {{"--export", "xml", "a.cat"}, "option '--export' takes csv, json, html or text, not 'xml'"},
+      {{"--export", "xml", "a.cat"},
+       "option '--export' takes csv, json, html, text or ncdu, not 'xml'"},
+      {{"--size", "1K..", "a.cat"}, "--size and --date go with --find"},
+      {{"--find", "*", "--size", "1K", "a.cat"},
+       "option '--size' takes MIN..MAX (either end left out: 10M.., ..512K), not '1K'"},
+      {{"--find", "*", "--date", "1995-13-01..", "a.cat"},
+       "option '--date' takes FROM..TO of YYYY-MM-DD (either end left out: 1995-01-01..), not "
+       "'1995-13-01..'"},
+      {{"--diff", "a.cat"}, "--diff takes two catalogues, OLD and NEW"},
+      {{"--diff", "a.cat", "b.cat", "c.cat"}, "--diff takes two catalogues, OLD and NEW"},
+      {{"--diff=x", "a.cat", "b.cat"}, "option '--diff' takes no value"},
+      {{"--duplicates"}, "--duplicates needs a CATALOG"},
+      {{"--by", "name", "a.cat"}, "--by goes with --duplicates"},
+      {{"--duplicates", "--by", "name,name", "a.cat"},
+       "option '--by' takes name, size or date, or several of them joined by commas, not "
+       "'name,name'"},
+      {{"--duplicates", "--volume", "A", "a.cat"},
+       "--volume, --page-header and --wait go with --print"},
+      {{"--diff", "--duplicates", "a.cat", "b.cat"},
+       "option '--duplicates' cannot go with '--diff'"},
       {{"--export", "csv"}, "--export needs a CATALOG"},
       {{"--export", "csv", "a.cat", "b.cat"}, "--export takes one CATALOG, not 2"},
       {{"--output", "x.csv", "a.cat"}, "--output goes with --export"},

@@ -2,13 +2,14 @@
 """The exports of the real catprint read back by real consumers and compared, entry by entry,
 with what a reader of the catalogue format of its own finds in the same file.
 
-    export_check.py CATPRINT FORMAT        FORMAT: csv, json, html or text
+    export_check.py CATPRINT FORMAT        FORMAT: csv, json, html, text or ncdu
 
 The catalogue it writes has names and comments with commas, quotes, <, &, a line feed, a tab and
 code page 437 characters, two volumes, folders, an archive with members, a directory without a
 folder and a folder no directory opens. csv is read by Python's csv module, json by Python's json
 and by jq, html by html5lib (strict: any parse error fails) and checked with tidy; text is the
-tree, read line by line. Exits 77 (skipped) when a consumer is missing.
+tree, read line by line; ncdu by Python's json, then opened with ncdu -f and gdu -f in tmux,
+whose totals and item counts on the screen must agree with the text export's. Exits 77 (skipped) when a consumer is missing.
 """
 import csv
 import io
@@ -18,6 +19,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+
+from check_lib import check_equal, fail
 
 SKIP = 77
 DIRECTORY, VOLUME = 0x10, 0x08
@@ -183,16 +187,6 @@ def flat(items):
         yield from flat(item["entries"])
 
 
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def check_equal(what, got, want):
-    if got != want:
-        fail("%s differs:\n  got  %r\n  want %r" % (what, got, want))
-
-
 def run(*args):
     done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if done.returncode != 0:
@@ -329,8 +323,100 @@ def check_text(output, tree):
     check_equal("the tree", output.decode("utf-8").split("\n"), lines)
 
 
+def unix_time(word):
+    """A DOS date at midnight, local time, as the export gives it; None when it names no day."""
+    if not date_text(word):
+        return None
+    return int(time.mktime((1980 + (word >> 9), (word >> 5) & 15, word & 31, 0, 0, 0, 0, 0, -1)))
+
+
+def check_ncdu(output, tree, path):
+    document = json.loads(output.decode("utf-8"))
+    check_equal("the format's version", document[:2], [1, 2])
+    check_equal("the program", document[2]["progname"], "catprint")
+    root = document[3]
+    check_equal("the root", root[0], {"name": path})
+
+    def info(e, volume=False):
+        want = {"name": e["path"] if e.get("stray") else e["name"]}
+        if not volume and e["size"] >= 0:
+            want["asize"] = int(e["size"])
+            if e["kind"] != "member":
+                want["dsize"] = int(e["size"])
+        if unix_time(e["date"]) is not None:
+            want["mtime"] = unix_time(e["date"])
+        if volume and e["size"] != -1:
+            want["x-free"] = int(e["size"])
+        if e["comment"]:
+            want["x-comment"] = e["comment"]
+        want["x-attr"] = e["attributes"]
+        return want
+
+    def item(e, volume=False):
+        if volume or e["kind"] in ("folder", "archive") or e["entries"]:
+            return [info(e, volume)] + [item(c) for c in e["entries"]]
+        return info(e)
+
+    check_equal("the tree", root[1:], [item(v, True) for v in tree])
+    items = sum(1 for _ in flat(tree))
+    apparent = sum(int(e["size"]) for v in tree for e in flat(v["entries"]) if e["size"] >= 0)
+    on_disk = sum(int(e["size"]) for v in tree for e in flat(v["entries"])
+                  if e["size"] >= 0 and e["kind"] != "member")
+    # What the text export counts is what both readers count.
+    counted = run(catprint_program, "--export", "text", path).decode().rstrip("\n").split("\n")[-1]
+    check_equal("the text export's count", sum(int(part.split()[0]) for part in counted.split(", ")),
+                items)
+    export = path + ".ncdu"
+    screen = on_screen(["ncdu", "-f", export], "Items:")
+    check_equal("ncdu's item count", shown_number(screen, "Items:"), str(items))
+    check_near("ncdu's apparent size", shown_bytes(screen, "Apparent size:"), apparent)
+    check_near("ncdu's disk usage", shown_bytes(screen, "Total disk usage:"), on_disk)
+    if path not in screen:
+        fail("ncdu does not show the catalogue's name:\n" + screen)
+    screen = on_screen(["gdu", "--no-mouse", "-f", export], "Items:")
+    check_equal("gdu's item count", shown_number(screen, "Items:"), str(items))
+    if "TRICKY.CAT" not in screen:
+        fail("gdu does not show the catalogue's name:\n" + screen)
+
+
+def on_screen(command, wanted):
+    """What a program shows in a 100 x 30 tmux window once wanted is on it."""
+    need("tmux")
+    need(command[0])
+    session = "catprint-ncdu-%d" % os.getpid()
+    subprocess.run(["tmux", "new-session", "-d", "-s", session, "-x", "100", "-y", "30"] + command,
+                   check=True)
+    try:
+        for _ in range(100):
+            time.sleep(0.1)
+            screen = subprocess.run(["tmux", "capture-pane", "-p", "-t", session],
+                                    stdout=subprocess.PIPE).stdout.decode()
+            if wanted in screen:
+                return screen
+        fail("%s never showed %r:\n%s" % (command[0], wanted, screen))
+    finally:
+        subprocess.run(["tmux", "kill-session", "-t", session], stderr=subprocess.DEVNULL)
+
+
+def shown_number(screen, label):
+    return screen.split(label, 1)[1].split()[0]
+
+
+def shown_bytes(screen, label):
+    number, unit = screen.split(label, 1)[1].split()[:2]
+    return float(number) * 1024 ** ["B", "KiB", "MiB", "GiB", "TiB"].index(unit)
+
+
+def check_near(what, shown, want):
+    """A figure shown to one decimal of its unit."""
+    if abs(shown - want) > max(0.06 * want, 0.1):
+        fail("%s shows %.0f bytes, not about %d" % (what, shown, want))
+
+
 def main():
+    global catprint_program
     catprint, form = sys.argv[1], sys.argv[2]
+    catprint_program = catprint
     work = tempfile.mkdtemp(prefix="catprint-export.")
     try:
         path = os.path.join(work, "TRICKY.CAT")
@@ -349,6 +435,8 @@ def main():
             check_json(output, tree, path)
         elif form == "html":
             check_html(output, tree, path)
+        elif form == "ncdu":
+            check_ncdu(output, tree, path)
         else:
             check_text(output, tree)
     finally:

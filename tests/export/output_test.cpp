@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "support/catalog_builder.h"
@@ -36,6 +38,37 @@ TEST(OutputFieldsTest, DatesAreDaysThatExist) {
     EXPECT_EQ(text, c.text) << "date word " << c.date;
     EXPECT_EQ(IsDate(c.date), !text.empty());
   }
+}
+
+TEST(OutputFieldsTest, UnixTimesComeFromTheDosDateAndTheTimeBesideIt) {
+  const char* const zone = std::getenv("TZ");
+  const std::string saved = zone != nullptr ? zone : "";
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  UnixTimes times;
+  const std::uint16_t may14 = DosDate(1991, 5, 14);
+  EXPECT_EQ(times.Of(may14, "13:45:10  "), 674179200 + 13 * 3600 + 45 * 60 + 10);
+  EXPECT_EQ(times.Of(may14, "13:45:12  "), 674179200 + 13 * 3600 + 45 * 60 + 12);
+  // No time, or text that is none, is midnight; a date that names no day has no time at all.
+  for (const char* no_time : {"", "          ", "25:00:00  ", "1x:00:00  ", "12-00-00"}) {
+    EXPECT_EQ(times.Of(may14, no_time), 674179200) << no_time;
+  }
+  EXPECT_EQ(times.Of(DosDate(1991, 2, 30), "12:00:00  "), std::nullopt);
+  EXPECT_EQ(times.Of(0, ""), std::nullopt);
+  // A day with a change of daylight saving time is 23 hours long: its times are the library's.
+  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  ::tzset();
+  UnixTimes central;
+  const std::uint16_t march31 = DosDate(1991, 3, 31);
+  EXPECT_EQ(central.Of(march31, "12:00:00  "), 670413600);  // 10:00 UTC
+  EXPECT_EQ(central.Of(march31, "01:00:00  "), 670377600);  // 00:00 UTC, before the change
+  EXPECT_EQ(central.Of(DosDate(1991, 4, 1), "12:00:00  "), 670500000);
+  if (zone != nullptr) {
+    ::setenv("TZ", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 TEST(OutputFieldsTest, SizesAreWholeNumbersAndMinusOneIsNone) {

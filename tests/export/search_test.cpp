@@ -107,5 +107,54 @@ TEST_F(SearchTest, CommentsAndFreeSpaceNarrowTheMatches) {
   EXPECT_EQ(Found(Query("G*", "box", 0)), "GAMES:\t123904\t\tGames box\n");
 }
 
+TEST(SearchRangesTest, SizesAndDatesAreRangesWithEitherEndOpen) {
+  const auto size = [](const char* text) -> std::string {
+    const auto range = ParseSizeRange(text);
+    if (!range) return "none";
+    return (range->min ? std::to_string(static_cast<long long>(*range->min)) : "") + ".." +
+           (range->max ? std::to_string(static_cast<long long>(*range->max)) : "");
+  };
+  EXPECT_EQ(size("10..20"), "10..20");
+  EXPECT_EQ(size("1K.."), "1024..");
+  EXPECT_EQ(size("..2m"), "..2097152");
+  EXPECT_EQ(size("1G..4G"), "1073741824..4294967296");
+  for (const char* bad : {"", "..", "10", "-1..", "1.5K..", "1T..", "K..", "1..2..3", " 1..2"}) {
+    EXPECT_EQ(size(bad), "none") << bad;
+  }
+  const auto date = [](const char* text) -> std::string {
+    const auto range = ParseDateRange(text);
+    if (!range) return "none";
+    return (range->first ? std::to_string(*range->first) : "") + ".." +
+           (range->last ? std::to_string(*range->last) : "");
+  };
+  EXPECT_EQ(date("1991-05-14.."), std::to_string(DosDate(1991, 5, 14)) + "..");
+  EXPECT_EQ(date("..2000-02-29"), ".." + std::to_string(DosDate(2000, 2, 29)));
+  // Before 1980 is open; after 2107 nothing is dated, before 1980 neither.
+  EXPECT_EQ(date("1970-01-01..2107-12-31"), ".." + std::to_string(DosDate(2107, 12, 31)));
+  EXPECT_EQ(date("2200-01-01.."), "65535..");
+  EXPECT_EQ(date("..1979-12-31"), "..0");
+  for (const char* bad : {"1991-02-29..", "1991-5-14..", "..1991-05-32", "1991-05-14", "x..y"}) {
+    EXPECT_EQ(date(bad), "none") << bad;
+  }
+}
+
+TEST_F(SearchTest, SizeAndDateRangesNarrowTheFilesArchivesAndMembers) {
+  FindQuery query = Query("*");
+  query.size = SizeRange{61002, 88311};
+  // Neither a volume (its size is free space) nor a folder is sized.
+  EXPECT_EQ(Paths(Found(query)), "GAMES:\\CARDS.ARC GAMES:\\CARDS.ARC\\POKER.EXE");
+  query.size = SizeRange{{}, 7};
+  EXPECT_EQ(Paths(Found(query)), "GAMES:\\LOST\\GAMES.TXT CAFÉ:\\CAFé.TXT");
+  query = Query("*.TXT");
+  query.date = DateRange{DosDate(1991, 1, 1), {}};
+  EXPECT_EQ(Paths(Found(query)), "GAMES:\\README.TXT");
+  query.date = DateRange{{}, DosDate(1990, 3, 7)};
+  EXPECT_EQ(Paths(Found(query)), "GAMES:\\LOST\\GAMES.TXT CAFÉ:\\CAFé.TXT");
+  query = Query("*", "game");
+  query.date = DateRange{DosDate(1990, 3, 7), DosDate(1990, 3, 7)};
+  query.size = SizeRange{2, {}};
+  EXPECT_EQ(Paths(Found(query)), "GAMES:\\DOOM\\doom.exe GAMES:\\CARDS.ARC");
+}
+
 }  // namespace
 }  // namespace catprint

@@ -1,12 +1,15 @@
 // The exports and the search on arbitrary catalogue files: whatever the tree holds (folders in
 // any order, none, twice, paths that nest in circles of names), the outline meets each entry at
 // most once with its levels balanced, and every writer finishes with output of a sound shape:
-// one CSV row per item, JSON whose brackets close, a search line per match.
+// one CSV row per item, JSON and the ncdu export whose brackets close, a search line per match,
+// no difference of a catalogue from itself.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
 
 #include "catalog/catalog.h"
+#include "export/catalog_diff.h"
+#include "export/duplicates.h"
 #include "export/exports.h"
 #include "export/outline.h"
 #include "export/search.h"
@@ -134,6 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(WriteExport(ExportFormat::kHtml, root, "in.cat", html));
   FUZZ_CHECK(html.text.ends_with("</html>\n"));
   FUZZ_CHECK(WriteExport(ExportFormat::kText, root, "in.cat", text));
+  Sink ncdu, differences, copies;
+  FUZZ_CHECK(WriteExport(ExportFormat::kNcdu, root, "in.cat", ncdu));
+  CheckJsonShape(ncdu.text);
+  // A catalogue differs from itself in nothing.
+  const DiffResult diff = DiffCatalogs(root, root, std::nullopt, differences);
+  FUZZ_CHECK(diff.differences == 0 && differences.text.empty());
+  FindDuplicates({{"in.cat", &root}}, DuplicateKeys{}, copies);
   const FindResult result = FindEntries(root, FindQuery{}, "", found);
   FUZZ_CHECK(result.matches == counter.items);
   std::uint64_t lines = 0;

@@ -178,6 +178,44 @@ TEST_F(ScanToolTest, AppendKeepsOldVolumesAndReplacesOneOfTheSameName) {
   EXPECT_EQ(FileText(catalog).substr(0, kept.size()), kept);
 }
 
+TEST_F(ScanToolTest, ReplacingAVolumeSaysWhatChangedInIt) {
+  MakeDir("disk");
+  MakeDir("disk/sub");
+  MakeFile("disk/gone.txt", "1");
+  MakeFile("disk/grows.txt", "22");
+  MakeFile("disk/same.txt", "4444");
+  MakeFile("disk/sub/dated.txt", "333");
+  const auto set_times = [this] {
+    for (const char* name :
+         {"disk/sub/dated.txt", "disk/sub", "disk/grows.txt", "disk/same.txt", "disk"}) {
+      SetTime(name, 1994);
+    }
+  };
+  set_times();
+  const std::string catalog = outputs_.PathOf("DISKS.CAT");
+  ASSERT_EQ(RunScan({catalog, dir_.PathOf("disk")}).code, 0);
+  ScanRun run = RunScan({"--append", "--label", "other", catalog, dir_.PathOf("disk")});
+  EXPECT_EQ(run.err, "") << "a volume added, not replaced";
+  run = RunScan({"--append", catalog, dir_.PathOf("disk")});
+  EXPECT_EQ(run.err, "DISK: 5 entries, was 5: 0 added, 0 removed, 0 changed\n");
+
+  ASSERT_EQ(::unlink(dir_.PathOf("disk/gone.txt").c_str()), 0);
+  MakeFile("disk/grows.txt", "222");
+  MakeFile("disk/sub/new.txt", "1");
+  MakeFile("disk/new.txt", "1");
+  set_times();
+  SetTime("disk/sub/dated.txt", 1995);
+  SetTime("disk/sub/new.txt", 1994);
+  SetTime("disk/new.txt", 1994);
+  run = RunScan({"--append", catalog, dir_.PathOf("disk")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "DISK: 6 entries, was 5: 2 added, 1 removed, 2 changed\n");
+  // A scan that fails replaces nothing and says nothing of it.
+  run = RunScan({"--append", catalog, dir_.PathOf("disk"), dir_.PathOf("no such folder")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.find("entries, was"), std::string::npos) << run.err;
+}
+
 TEST_F(ScanToolTest, AppendToAFileThatIsNoCatalogueChangesNothing) {
   MakeDir("disk");
   const std::string catalog = MakeFile("NOTES.TXT", "Dear Sir,\r\n");
