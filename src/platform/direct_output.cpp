@@ -104,4 +104,11 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool StandardOutputIsFile(const std::string& name) {
+  struct stat output {
+  }, file{};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(name.c_str(), &file) == 0 &&
+         output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+}
+
 }  // namespace catprint::platform

@@ -220,6 +220,11 @@ EOF
         fail "no refusal of --output $name: $(cat "$err")"
       cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by --output $name"
     done
+    "$catprint" --export csv SAMPLE.CAT >>SAMPLE.CAT 2>"$err"
+    (($? == 2)) || fail "an export onto >> its own catalogue was not refused"
+    [[ $(cat "$err") == "catprint: refusing to write the export over the catalogue it reads: standard output" ]] ||
+      fail "no refusal of >> SAMPLE.CAT: $(cat "$err")"
+    cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by >> SAMPLE.CAT"
     run 1 "$catprint" --export csv --output no/such/out.csv SAMPLE.CAT
     [[ $(cat "$err") == "catprint: cannot write no/such/out.csv: the folder no/such: No such file or directory (the file is as it was)" ]] ||
       fail "the missing folder is not named: $(cat "$err")"
