@@ -184,6 +184,23 @@ EOF
     compgen -G '.out.json.*' >/dev/null || fail "SIGKILL left no temporary file to clear"
     run 0 "$catprint" --export json --output out.json SAMPLE.CAT
     ! compgen -G '.out.json.*' >/dev/null || fail "the next export left the SIGKILL's file: $(ls -A)"
+    # Onto a FIFO whose reader reads nothing the export waits in a write, which the signal
+    # may cut short after part of its bytes: the export still ends at once.
+    mkfifo stalled
+    sleep 60 <stalled &
+    reader=$!
+    "$catprint" --export csv --output stalled BIG.CAT 2>"$err" &
+    pid=$!
+    sleep 1
+    kill -TERM "$pid"
+    for _ in {1..20}; do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid" "$reader"; fail "SIGTERM did not end an export waiting for its reader"; }
+    wait "$pid"
+    (($? == 143)) || fail "the export waiting for its reader did not end with SIGTERM"
+    kill "$reader"
     ;;
   output_kinds)
     # An --output that is no file to replace is written as it is open, with no temporary file:
