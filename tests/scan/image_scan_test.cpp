@@ -493,19 +493,26 @@ TEST_F(ImageScanTest, CdImagesListWhatTheirFolderDoes) {
   SKIP_WITHOUT("xorriso", "zip");
   MakeDisk();
   MakeFile("disk/A long file name.txt", "long");
+  // genisoimage lays this one's data out before the other's: the names still take ~1 and ~2 in
+  // name order, as in the folder.
+  MakeFile("disk/A long file name2.txt", "longer");
   MakeDir("disk/Program Files");
   MakeFile("disk/Program Files/setup.exe", "MZ");
-  for (const char* name : {"disk/A long file name.txt", "disk/Program Files/setup.exe",
-                           "disk/Program Files", "disk"}) {
+  for (const char* name : {"disk/A long file name.txt", "disk/A long file name2.txt",
+                           "disk/Program Files/setup.exe", "disk/Program Files", "disk"}) {
     SetTime(name, 2026, 12, 24, 8, 0, 0);
   }
   const std::string folder = Scanned(dir_.PathOf("disk"), {"--label", "DISK"});
-  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
-  const std::string tree = Scanned(dir_.PathOf("cd.iso"));
   std::string expected = Body(folder);
   for (std::size_t at; (at = expected.find("{DISK:")) != std::string::npos;) {
     expected.replace(at + 1, 5, "MY_CD:");
   }
+  if (MissingTool({"genisoimage"}).empty()) {
+    ASSERT_EQ(RunIn(dir_.Path(), "genisoimage -quiet -J -V MY_CD -o joliet.iso disk"), "");
+    EXPECT_EQ(Body(Scanned(dir_.PathOf("joliet.iso"))), expected);
+  }
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
+  const std::string tree = Scanned(dir_.PathOf("cd.iso"));
   // Joliet names become short names as the names of a folder do.
   EXPECT_EQ(Body(tree), expected);
   EXPECT_TRUE(tree.starts_with("1 24 free ")) << tree;
