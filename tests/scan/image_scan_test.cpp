@@ -404,6 +404,8 @@ TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
       {
           // Cut before its root folder: sector 19, after the boot sector and two FATs.
           {whole.substr(0, 19 * 512), "the image ends inside it\n"},
+          // Cut after the root folder's label entry, before any other.
+          {whole.substr(0, 19 * 512 + 32), "the image ends inside it\n"},
           // 2,847 clusters of 12 bits.
           {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)\n"},
           {no_root_entries, "the boot sector gives it no entries\n"},
