@@ -342,14 +342,19 @@ bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where
     if (!directory) {
       node.size = archive_entry_size(entry);
       // A file that shares its data with one listed before it is given as a link to that one.
+      // An archive's members are listed once, with the first: a CD of a few blocks can hold a
+      // thousand records of one large archive's data.
       const char* link = archive_entry_hardlink(entry);
       if (!archive_entry_size_is_set(entry) && link != nullptr) {
         const auto target = by_path.find("/" + std::string(link));
         if (target != by_path.end()) {
           const CdNode& same = tree.nodes[target->second];
           node.size = same.size;
-          node.archive = same.archive;
-          node.members = same.members;
+          if (same.archive) {
+            sink.Report(kTopFolder, {.place = InImage(where, path),
+                                     .what = "shares its data with /" + std::string(link) +
+                                             ", whose members are listed there once"});
+          }
         }
       } else if (IsArchiveFile(node.name)) {
         std::string data;

@@ -534,6 +534,41 @@ TEST_F(ImageScanTest, CdImagesListWhatTheirFolderDoes) {
   }
 }
 
+// Files of a CD that share one archive's data (hard links, or records made to point at one
+// extent) are each listed, the archive's members once: a few blocks of CD cannot make a
+// catalogue of millions of entries.
+TEST_F(ImageScanTest, ACdsArchiveOfManyRecordsIsListedOnce) {
+  SKIP_WITHOUT("xorriso", "zip");
+  MakeDir("members");
+  MakeFile("members/a.txt", "a");
+  MakeFile("members/b.txt", "b");
+  MakeDir("cd");
+  ASSERT_EQ(RunIn(dir_.Path(),
+                  "cd members && zip -q ../cd/FIRST.ZIP a.txt b.txt && cd ../cd && "
+                  "ln FIRST.ZIP SECOND.ZIP && ln FIRST.ZIP THIRD.ZIP && cd .. && "
+                  "xorriso -as mkisofs -quiet -R -V LINKS -o cd.iso cd"),
+            "");
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string tree = ScanTest::Scanned(image);
+  const std::string size = std::to_string(FileText(dir_.PathOf("cd/FIRST.ZIP")).size());
+  for (const char* name : {"FIRST.ZIP", "SECOND.ZIP", "THIRD.ZIP"}) {
+    const std::size_t at = tree.find("] " + std::string(name) + "\n");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << tree;
+    const std::size_t line = tree.rfind('\n', at) + 1;
+    EXPECT_EQ(tree.substr(line, 10 + size.size()), "    1 32 " + size + " ") << name << "\n"
+                                                                             << tree;
+  }
+  std::size_t members = 0;
+  for (std::size_t at = 0; (at = tree.find("] A.TXT", at)) != std::string::npos; ++at) ++members;
+  EXPECT_EQ(members, 1u) << tree;
+  // libarchive gives the first record of the data the data, the others as links to it.
+  const std::string shares =
+      ": shares its data with /FIRST.ZIP, whose members are listed there "
+      "once\n";
+  EXPECT_NE(scan_err.find(image + ":/SECOND.ZIP" + shares), std::string::npos) << scan_err;
+  EXPECT_NE(scan_err.find(image + ":/THIRD.ZIP" + shares), std::string::npos) << scan_err;
+}
+
 TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {
   SKIP_WITHOUT("xorriso", "zip");
   MakeDisk();
