@@ -13,6 +13,17 @@ struct Date {
   int day = 1;
 };
 
+// What the mouse did, at a cell of the screen (columns and rows from 1).
+struct MouseEvent {
+  enum Kind : std::uint8_t { kPress, kRelease, kWheelUp, kWheelDown };
+  Kind kind = kPress;
+  int button = 0;  // 0 left, 1 middle, 2 right
+  int col = 0;
+  int row = 0;
+  bool double_click = false;  // a press of the left button on the cell it was pressed on last
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -29,6 +40,8 @@ class Console {
   // The text of the paste that the key code key::kPaste announced, in code page 437 without
   // control characters.
   virtual std::string TakePaste() { return {}; }
+  // The event that the key code key::kMouse announced.
+  virtual MouseEvent TakeMouse() { return {}; }
 
   // Lets the display catch up during long work; called often, must be cheap.
   virtual void Idle() {}
