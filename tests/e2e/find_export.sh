@@ -187,6 +187,7 @@ EOF
     # Onto a FIFO whose reader reads nothing the export waits in a write, which the signal
     # may cut short after part of its bytes: the export still ends at once.
     mkfifo stalled
+    # shellcheck disable=SC2217 # the reader opens the FIFO and never reads it
     sleep 60 <stalled &
     reader=$!
     "$catprint" --export csv --output stalled BIG.CAT 2>"$err" &
@@ -237,6 +238,7 @@ EOF
         fail "no refusal of --output $name: $(cat "$err")"
       cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by --output $name"
     done
+    # shellcheck disable=SC2094 # the export onto its own catalogue is what is tested
     "$catprint" --export csv SAMPLE.CAT >>SAMPLE.CAT 2>"$err"
     (($? == 2)) || fail "an export onto >> its own catalogue was not refused"
     [[ $(cat "$err") == "catprint: refusing to write the export over the catalogue it reads: standard output" ]] ||
