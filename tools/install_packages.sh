@@ -25,6 +25,7 @@ build=(
   libpng-dev
   libxml2-dev  # the label-sheet templates
   libpaper-dev # the system's paper size
+  libsixel-dev # the pager's pictures in sixel terminals
   glabels-data # the label-sheet templates themselves
   fonts-dejavu-core # the font of the rendered pages
 )

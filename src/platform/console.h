@@ -49,10 +49,13 @@ class Console {
 
   // Pictures: whether the terminal shows them (asked of it the first time only), and a PNG
   // shown over the screen's cells from col, row in at most cols x rows of them, keeping its
-  // shape, until HidePicture. A console that shows none sends nothing for them.
+  // shape, until HidePicture (false when it cannot be shown). A console that shows none sends
+  // nothing for them.
   virtual bool ShowsPictures() { return false; }
-  virtual void ShowPicture(std::string_view /*png*/, int /*col*/, int /*row*/, int /*cols*/,
-                           int /*rows*/) {}
+  virtual bool ShowPicture(std::string_view /*png*/, int /*col*/, int /*row*/, int /*cols*/,
+                           int /*rows*/) {
+    return false;
+  }
   virtual void HidePicture() {}
 
   virtual void Sound(int hz) = 0;

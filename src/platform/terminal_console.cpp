@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -226,7 +227,7 @@ class TerminalConsole final : public Console {
   MouseEvent TakeMouse() override { return decoder_.TakeMouse(); }
   void Idle() override;
   bool ShowsPictures() override;
-  void ShowPicture(std::string_view png, int col, int row, int cols, int rows) override;
+  bool ShowPicture(std::string_view png, int col, int row, int cols, int rows) override;
   void HidePicture() override;
   void Sound(int hz) override;
   void NoSound() override {}
@@ -545,36 +546,54 @@ PictureProtocol TerminalConsole::AskForPictures() {
 
 bool TerminalConsole::ShowsPictures() {
   if (!pictures_) pictures_ = AskForPictures();
-  // Sixel pictures would need libsixel, which the program does not use.
-  return *pictures_ == PictureProtocol::kKitty;
+  return *pictures_ != PictureProtocol::kNone;
 }
 
-void TerminalConsole::ShowPicture(std::string_view png, int col, int row, int cols, int rows) {
-  if (!ShowsPictures()) return;
+bool TerminalConsole::ShowPicture(std::string_view png, int col, int row, int cols, int rows) {
+  if (!ShowsPictures()) return false;
   Present();
-  // The cells' shape in pixels, where the terminal tells it; else twice as tall as wide.
-  PixelSize cell{1, 2};
+  // The cells' size in pixels, where the terminal tells it.
+  std::optional<PixelSize> cell;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
       size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-    cell = {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+    cell = PixelSize{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
   }
-  const CellSize fit = FitPicture(PngSize(png), cell, cols, rows);
+  std::string picture;
+  if (*pictures_ == PictureProtocol::kKitty) {
+    // Kitty scales the picture to the cells itself: only their shape matters, else twice as
+    // tall as wide.
+    const CellSize fit = FitPicture(PngSize(png), cell.value_or(PixelSize{1, 2}), cols, rows);
+    picture = KittyPicture(png, kPictureId, fit.cols, fit.rows);
+  } else {
+    // A sixel picture is drawn pixel for pixel; where the terminal does not say, its cells are
+    // taken to be the VT340's.
+    const PixelSize fit =
+        FitSixelPicture(PngSize(png), cell.value_or(PixelSize{10, 20}), cols, rows);
+    picture = SixelPicture(png, fit);
+    if (picture.empty()) return false;
+  }
   // The cursor is saved and put back around the picture, so curses still knows where it is.
   WriteToTerminal(
       "\x1b"
       "7\x1b[" +
-      std::to_string(row) + ";" + std::to_string(col) + "H" +
-      KittyPicture(png, kPictureId, fit.cols, fit.rows) +
+      std::to_string(row) + ";" + std::to_string(col) + "H" + picture +
       "\x1b"
       "8");
   picture_shown_ = true;
+  return true;
 }
 
 void TerminalConsole::HidePicture() {
   if (!picture_shown_) return;
-  WriteToTerminal(KittyDelete(kPictureId));
   picture_shown_ = false;
+  if (*pictures_ == PictureProtocol::kKitty) {
+    WriteToTerminal(KittyDelete(kPictureId));
+    return;
+  }
+  // A sixel picture stays until text is drawn over it: the next present clears the terminal and
+  // draws every cell again, blank ones too.
+  shown_valid_ = false;
 }
 
 void TerminalConsole::Sound(int hz) {

@@ -1,7 +1,12 @@
 #include "platform/terminal_pictures.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+
+#include <sixel.h>
 
 namespace catprint::platform {
 namespace {
@@ -44,6 +49,49 @@ void AppendBase64(std::string& out, std::string_view bytes) {
   out += kDigits[(word >> 12) & 63];
   out += left == 2 ? kDigits[(word >> 6) & 63] : '=';
   out += '=';
+}
+
+// What the loader's callback is given and hands back.
+struct SixelJob {
+  PixelSize size;
+  std::string out;
+  bool done = false;
+};
+
+int CollectSixel(char* data, int size, void* job) {
+  static_cast<SixelJob*>(job)->out.append(data, static_cast<std::size_t>(size));
+  return size;
+}
+
+// Scales the decoded picture and encodes it with a palette of its own colours.
+SIXELSTATUS EncodeFrame(sixel_frame_t* frame, void* context) {
+  auto& job = *static_cast<SixelJob*>(context);
+  SIXELSTATUS status =
+      sixel_frame_resize(frame, job.size.width, job.size.height, SIXEL_RES_BILINEAR);
+  if (SIXEL_FAILED(status)) return status;
+  unsigned char* pixels = sixel_frame_get_pixels(frame);
+  const int width = sixel_frame_get_width(frame), height = sixel_frame_get_height(frame);
+  const int format = sixel_frame_get_pixelformat(frame);
+  sixel_dither_t* dither = nullptr;
+  status = sixel_dither_new(&dither, SIXEL_PALETTE_MAX, nullptr);
+  if (SIXEL_FAILED(status)) return status;
+  status = sixel_dither_initialize(dither, pixels, width, height, format, SIXEL_LARGE_AUTO,
+                                   SIXEL_REP_AUTO, SIXEL_QUALITY_AUTO);
+  sixel_output_t* output = nullptr;
+  if (!SIXEL_FAILED(status)) status = sixel_output_new(&output, CollectSixel, &job, nullptr);
+  if (!SIXEL_FAILED(status)) {
+    status = sixel_encode(pixels, width, height, 0, dither, output);
+    job.done = !SIXEL_FAILED(status);
+  }
+  if (output != nullptr) sixel_output_unref(output);
+  sixel_dither_unref(dither);
+  return status;
+}
+
+// How far a picture of that many pixels is scaled to fill the area, keeping its shape.
+double FillScale(PixelSize picture, PixelSize cell, int cols, int rows) {
+  return std::min(static_cast<double>(cols) * cell.width / picture.width,
+                  static_cast<double>(rows) * cell.height / picture.height);
 }
 
 }  // namespace
@@ -138,9 +186,44 @@ CellSize FitPicture(PixelSize picture, PixelSize cell, int cols, int rows) {
   }
   const double across = static_cast<double>(picture.width) / cell.width;
   const double down = static_cast<double>(picture.height) / cell.height;
-  const double scale = std::min(cols / across, rows / down);
+  const double scale = FillScale(picture, cell, cols, rows);
   return {std::clamp(static_cast<int>(across * scale + 0.5), 1, cols),
           std::clamp(static_cast<int>(down * scale + 0.5), 1, rows)};
+}
+
+PixelSize FitSixelPicture(PixelSize picture, PixelSize cell, int cols, int rows) {
+  if (picture.width <= 0 || picture.height <= 0 || cell.width <= 0 || cell.height <= 0) return {};
+  const double scale = FillScale(picture, cell, cols, rows);
+  const int bands = std::max(1, static_cast<int>(picture.height * scale) / kSixelBand);
+  const int height = bands * kSixelBand;
+  const int width =
+      static_cast<int>(static_cast<double>(picture.width) * height / picture.height + 0.5);
+  return {std::clamp(width, 1, std::max(1, cols * cell.width)), height};
+}
+
+std::string SixelPicture(std::string_view png, PixelSize size) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  // libsixel reads a picture from a file only: the PNG is given as a file in memory, which
+  // leaves nothing behind on the disk.
+  const int fd = memfd_create("catprint-picture", MFD_CLOEXEC);
+  if (fd < 0) return {};
+  bool written = true;
+  for (std::size_t at = 0; written && at < png.size();) {
+    const ssize_t n = write(fd, png.data() + at, png.size() - at);
+    written = n > 0;
+    if (written) at += static_cast<std::size_t>(n);
+  }
+  SixelJob job{size, {}, false};
+  sixel_allocator_t* allocator = nullptr;  // the loader wants one named; malloc's
+  if (written &&
+      !SIXEL_FAILED(sixel_allocator_new(&allocator, nullptr, nullptr, nullptr, nullptr))) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    sixel_helper_load_image_file(path.c_str(), 1, 0, SIXEL_PALETTE_MAX, nullptr, SIXEL_LOOP_DISABLE,
+                                 EncodeFrame, 0, nullptr, &job, allocator);
+    sixel_allocator_unref(allocator);
+  }
+  close(fd);
+  return job.done ? std::move(job.out) : std::string();
 }
 
 }  // namespace catprint::platform

@@ -1,6 +1,7 @@
-// Pictures in the terminal: whether it shows them, asked the way timg asks, and the kitty
-// graphics protocol's escapes that put a PNG over cells and take it away again. Plain functions
-// over bytes; the terminal console writes them and reads the answer.
+// Pictures in the terminal: whether it shows them, asked the way timg asks, the kitty graphics
+// protocol's escapes that put a PNG over cells and take it away again, and the PNG as a sixel
+// picture (through libsixel). Plain functions over bytes; the terminal console writes them and
+// reads the answer.
 //
 // The question is a kitty graphics query followed by a primary device attributes request
 // (DA1), which every terminal answers: a kitty answer ahead of the DA1 answer means kitty
@@ -53,5 +54,15 @@ struct CellSize {
   int rows = 0;
 };
 CellSize FitPicture(PixelSize picture, PixelSize cell, int cols, int rows);
+
+// The pixels a sixel picture of that many takes in the same area, keeping its shape: its height
+// whole bands of six pixels (a terminal counts a band begun as a whole one, and the picture must
+// not reach past the area), at least one band and one pixel wide.
+inline constexpr int kSixelBand = 6;
+PixelSize FitSixelPicture(PixelSize picture, PixelSize cell, int cols, int rows);
+
+// The PNG scaled to size pixels as a sixel picture, the device control string from its ESC P to
+// its ESC \, decoded, scaled and given its colours by libsixel; empty when it cannot be read.
+std::string SixelPicture(std::string_view png, PixelSize size);
 
 }  // namespace catprint::platform

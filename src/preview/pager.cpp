@@ -24,6 +24,9 @@ constexpr int kWheelLines = 3;
 // A letter-size page is 850 x 1100 pixels: more than the page area of a terminal shows.
 constexpr int kPictureDotsPerInch = 100;
 
+constexpr std::string_view kNoPicture =
+    "The page cannot be drawn as a picture: it is shown as its characters.";
+
 constexpr std::string_view kKeysLine =
     " \x18\x19 PgUp PgDn Home End move   + - page   \x1b\x1a sideways   P picture   Esc back";
 
@@ -190,7 +193,7 @@ void Pager::ShowPicture() {
   const std::optional<escp::Page> page = PageAgain(pages_, page_);
   const std::string png = page ? render::RenderPng(*page, {}, kPictureDotsPerInch) : "";
   if (png.empty()) {
-    message_ = "The page cannot be drawn as a picture: it is shown as its characters.";
+    message_ = kNoPicture;
     return;
   }
   // The picture lies on an empty page area, so nothing of the grid shows beside it.
@@ -199,7 +202,10 @@ void Pager::ShowPicture() {
   }
   message_ = "The page as a picture: any key returns to its characters.";
   DrawBottomLine();
-  console.ShowPicture(png, 1, kAreaTop, Screen::kCols, kAreaRows);
+  if (!console.ShowPicture(png, 1, kAreaTop, Screen::kCols, kAreaRows)) {
+    message_ = kNoPicture;
+    return;
+  }
   const int code = ReadKeyRaw();
   if (code == key::kExtended) ReadKeyRaw();
   if (code == key::kMouse) TakeMouseEvent();

@@ -6,8 +6,10 @@ the attribute 4), as a sixel terminal does (DA1 with it) or not at all.
     picture_check.py CATPRINT_RENDER
 
 Kitty gets the page as a PNG in base64 chunks of at most 4096 bytes over the page area, and any
-key deletes it; the question is asked once. The others get the message and no picture; the one
-that never answers gets it after the 250 ms wait, and a key typed during the wait still counts.
+key deletes it; the sixel terminal gets it as a sixel picture of the page area's pixels, and any
+key draws the whole screen again over it; the question is asked once. The others get the message
+and no picture; the one that never answers gets it after the 250 ms wait, and a key typed during
+the wait still counts.
 """
 import base64
 import fcntl
@@ -32,6 +34,8 @@ ANSWERS = {
 
 # The last chunk of a picture, whole.
 PICTURE_END = rb"m=0;[^\x1b]*\x1b\\"
+# A sixel picture, whole: its parameters, its raster attributes "Pan;Pad;Ph;Pv, its data.
+SIXEL = rb"\x1bP([0-9;]*)q\"(\d+);(\d+);(\d+);(\d+)[^\x1b]*\x1b\\"
 
 
 def fail(message):
@@ -138,6 +142,29 @@ def main():
             if term.out.count(QUERY) != 1:
                 fail("the terminal was asked %d times" % term.out.count(QUERY))
             term.typed(b"x", 1.0, until=rb"\x1b_Ga=d[^\x1b]*\x1b\\")
+        elif kind == "sixel":
+            shown = term.typed(b"+p", 5.0, until=SIXEL)
+            picture = re.search(SIXEL, shown)
+            if not picture:
+                fail("no sixel picture was sent: %r" % shown[-300:])
+            # 800 x 460 pixels of page area: the 8 x 11 page in its shape, in whole bands.
+            size = tuple(int(n) for n in picture.group(2, 3, 4, 5))
+            if size != (1, 1, 332, 456):
+                fail("the sixel picture's raster attributes are %r" % (size,))
+            if not re.search(rb"\x1b\[2;1H\x1bP", shown):
+                fail("the sixel picture is not at the page area's top left")
+            back = term.typed(b"x", 1.0, until=b"second page")
+            # Cells drawn over the picture are all that removes it: the screen is cleared and
+            # drawn again, the page's text with it.
+            if b"\x1b[2J" not in back or b"second page" not in back:
+                fail("a key did not draw the screen over the picture: %r" % back[-300:])
+            term.pump(0.5)
+            again = term.typed(b"p", 5.0, until=SIXEL)
+            if not re.search(SIXEL, again):
+                fail("the second P sent no picture")
+            if term.out.count(QUERY) != 1:
+                fail("the terminal was asked %d times" % term.out.count(QUERY))
+            term.typed(b"x", 1.0, until=b"second page")
         else:
             asked_at = time.time()
             said = term.typed(b"p", 2.0, until=b"shows no pictures")
@@ -146,7 +173,7 @@ def main():
                 fail("the program waited only %.3f s for the answer" % waited)
             if b"shows no pictures" not in said:
                 fail("%s: P said %r" % (kind, said[-300:]))
-            if b"\x1b_Ga=" in term.out:
+            if b"\x1b_Ga=" in term.out or b"\x1bP" in term.out:
                 fail("%s: a picture was sent" % kind)
         term.close()
     # A key typed while the program waits for an answer that never comes is taken after it.

@@ -1,7 +1,11 @@
 #include "platform/terminal_pictures.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <sixel.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +124,88 @@ TEST(KittyPicture, FitsTheAreaKeepingItsShape) {
   const CellSize strip = FitPicture({4000, 100}, {10, 20}, 80, 23);
   EXPECT_EQ(strip.cols, 80);
   EXPECT_EQ(strip.rows, 1);
+}
+
+TEST(SixelPicture, FitsTheAreaInWholeBands) {
+  struct FitCase {
+    PixelSize picture, cell;
+    int cols, rows;
+    PixelSize fit;
+  };
+  const std::vector<FitCase> cases = {
+      // An 8 x 11 page at 100 dpi in 80 x 23 cells of 10 x 20: 460 pixels high, 456 in bands.
+      {{800, 1100}, {10, 20}, 80, 23, {332, 456}},
+      {{1400, 850}, {10, 20}, 80, 23, {751, 456}},  // a wide page: still the height that binds
+      {{4000, 100}, {10, 20}, 80, 23, {720, 18}},   // a strip: the width binds
+      {{100, 100}, {9, 19}, 3, 1, {18, 18}},        // 19 pixels high: three bands
+      {{10, 1}, {10, 20}, 1, 1, {10, 6}},           // at least a band, no wider than the area
+      {{0, 0}, {10, 20}, 80, 23, {0, 0}},           // no PNG
+  };
+  for (const FitCase& c : cases) {
+    const PixelSize fit = FitSixelPicture(c.picture, c.cell, c.cols, c.rows);
+    EXPECT_EQ(fit.width, c.fit.width) << c.picture.width << "x" << c.picture.height;
+    EXPECT_EQ(fit.height, c.fit.height) << c.picture.width << "x" << c.picture.height;
+  }
+}
+
+// A greyscale PNG of 40 x 80 pixels, as the pages are: white, its top left quarter black.
+std::string SmallPng() {
+  // Cairo writes the coverage of an A8 surface as the grey.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 80);
+  cairo_t* cr = cairo_create(surface);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 0, 0, 20, 40);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* out, const unsigned char* data, unsigned int size) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), size);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+TEST(SixelPicture, IsADeviceControlStringThatDecodesBack) {
+  const std::string png = SmallPng();
+  ASSERT_EQ(PngSize(png).width, 40);
+  const std::string sixel = SixelPicture(png, {20, 42});
+  ASSERT_TRUE(sixel.starts_with("\x1bP")) << sixel.substr(0, 20);
+  const std::size_t q = sixel.find('q');
+  ASSERT_NE(q, std::string::npos);
+  EXPECT_EQ(sixel.find_first_not_of("0123456789;", 2), q) << sixel.substr(0, q + 1);
+  EXPECT_TRUE(sixel.ends_with("\x1b\\"));
+  // Seven bits only: a multiplexer or a terminal in UTF-8 passes it as it is.
+  EXPECT_EQ(std::count_if(sixel.begin(), sixel.end(), [](char c) { return c & 0x80; }), 0);
+  // The raster attributes give its size: square pixels, 20 x 42.
+  EXPECT_EQ(sixel.compare(q + 1, 10, "\"1;1;20;42"), 0) << sixel.substr(q, 20);
+
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int width = 0, height = 0, colours = 0;
+  std::string bytes = sixel;
+  ASSERT_FALSE(SIXEL_FAILED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), &pixels, &width,
+                                             &height, &palette, &colours, nullptr)));
+  EXPECT_EQ(width, 20);
+  EXPECT_EQ(height, 42);
+  // Each pixel's palette entry (red, green, blue): dark in the black quarter, light elsewhere.
+  const auto brightness = [&](int x, int y) {
+    const unsigned char* rgb = palette + 3 * pixels[y * width + x];
+    return rgb[0] + rgb[1] + rgb[2];
+  };
+  EXPECT_LT(brightness(2, 2), 100);
+  EXPECT_GT(brightness(17, 2), 650);
+  EXPECT_GT(brightness(17, 38), 650);
+  std::free(pixels);
+  std::free(palette);
+
+  EXPECT_EQ(SixelPicture("GIF89a, no PNG", {20, 42}), "");
+  EXPECT_EQ(SixelPicture(png, {0, 0}), "");
 }
 
 }  // namespace

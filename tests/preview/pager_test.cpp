@@ -135,10 +135,11 @@ TEST_F(PagerTest, StylesAreTheTerminalsAttributesAndPicturesBraille) {
 class PictureConsole : public platform::HeadlessConsole {
  public:
   bool ShowsPictures() override { return true; }
-  void ShowPicture(std::string_view png, int col, int row, int cols, int rows) override {
+  bool ShowPicture(std::string_view png, int col, int row, int cols, int rows) override {
     pictures.emplace_back(png);
     area = {col, row, cols, rows};
     shown = true;
+    return true;
   }
   void HidePicture() override { shown = false; }
   std::vector<std::string> pictures;
