@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace catprint::platform {
 
@@ -45,6 +46,14 @@ class Console {
 
   // Lets the display catch up during long work; called often, must be cheap.
   virtual void Idle() {}
+
+  // Pictures: whether the terminal shows them (asked of it the first time only), and a PNG
+  // shown over the screen's cells from col, row in at most cols x rows of them, keeping its
+  // shape, until HidePicture. A console that shows none sends nothing for them.
+  virtual bool ShowsPictures() { return false; }
+  virtual void ShowPicture(std::string_view /*png*/, int /*col*/, int /*row*/, int /*cols*/,
+                           int /*rows*/) {}
+  virtual void HidePicture() {}
 
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/temporary_files.h"
+#include "platform/terminal_pictures.h"
 
 namespace catprint::platform {
 namespace {
@@ -223,6 +225,9 @@ class TerminalConsole final : public Console {
   std::string TakePaste() override { return decoder_.TakePaste(); }
   MouseEvent TakeMouse() override { return decoder_.TakeMouse(); }
   void Idle() override;
+  bool ShowsPictures() override;
+  void ShowPicture(std::string_view png, int col, int row, int cols, int rows) override;
+  void HidePicture() override;
   void Sound(int hz) override;
   void NoSound() override {}
   void Delay(int ms) override;
@@ -251,6 +256,9 @@ class TerminalConsole final : public Console {
   // Blocks until a decoded code is queued, keeping the screen up to date.
   void WaitForCode();
   [[noreturn]] void TerminalLost();
+  // Asks the terminal which pictures it shows and reads its answer, for at most
+  // kPictureAnswerMs; what else came meanwhile goes back to the keyboard.
+  PictureProtocol AskForPictures();
 
   SCREEN* terminal_;
   bool unicode_;
@@ -269,8 +277,13 @@ class TerminalConsole final : public Console {
   int idle_calls_ = 0;
   int failed_reads_ = 0;
   std::int64_t last_present_ms_ = 0;
-  std::int64_t last_pump_ms_ = 0;  // on the coarse clock
+  std::int64_t last_pump_ms_ = 0;            // on the coarse clock
+  std::optional<PictureProtocol> pictures_;  // asked once, when first wanted
+  bool picture_shown_ = false;
 };
+
+// The number of the picture the program shows; one at a time.
+constexpr int kPictureId = 1;
 
 TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse)
     : terminal_(terminal), unicode_(unicode) {
@@ -500,6 +513,68 @@ void TerminalConsole::Idle() {
   if (NowMs() - last_present_ms_ < kRefreshMs) return;
   Pump();  // also notices a resize
   Present();
+}
+
+PictureProtocol TerminalConsole::AskForPictures() {
+  // Curses has read nothing past what the decoder holds once it is pumped: the answer is read
+  // from the terminal directly, and the keys typed during the wait are handed back to curses.
+  Present();
+  Pump();
+  WriteToTerminal(kPictureQuery);
+  std::string bytes;
+  PictureAnswer answer;
+  const std::int64_t until = NowMs() + kPictureAnswerMs;
+  for (std::int64_t now = NowMs(); !answer.complete && now < until; now = NowMs()) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(until - now));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    char block[256];
+    const ssize_t n = read(STDIN_FILENO, block, sizeof block);
+    if (n <= 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+    answer = ReadPictureAnswer(bytes);
+  }
+  answer = ReadPictureAnswer(bytes);
+  for (auto byte = answer.other.rbegin(); byte != answer.other.rend(); ++byte) {
+    ungetch(static_cast<unsigned char>(*byte));
+  }
+  Pump();
+  return answer.protocol;
+}
+
+bool TerminalConsole::ShowsPictures() {
+  if (!pictures_) pictures_ = AskForPictures();
+  // Sixel pictures would need libsixel, which the program does not use.
+  return *pictures_ == PictureProtocol::kKitty;
+}
+
+void TerminalConsole::ShowPicture(std::string_view png, int col, int row, int cols, int rows) {
+  if (!ShowsPictures()) return;
+  Present();
+  // The cells' shape in pixels, where the terminal tells it; else twice as tall as wide.
+  PixelSize cell{1, 2};
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    cell = {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  }
+  const CellSize fit = FitPicture(PngSize(png), cell, cols, rows);
+  // The cursor is saved and put back around the picture, so curses still knows where it is.
+  WriteToTerminal(
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(row) + ";" + std::to_string(col) + "H" +
+      KittyPicture(png, kPictureId, fit.cols, fit.rows) +
+      "\x1b"
+      "8");
+  picture_shown_ = true;
+}
+
+void TerminalConsole::HidePicture() {
+  if (!picture_shown_) return;
+  WriteToTerminal(KittyDelete(kPictureId));
+  picture_shown_ = false;
 }
 
 void TerminalConsole::Sound(int hz) {

@@ -1,10 +1,13 @@
 #include "preview/pager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "ui/colors.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
@@ -18,6 +21,8 @@ constexpr int kAreaTop = 2;  // the page area: rows 2 to 24
 constexpr int kAreaRows = Screen::kRows - 2;
 constexpr int kSidewaysStep = 10;
 constexpr int kWheelLines = 3;
+// A letter-size page is 850 x 1100 pixels: more than the page area of a terminal shows.
+constexpr int kPictureDotsPerInch = 100;
 
 constexpr std::string_view kKeysLine =
     " \x18\x19 PgUp PgDn Home End move   + - page   \x1b\x1a sideways   P picture   Esc back";
@@ -127,7 +132,7 @@ void Pager::Take(int key, bool extended) {
         if (page_ > 0) GoToPage(page_ - 1, 0);
         break;
       case 'P':
-        message_ = "This terminal shows no pictures: the page is shown as its characters.";
+        ShowPicture();
         break;
       default:
         break;
@@ -173,6 +178,33 @@ void Pager::Take(int key, bool extended) {
       break;
   }
   Draw();
+}
+
+void Pager::ShowPicture() {
+  if (pages_.grids.empty()) return;
+  platform::Console& console = platform::TheConsole();
+  if (!console.ShowsPictures()) {
+    message_ = "This terminal shows no pictures: the page is shown as its characters.";
+    return;
+  }
+  const std::optional<escp::Page> page = PageAgain(pages_, page_);
+  const std::string png = page ? render::RenderPng(*page, {}, kPictureDotsPerInch) : "";
+  if (png.empty()) {
+    message_ = "The page cannot be drawn as a picture: it is shown as its characters.";
+    return;
+  }
+  // The picture lies on an empty page area, so nothing of the grid shows beside it.
+  for (int row = 0; row < kAreaRows; ++row) {
+    FastWrite(1, kAreaTop + row, std::string(Screen::kCols, ' '), ScreenColors());
+  }
+  message_ = "The page as a picture: any key returns to its characters.";
+  DrawBottomLine();
+  console.ShowPicture(png, 1, kAreaTop, Screen::kCols, kAreaRows);
+  const int code = ReadKeyRaw();
+  if (code == key::kExtended) ReadKeyRaw();
+  if (code == key::kMouse) TakeMouseEvent();
+  console.HidePicture();
+  message_.clear();
 }
 
 void Pager::GoToPage(std::size_t page, int row) {

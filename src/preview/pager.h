@@ -9,7 +9,9 @@
 //   Home, End         the top of the first page, the end of the last
 //   + -, Ctrl-PgDn/Up the next, the previous page
 //   Left, Right       sideways, on pages wider than the screen (elite, condensed)
-//   P                 the page as a picture, where the terminal shows pictures
+//   P                 the page as a picture, where the terminal shows pictures (made again
+//                     from the run's bytes and drawn as catprint-render draws a PNG); any key
+//                     returns to the characters
 //   Esc               leaves
 //
 // The pager takes the screen when it is made and puts it back when it goes. It never waits
@@ -44,6 +46,7 @@ class Pager {
 
  private:
   void Take(int key, bool extended);
+  void ShowPicture();
   void Draw();
   void DrawTopLine();
   void DrawPageRow(int screen_row, int row);

@@ -7,6 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 start_catprint 80 25 --memory 600000 --printer out.prn SAMPLE.CAT
 
+# shellcheck disable=SC2317 # called through poll
 cursor_is() { [[ $(pane '#{cursor_x},#{cursor_y} #{cursor_flag}') == "$1" ]]; }
 # expect_cursor X,Y FLAG WHERE: until the cursor stands there, shown (1) or hidden (0).
 expect_cursor() { poll "the cursor at $1 (flag $2) on $3, not $(pane '#{cursor_x},#{cursor_y} #{cursor_flag}')" cursor_is "$1 $2"; }

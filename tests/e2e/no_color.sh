@@ -13,6 +13,7 @@ colour_codes() {
     grep -xE '3[0-8]|4[0-8]|9[0-7]|10[0-7]' | sort -u | tr '\n' ' '
 }
 # The text of the cells drawn with SGR code CODE (7 reverse, 1 bold), each run on a line.
+# shellcheck disable=SC2317 # called through drawn_in_attributes, which poll calls
 runs_with() {
   tm capture-pane -e -p -t "$SESSION" | perl -ne '
     my ($on, $run) = (0, "");
@@ -35,6 +36,7 @@ run_view() {
 }
 
 # The bar reversed and the highlighted letters bold: the view screen drawn whole.
+# shellcheck disable=SC2317 # called through poll
 drawn_in_attributes() {
   runs_with 7 | grep -qxF "    1. GAMES:       " && runs_with 1 | grep -qxF "D"
 }

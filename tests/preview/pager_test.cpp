@@ -6,8 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/terminal_pictures.h"
 #include "preview/preview_pages.h"
+#include "render/render.h"
 #include "support/session.h"
 
 namespace catprint::preview {
@@ -125,6 +129,63 @@ TEST_F(PagerTest, StylesAreTheTerminalsAttributesAndPicturesBraille) {
   EXPECT_TRUE(pager.Poll());
   EXPECT_EQ(Trimmed(Row(25)),
             " This terminal shows no pictures: the page is shown as its characters.");
+}
+
+// A terminal that shows pictures: it keeps what it was asked to show.
+class PictureConsole : public platform::HeadlessConsole {
+ public:
+  bool ShowsPictures() override { return true; }
+  void ShowPicture(std::string_view png, int col, int row, int cols, int rows) override {
+    pictures.emplace_back(png);
+    area = {col, row, cols, rows};
+    shown = true;
+  }
+  void HidePicture() override { shown = false; }
+  std::vector<std::string> pictures;
+  std::vector<int> area;
+  bool shown = false;
+};
+
+TEST_F(PagerTest, PictureIsThePageMadeAgainAndAnyKeyReturns) {
+  Print(
+      "first\r\n\f\x1b"
+      "Esecond\r\n\fthird\r\n",
+      {34, 44});
+  ASSERT_EQ(pages.grids.size(), 3u);
+  // The run's bytes make each page again as it was made.
+  for (std::size_t n = 0; n < 3; ++n) {
+    const std::optional<escp::Page> page = PageAgain(pages, n);
+    ASSERT_TRUE(page) << n;
+    EXPECT_EQ(escp::GridText(escp::BuildGrid(*page)), escp::GridText(pages.grids[n])) << n;
+  }
+  EXPECT_FALSE(PageAgain(pages, 3));
+
+  PictureConsole pictures;
+  platform::InstallConsole(pictures);
+  pictures.RecordScreens(true);
+  pictures.Keys({'+', 'p', 0, key::kDown, 'P', 'x', key::kEsc});
+  {
+    Pager pager(pages);
+    pager.Run();
+  }
+  platform::InstallConsole(console);
+  ASSERT_EQ(pictures.pictures.size(), 2u);
+  EXPECT_EQ(pictures.pictures[0], render::RenderPng(*PageAgain(pages, 1), {}, 100));
+  EXPECT_EQ(platform::PngSize(pictures.pictures[0]).width, 850);
+  EXPECT_EQ(pictures.pictures[0], pictures.pictures[1]);
+  EXPECT_EQ(pictures.area, (std::vector<int>{1, 2, 80, 23}));
+  EXPECT_FALSE(pictures.shown);
+  // The screens: the grid, the picture over an empty page area, the grid again.
+  const std::vector<std::string>& shots = pictures.Screens();
+  ASSERT_EQ(shots.size(), 6u);
+  EXPECT_EQ(Line(shots[1], 2), "second");
+  EXPECT_EQ(Line(shots[2], 1).substr(0, 12), " Page 2 of 3");
+  EXPECT_EQ(Line(shots[2], 2), "");
+  EXPECT_EQ(Line(shots[2], 25), " The page as a picture: any key returns to its characters.");
+  EXPECT_EQ(Line(shots[3], 2), "second");  // Down returned and did nothing else
+  EXPECT_EQ(Line(shots[3], 25).substr(0, 27), " \x18\x19 PgUp PgDn Home End move");
+  EXPECT_EQ(Line(shots[4], 25), " The page as a picture: any key returns to its characters.");
+  EXPECT_EQ(Line(shots[5], 2), "second");
 }
 
 TEST_F(PagerTest, PagesShowAsTheyCome) {
