@@ -20,6 +20,9 @@ wait_for "<V>iew - on screen"
 keys v
 poll "the last page" on_screen "Page 1 of 2   form 8 x 11 in"
 screen >pager1.txt
+# The cursor, hidden, on the first line shown, where a screen reader reads.
+[[ $(pane '#{cursor_x},#{cursor_y} #{cursor_flag}') == "0,1 0" ]] ||
+  fail "the cursor is not on the pager's first line: $(pane '#{cursor_x},#{cursor_y}')"
 [[ ! -e out.prn ]] || fail "the preview printed"
 # P in tmux, which shows no pictures: it says so and sends nothing that lands on the screen.
 keys p
