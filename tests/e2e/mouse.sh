@@ -92,6 +92,12 @@ EXIT_EXPECTED=0
 start_catprint 80 25 --memory 600000 --no-mouse --printer out.prn SAMPLE.CAT
 open_sample
 [[ $(modes) == "0 0" ]] || fail "--no-mouse asked for mouse reports: $(modes)"
+# A report that comes all the same is no click, nor Esc and letters.
+click 4 23 # View
+keys r
+wait_for "Read Catalog from disk"
+keys Escape
+wait_gone "Read Catalog from disk"
 keys Escape
 wait_for "Confirm: (Y/N)?"
 keys y
