@@ -1,6 +1,7 @@
 // catprint-render: turns a captured printer stream (the bytes of an LPT1.PRN target) into the
 // pages an Epson printer would have printed: OUT.pdf, OUT.png (OUT-1.png, OUT-2.png, …) or
-// OUT.txt (the text dump of the placed glyphs and bit images). The printer starts from its
+// OUT.txt (the text dump of the placed glyphs and bit images), or with --to grid each page as
+// its grid of characters. The printer starts from its
 // power-on state on continuous 8 1/2 × 11 inch paper, or the form given with --form, unless the
 // stream sets a form length. The stream is read a block at a time and each page is written as
 // it leaves the printer; a file takes the place of an older one only when the whole stream has
@@ -19,11 +20,17 @@
 
 #include "escp/character_tables.h"
 #include "escp/dump.h"
+#include "escp/grid.h"
 #include "platform/byte_file.h"
 #include "platform/command_options.h"
+#include "platform/console.h"
 #include "platform/messages.h"
+#include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
+#include "platform/terminal_console.h"
+#include "preview/pager.h"
+#include "preview/preview_pages.h"
 #include "render/paper_size.h"
 #include "render/render.h"
 #include "sheets/sheet_library.h"
@@ -32,6 +39,7 @@
 #include "targets/paper_choice.h"
 #include "targets/rendering_port.h"
 #include "targets/sheet_choice.h"
+#include "ui/colors.h"
 
 namespace {
 
@@ -40,12 +48,13 @@ using namespace catprint;
 constexpr const char* kProgram = "catprint-render";
 constexpr std::string_view kStandardStream = "-";
 
-enum class OutputFormat { kPdf, kPng, kText };
+enum class OutputFormat { kPdf, kPng, kText, kGrid };
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view text) {
   if (text == "pdf") return OutputFormat::kPdf;
   if (text == "png") return OutputFormat::kPng;
   if (text == "txt") return OutputFormat::kText;
+  if (text == "grid") return OutputFormat::kGrid;
   return std::nullopt;
 }
 
@@ -59,6 +68,8 @@ struct Arguments {
   bool list_sheets = false;
   std::optional<std::string> sheets_pattern;
   std::optional<std::pair<double, double>> label_size;
+  bool view = false;
+  platform::ColorChoice color = platform::ColorChoice::kAuto;
 };
 
 // "3.5x1": inches to quarter inches, each side from a quarter inch (a form of no quarter
@@ -91,13 +102,17 @@ platform::CommandSyntax Syntax(Arguments& into) {
       {"[--form WxL] [--paper SIZE] [--margin INCHES] [--codepage CP] [--pins 9|24]\n"
        "                       [--max-pages N] [--to FORMAT] [--sheet NAME [--fit]\n"
        "                       [--first-label N] [--outlines]] [--offset DX,DY] IN OUT",
-       "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]"},
+       "--calibration --sheet NAME [--offset DX,DY] OUT", "--sheets [PATTERN] [--label-size WxH]",
+       "--view [--form WxL] [--codepage CP] [--pins 9|24] [--max-pages N] [--sheet NAME]\n"
+       "                       [--first-label N] [--color WHEN] IN"},
       {{"IN", "a captured printer stream (e.g. LPT1.PRN); - reads standard input"},
        {"OUT",
         "OUT.pdf, OUT.png (one image a page: OUT-1.png, OUT-2.png, ...) or\n"
         "OUT.txt (a text dump: page, line, column, style and text of each run,\n"
         "and the place, size and dots of each bit image);\n"
-        "- writes the PDF (or with --to txt the text dump) to standard output"}},
+        "or with --to grid any name (each page as its grid of characters, one\n"
+        "a printer column and line, pages separated by form feeds);\n"
+        "- writes the PDF (or with --to txt or grid the text) to standard output"}},
       {
           {"--form", "WxL",
            "the form the stream was printed on, in inches (quarters allowed):\n"
@@ -127,8 +142,8 @@ platform::CommandSyntax Syntax(Arguments& into) {
            StoreParsed(into.settings.pins, escp::ParsePins, "9 or 24")},
           {"--max-pages", "N", "fail, writing nothing, past N pages (default 100000)",
            StoreParsed(into.settings.max_pages, ParseCount, "a number of pages from 1")},
-          {"--to", "FORMAT", "pdf, png or txt, instead of the one OUT's name ends in",
-           StoreParsed(into.format, ParseOutputFormat, "pdf, png or txt")},
+          {"--to", "FORMAT", "pdf, png, txt or grid, instead of the one OUT's name ends in",
+           StoreParsed(into.format, ParseOutputFormat, "pdf, png, txt or grid")},
           {"--sheet", "NAME",
            "put each page (form) into the next label of a sheet of labels:\n"
            "a template of glabels-data by brand and part (avery-5196)",
@@ -159,6 +174,14 @@ platform::CommandSyntax Syntax(Arguments& into) {
            true},
           {"--label-size", "WxH", "with --sheets: only labels of that size (inches, or with mm)",
            StoreParsed(into.label_size, sheets::ParseLabelSize, "WxH in inches or mm")},
+          {"--view", "",
+           "show the pages in the terminal, one character a printer column\n"
+           "and line, as they come (Esc leaves)",
+           platform::SetFlag(into.view)},
+          {"--color", "WHEN",
+           "with --view: auto (in colour unless NO_COLOR is set and not empty),\n"
+           "always or never",
+           StoreParsed(into.color, platform::ParseColorChoice, "auto, always or never")},
       },
       "Exit status: 0 done, 1 IN cannot be read, prints nothing or more pages than\n"
       "--max-pages, a form larger than the labels of --sheet (without --fit), or OUT\n"
@@ -190,13 +213,15 @@ class StandardOutputPdf : public targets::PdfJobOutput {
   std::string reason_;
 };
 
-// The text dump on standard output, a page at a time.
-class StandardOutputDump : public targets::PageOutput {
+// The text dump or the grids on standard output, a page at a time.
+class StandardOutputText : public targets::PageOutput {
  public:
+  using PageText = std::string (*)(const escp::Page& page, int number);
+  explicit StandardOutputText(PageText text) : text_(text) {}
   bool Ready() override { return true; }
   void StartJob() override { pages_ = 0; }
   std::uint8_t AddPage(const escp::Page& page) override {
-    if (platform::WriteStandardOutput(escp::DumpPage(page, ++pages_))) return 0;
+    if (platform::WriteStandardOutput(text_(page, ++pages_))) return 0;
     reason_ = std::strerror(errno);
     return platform::kStatusIoError;
   }
@@ -205,6 +230,7 @@ class StandardOutputDump : public targets::PageOutput {
   std::string FailureReason() const override { return reason_; }
 
  private:
+  PageText text_;
   int pages_ = 0;
   std::string reason_;
 };
@@ -240,10 +266,13 @@ std::unique_ptr<targets::PageOutput> OutputFor(const std::string& out, const Arg
       }
       return targets::MakePngFilesOutput(out, sheet);
     case OutputFormat::kText:
-      break;
+      if (out == kStandardStream) return std::make_unique<StandardOutputText>(escp::DumpPage);
+      return targets::MakeDumpFileOutput(out);
+    case OutputFormat::kGrid:
+      if (out == kStandardStream) return std::make_unique<StandardOutputText>(escp::GridPage);
+      return targets::MakeGridFileOutput(out);
   }
-  if (out == kStandardStream) return std::make_unique<StandardOutputDump>();
-  return targets::MakeDumpFileOutput(out);
+  return nullptr;
 }
 
 bool ReadInput(const std::string& in, const std::function<bool(std::string_view)>& take,
@@ -280,6 +309,57 @@ int Calibration(std::unique_ptr<targets::PageOutput> output, const std::string& 
   return 0;
 }
 
+// --view: the pager on the stream's pages, shown from the first as the rest are read.
+int View(const std::string& in, const Arguments& args) {
+  if (in == kStandardStream) {
+    return platform::ReportUsageError(kProgram,
+                                      "--view reads a file: standard input is the keyboard");
+  }
+  targets::RenderSettings rendering = args.settings;
+  const targets::SheetChoice sheet =
+      targets::ApplySheetOptions(args.sheet_options, rendering.sheet);
+  for (const std::string& note : sheet.notes) Note(note);
+  if (!sheet.error.empty()) return platform::ReportUsageError(kProgram, sheet.error);
+  std::string error;
+  const bool color = platform::DrawsInColor(args.color);
+  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error, color);
+  if (!console) return Failure(error);
+  platform::InstallConsole(*console);
+  UseMonochrome(!color);
+  preview::PreviewPages pages;
+  pages.labels = rendering.sheet.labels;
+  pages.first_label = rendering.sheet.first_label;
+  const auto printer = preview::MakePreviewPrinter(pages, rendering);
+  std::string problem;
+  {
+    preview::Pager pager(pages);
+    printer->BeginJob(args.form);
+    std::string reason;
+    const bool read = ReadInput(
+        in,
+        [&](std::string_view block) {
+          std::size_t accepted = 0;
+          printer->PrintBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
+                              accepted);
+          return pager.Poll();
+        },
+        reason);
+    printer->EndJob();
+    pages.complete = true;
+    if (!read && !pager.Left()) problem = "cannot read " + in + ": " + reason;
+    if (printer->LastJobTooLong()) {
+      problem = in + " prints more than " + std::to_string(args.settings.max_pages) +
+                " pages (--max-pages): the first ones are shown";
+    }
+    if (!pager.Left()) {
+      if (!problem.empty()) pager.Say(problem);
+      pager.Run();
+    }
+  }
+  console.reset();
+  return problem.empty() ? 0 : Failure(problem);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,6 +377,12 @@ int main(int argc, char** argv) {
     const int status = targets::ListSheets(args.sheets_pattern, args.label_size, notes);
     for (const std::string& note : notes) Note(note);
     return status;
+  }
+  if (args.view) {
+    if (parsed.operands.size() != 1) {
+      return platform::ReportUsageError(kProgram, "--view needs an input file and no output");
+    }
+    return View(parsed.operands[0], args);
   }
   if (args.label_size)
     return platform::ReportUsageError(kProgram, "--label-size goes with --sheets");

@@ -21,11 +21,13 @@
 #include "platform/printer_port.h"
 #include "platform/printer_target.h"
 #include "platform/terminal_console.h"
+#include "preview/preview_pages.h"
 #include "render/paper_size.h"
 #include "settings/defaults_file.h"
 #include "targets/open_printer.h"
 #include "targets/paper_choice.h"
 #include "targets/sheet_choice.h"
+#include "ui/colors.h"
 
 int main(int argc, char** argv) {
   using namespace catprint;
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   const targets::SheetChoice sheet =
       targets::ApplySheetOptions(options.sheet_options, rendering.sheet);
   for (const std::string& note : sheet.notes) Say(note);
+  preview::UseProgramRendering(rendering);
   const std::string target = options.printer.value_or(std::string(platform::kDefaultPrinterTarget));
   if (!paper_problem.empty() && targets::RendersPages(target)) Say("warning: " + paper_problem);
   if (!sheet.error.empty()) return platform::ReportUsageError("catprint", sheet.error);
@@ -97,11 +100,14 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  std::unique_ptr<platform::Console> console = platform::OpenTerminalConsole(error);
+  const bool color = platform::DrawsInColor(options.color);
+  std::unique_ptr<platform::Console> console =
+      platform::OpenTerminalConsole(error, color, !options.no_mouse);
   if (!console) {
     Say(error);
     return 1;
   }
+  UseMonochrome(!color);
   platform::InstallConsole(*console);
   return RunProgram(options.catalog);
 }

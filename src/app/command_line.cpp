@@ -130,7 +130,7 @@ platform::CommandSyntax Syntax(Parsing& into) {
   return {
       "catprint",
       {"[--memory BYTES] [--printer TARGET] [--paper SIZE] [--defaults FILE]\n"
-       "                [SHEET OPTIONS] [CATALOG]",
+       "                [SHEET OPTIONS] [--color auto|always|never] [--no-mouse] [CATALOG]",
        "--print WHAT [--volume NAME] [--page-header on|off] [--wait SECONDS]\n"
        "                [--defaults FILE] [--printer TARGET] [--paper SIZE] [--memory BYTES]\n"
        "                [SHEET OPTIONS] CATALOG",
@@ -266,6 +266,16 @@ platform::CommandSyntax Syntax(Parsing& into) {
            "joined by commas (default name,size)",
            StoreParsed(into.by, ParseDuplicateKeys,
                        "name, size or date, or several of them joined by commas")},
+          {"--color", "WHEN",
+           "auto (default: in colour unless NO_COLOR is set and not empty),\n"
+           "always or never: without colour the selection is reversed and\n"
+           "the highlights are bold",
+           StoreParsed(options.color, platform::ParseColorChoice, "auto, always or never")},
+          {"--no-mouse", "",
+           "leave the mouse to the terminal (by default the wheel scrolls, a\n"
+           "click selects and a double click opens; Shift keeps the\n"
+           "terminal's own selection)",
+           platform::SetFlag(options.no_mouse)},
       },
       "SHEET OPTIONS (for FILE.pdf, FILE.png and cups: targets): [--sheet NAME [--fit]\n"
       "[--first-label N] [--outlines]] [--offset DX,DY] [--pins 9|24]\n"

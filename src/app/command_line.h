@@ -15,6 +15,7 @@
 #include "export/exports.h"
 #include "export/search.h"
 #include "platform/command_options.h"
+#include "platform/terminal_console.h"
 #include "print/print_commands.h"
 #include "render/render.h"
 #include "targets/paper_choice.h"
@@ -83,6 +84,10 @@ struct CommandLine {
   escp::Pins pins = escp::Pins::k9;
   // The sheet of labels the rendering printers print onto, and how.
   targets::SheetOptions sheet_options;
+  // Whether the screen is drawn in colour.
+  platform::ColorChoice color = platform::ColorChoice::kAuto;
+  // The terminal's mouse is left to the terminal (--no-mouse).
+  bool no_mouse = false;
   // The first argument that is not an option; further ones are ignored.
   std::optional<std::string> catalog;
   std::optional<BatchPrint> batch;

@@ -52,9 +52,11 @@ bool WriteWithProgress(const ExportRequest& request, const Catalog& catalog, Sin
 }  // namespace
 
 int RunExport(const ExportRequest& request) {
-  // The export would take the place of what it reads.
-  if (request.output && platform::SameFile(*request.output, request.catalog)) {
-    Say("refusing to write the export over the catalogue it reads: " + *request.output);
+  // The export would take the place of what it reads, or be added to it (>> CATALOG).
+  if (request.output ? platform::SameFile(*request.output, request.catalog)
+                     : platform::StandardOutputIsFile(request.catalog)) {
+    Say("refusing to write the export over the catalogue it reads: " +
+        request.output.value_or("standard output"));
     return kExportRefused;
   }
   Catalog catalog;

@@ -39,6 +39,7 @@ bool ExitConfirm() {
   FastWrite(27, 13, "│    Confirm: (Y/N)?    │"_cp437);
   FastWrite(27, 14, "└───────────────────────┘"_cp437);
   FastWrite(34, 11, "EXIT TO DOS", OnBackground(kWindowBack, ColorOf(kWindowText) + 128));
+  CursorOnSelection(32, 13, 15);  // on Confirm
   int answer = 0;
   do {
     answer = ReadCommandKey();
@@ -57,6 +58,7 @@ void MainMenu(Catalog& catalog) {
     WritePrompt(1, 23, "  View   Read   Masks");
     WritePrompt(1, 24, "  Set printer  Format output");
     WritePrompt(67, 24, "<ESC> to quit");
+    CursorOnSelection(1, 23, 8);  // on View, the first of the menu's words
     // An arrow must not open a screen, nor Ins (82, 'R') empty the catalogue.
     LastKey = ReadCommandKey();
     switch (LastKey) {

@@ -14,10 +14,16 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// What is wrong with the setting; empty when it was taken (or the command line had it).
-std::string Take(std::string_view key, const std::string& value, CommandLine& options) {
+// What is wrong with the setting at where ("FILE:LINE"); empty when it was taken (or the
+// command line had it). A paper given on the command line sets the file's sheet aside: the
+// forms go onto that paper.
+std::string Take(std::string_view key, const std::string& value, const std::string& where,
+                 bool paper_given, CommandLine& options) {
   if (key == "sheet") {
-    if (!options.sheet_options.sheet) options.sheet_options.sheet = value;
+    if (!options.sheet_options.sheet && !paper_given) {
+      options.sheet_options.sheet = value;
+      options.sheet_options.sheet_origin = where;
+    }
   } else if (key == "offset") {
     const auto offset = targets::ParseOffset(value);
     if (!offset) return "offset takes DX,DY in inches, or with mm or in, not '" + value + "'";
@@ -47,20 +53,22 @@ std::string Take(std::string_view key, const std::string& value, CommandLine& op
 std::optional<std::string> ApplySettings(std::string_view text, const std::string& path,
                                          CommandLine& options) {
   int number = 0;
+  const bool paper_given = options.paper.has_value();
   while (!text.empty()) {
     const auto end = text.find('\n');
     const std::string_view line = Trimmed(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
     if (line.empty() || line.starts_with('#')) continue;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string where = path + ":" + std::to_string(number);
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return where + "not 'key = value'";
+    if (equals == std::string_view::npos) return where + ": not 'key = value'";
     const std::string_view key = Trimmed(line.substr(0, equals));
     const std::string value(Trimmed(line.substr(equals + 1)));
-    if (value.empty()) return where + std::string(key) + " has no value";
-    if (const std::string problem = Take(key, value, options); !problem.empty()) {
-      return where + problem;
+    if (value.empty()) return where + ": " + std::string(key) + " has no value";
+    if (const std::string problem = Take(key, value, where, paper_given, options);
+        !problem.empty()) {
+      return where + ": " + problem;
     }
   }
   return std::nullopt;

@@ -62,6 +62,9 @@ std::int32_t Moved(std::int32_t selection, int by) {
 
 }  // namespace
 
+// The lines a turn of the mouse wheel moves the bar.
+constexpr int kWheelLines = 3;
+
 int PageStart(int index) {
   return (index - 1) / kPageLines * kPageLines + 1;
 }
@@ -109,6 +112,10 @@ void ShowSelection(int x, int y, const EntryList& list, std::int32_t& selection)
   }
   TextAttr = SelectColors();
   DrawEntryLine(list, x, y, selection);
+  if (selection >= 1 && selection <= list.Count) {
+    CursorOnSelection(x + 1, RowOfLine(y, selection),
+                      static_cast<int>(EntryLineText(list, selection).size()));
+  }
   LastShown = selection;
 }
 
@@ -148,6 +155,31 @@ int ListWindowKey(const EntryList& list, int x, int y, std::int32_t& selection) 
           return (scan + 128) & 0xFF;
       }
       RemoveBar(list, x, y);
+      continue;
+    }
+    if (key == key::kMouse) {
+      // The wheel scrolls, a click selects the row under it, a double click opens it as D does;
+      // a click on a word of the prompt rows is its key.
+      const platform::MouseEvent mouse = TakeMouseEvent();
+      RemoveBar(list, x, y);
+      if (mouse.kind == platform::MouseEvent::kWheelUp) {
+        selection = Moved(selection, -kWheelLines);
+        SkipMarkersBack(list, selection);
+      } else if (mouse.kind == platform::MouseEvent::kWheelDown) {
+        selection = Moved(selection, kWheelLines);
+      } else if (mouse.kind == platform::MouseEvent::kPress && mouse.button == 0) {
+        const int line = mouse.row - (y + 2);
+        if (mouse.col > x && mouse.col < x + 22 && line >= 0 && line < kPageLines) {
+          const std::int32_t index = PageStart(selection) + line;
+          if (index <= list.Count) {
+            selection = index;
+            NormaliseSelection(list, selection);
+            if (mouse.double_click) return 'D';
+          }
+        } else if (const auto clicked = KeyOfClick(mouse.col, mouse.row)) {
+          return UpperKey(*clicked);
+        }
+      }
       continue;
     }
     if (key == key::kCtrlA || key == key::kCtrlB) {

@@ -873,6 +873,7 @@ void Interpreter::CarriageReturn() {
 
 void Interpreter::LineFeed() {
   CarriageReturn();
+  page_.line_spacing = modes_.line_spacing;
   AdvancePaper(modes_.line_spacing);
 }
 

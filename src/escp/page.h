@@ -71,6 +71,8 @@ struct Page {
   std::vector<Glyph> glyphs;
   std::vector<BitImage> images;
   std::vector<std::uint8_t> dots;  // the bytes of every image, one after another
+  // The step of the page's last line feed, 1/2160 inch; 0 when none fed it.
+  std::int32_t line_spacing = 0;
 
   bool Marked() const { return !glyphs.empty() || !images.empty(); }
 };

@@ -96,14 +96,8 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
 }
 
 bool WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    // A stop signal ends a write that waits for a reader that does not read.
-    if (n < 0 && errno == EINTR && !StopRequested()) continue;
-    if (n < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  // A stop signal ends a write that waits for a reader that does not read.
+  return WriteUnlessStopped(STDOUT_FILENO, bytes);
 }
 
 bool StandardOutputIsTerminal() {

@@ -80,17 +80,10 @@ DirectOutput::Opened DirectOutput::Open(const std::string& name, std::string& re
 }
 
 bool DirectOutput::Write(std::string_view bytes, std::string& reason) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    // A stop signal ends a write that waits for a slow reader.
-    if (n < 0 && errno == EINTR && !StopRequested()) continue;
-    if (n < 0) {
-      reason = std::strerror(errno);
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  // A stop signal ends a write that waits for a slow reader.
+  if (WriteUnlessStopped(fd_, bytes)) return true;
+  reason = std::strerror(errno);
+  return false;
 }
 
 bool DirectOutput::IsTerminal() const {
@@ -102,6 +95,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool StandardOutputIsFile(const std::string& name) {
+  struct stat output {
+  }, file{};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(name.c_str(), &file) == 0 &&
+         output.st_dev == file.st_dev && output.st_ino == file.st_ino;
 }
 
 }  // namespace catprint::platform

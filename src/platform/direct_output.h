@@ -31,5 +31,7 @@ class DirectOutput {
 
 // True when both names lead to one and the same existing file (device and inode).
 bool SameFile(const std::string& a, const std::string& b);
+// True when standard output is the existing file name leads to, as a shell's >> FILE opens it.
+bool StandardOutputIsFile(const std::string& name);
 
 }  // namespace catprint::platform

@@ -20,6 +20,15 @@ void HeadlessConsole::Paste(std::string_view text) {
   pastes_.emplace_back(text);
 }
 
+void HeadlessConsole::Mouse(const MouseEvent& event) {
+  script_.push_back({key::kMouse});
+  mice_.push_back(event);
+}
+
+MouseEvent HeadlessConsole::TakeMouse() {
+  return read_mouse_;
+}
+
 void HeadlessConsole::Burst(std::string_view text) {
   if (text.empty()) return;
   std::vector<int>& burst = script_.emplace_back();
@@ -33,6 +42,10 @@ std::size_t HeadlessConsole::ScriptLeft() const {
 }
 
 void HeadlessConsole::FlushKeys() {
+  // A mouse event goes with the keys; its record too, as the keys come in order.
+  for (int code : typed_) {
+    if (code == key::kMouse) mice_.pop_front();
+  }
   std::erase_if(typed_, [](int code) { return code != key::kPaste; });
 }
 
@@ -51,6 +64,10 @@ int HeadlessConsole::ReadKey() {
   if (code == key::kPaste) {
     read_paste_ = std::move(pastes_.front());
     pastes_.pop_front();
+  }
+  if (code == key::kMouse) {
+    read_mouse_ = mice_.front();
+    mice_.pop_front();
   }
   return code;
 }

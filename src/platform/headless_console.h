@@ -32,6 +32,8 @@ class HeadlessConsole : public Console {
   void Keys(std::initializer_list<int> codes);
   // Appends a paste of text (code page 437), arriving whole when the program next waits.
   void Paste(std::string_view text);
+  // Appends a mouse event, arriving when the program next waits.
+  void Mouse(const MouseEvent& event);
   // Appends keys that all arrive at once when the program next waits, as a fast typist, a slow
   // link or a script delivers them: Burst("tree.cat\r").
   void Burst(std::string_view text);
@@ -48,6 +50,7 @@ class HeadlessConsole : public Console {
   void WaitForKey() override;
   void FlushKeys() override;
   std::string TakePaste() override;
+  MouseEvent TakeMouse() override;
 
   void Sound(int hz) override { tones_.push_back({hz, 0}); }
   void NoSound() override { tones_.push_back({0, 0}); }
@@ -63,6 +66,8 @@ class HeadlessConsole : public Console {
   std::deque<int> typed_;
   std::deque<std::string> pastes_;  // one for each key::kPaste not yet read
   std::string read_paste_;
+  std::deque<MouseEvent> mice_;  // one for each key::kMouse not yet read
+  MouseEvent read_mouse_;
   std::vector<ToneEvent> tones_;
   bool record_screens_ = false;
   std::vector<std::string> screens_;

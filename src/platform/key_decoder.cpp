@@ -21,6 +21,10 @@ constexpr int kLetterScanCodes[26] = {
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
 };
 
+// Key codes of our own for keys terminfo has no standard name for, past curses' own.
+constexpr int kCursesCtrlPgDn = KEY_MAX + 1;
+constexpr int kCursesCtrlPgUp = KEY_MAX + 2;
+
 int ScanCodeOfCursesKey(std::uint32_t key) {
   if (key >= static_cast<std::uint32_t>(KEY_F(1)) && key <= static_cast<std::uint32_t>(KEY_F(10))) {
     return key::kF1 + static_cast<int>(key - KEY_F(1));
@@ -60,12 +64,25 @@ int ScanCodeOfCursesKey(std::uint32_t key) {
       return 134;
     case KEY_BTAB:
       return 15;  // Shift-Tab
+    case kCursesCtrlPgDn:
+      return key::kCtrlPgDn;
+    case kCursesCtrlPgUp:
+      return key::kCtrlPgUp;
     default:
       return 0;
   }
 }
 
 }  // namespace
+
+void DefineExtraKeys() {
+  // What xterm and its followers (tmux, VTE, kitty) send for Ctrl-PgDn and Ctrl-PgUp.
+  define_key("\x1b[6;5~", kCursesCtrlPgDn);
+  define_key("\x1b[5;5~", kCursesCtrlPgUp);
+  // The mouse reports are read by the decoder, not by curses.
+  const char* mouse = tigetstr("kmous");
+  if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1)) define_key(mouse, 0);
+}
 
 int AltScanCode(char32_t letter) {
   if (letter >= U'a' && letter <= U'z') return kLetterScanCodes[letter - U'a'];
@@ -139,6 +156,26 @@ void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
     }
     return;
   }
+  if (in_mouse_report_) {
+    const auto c = static_cast<char32_t>(value);
+    if (!key_code && (c == U'M' || c == U'm')) {
+      in_mouse_report_ = false;
+      TakeMouseReport(c == U'M', now_ms);
+    } else if (key_code || !((c >= U'0' && c <= U'9') || c == U';') ||
+               mouse_report_.size() >= kMaxMouseReport) {
+      in_mouse_report_ = false;  // not a report after all: dropped
+    } else {
+      mouse_report_.push_back(static_cast<char>(c));
+    }
+    return;
+  }
+  if (holding_esc_ && !key_code && esc_tail_ == "[" && value == '<') {
+    holding_esc_ = false;
+    esc_tail_.clear();
+    in_mouse_report_ = true;
+    mouse_report_.clear();
+    return;
+  }
   if (holding_esc_ && !key_code && esc_tail_.size() < kPasteStart.size() &&
       value == static_cast<unsigned char>(kPasteStart[esc_tail_.size()])) {
     esc_tail_.push_back(static_cast<char>(value));
@@ -167,6 +204,40 @@ void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
   Emit(TranslateKey(key_code, value));
 }
 
+void KeyDecoder::TakeMouseReport(bool press, std::int64_t now_ms) {
+  int fields[3] = {0, 0, 0};
+  int field = 0;
+  for (const char c : mouse_report_) {
+    if (c == ';') {
+      if (++field > 2) return;
+    } else if (fields[field] < 100000) {
+      fields[field] = fields[field] * 10 + (c - '0');
+    }
+  }
+  if (field != 2) return;
+  const int code = fields[0];
+  MouseEvent event;
+  event.col = fields[1];
+  event.row = fields[2];
+  event.button = code & 3;
+  if ((code & 32) != 0) return;  // a move with a button held: not asked for
+  if ((code & 64) != 0) {
+    if (!press || event.button > 1) return;
+    event.kind = event.button == 0 ? MouseEvent::kWheelUp : MouseEvent::kWheelDown;
+    event.button = 0;
+  } else {
+    event.kind = press ? MouseEvent::kPress : MouseEvent::kRelease;
+  }
+  if (event.kind == MouseEvent::kPress && event.button == 0) {
+    event.double_click = now_ms - last_press_ms_ < kDoubleClickMs && last_press_.col == event.col &&
+                         last_press_.row == event.row && !last_press_.double_click;
+    last_press_ = event;
+    last_press_ms_ = now_ms;
+  }
+  mice_.push_back(event);
+  Emit({key::kMouse});
+}
+
 void KeyDecoder::Tick(std::int64_t now_ms) {
   if (holding_esc_ && now_ms - esc_at_ms_ >= kAltWindowMs) ReleaseEsc();
 }
@@ -185,6 +256,10 @@ std::optional<int> KeyDecoder::PopCode() {
     popped_paste_ = std::move(pastes_.front());
     pastes_.pop_front();
   }
+  if (code == key::kMouse) {
+    popped_mouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return code;
 }
 
@@ -194,6 +269,7 @@ std::string KeyDecoder::TakePaste() {
 
 void KeyDecoder::Clear() {
   std::erase_if(codes_, [](int code) { return code != key::kPaste; });
+  mice_.clear();
   holding_esc_ = false;
   esc_tail_.clear();
 }

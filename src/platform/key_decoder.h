@@ -2,8 +2,9 @@
 // codes the program reads: characters as code-page-437 codes, extended keys as 0 and a scan code.
 // Alt-letters arrive from the terminal as Esc and the letter; an Esc with nothing after it for
 // kAltWindowMs is a lone Esc. A bracketed paste (Esc [ 2 0 0 ~, the text, Esc [ 2 0 1 ~) comes
-// out as one key::kPaste with its text. Time is given explicitly, so the decoder never reads a
-// clock.
+// out as one key::kPaste with its text. A mouse report in the terminal's SGR form (Esc [ < b ; x
+// ; y M, or m for a release) comes out as one key::kMouse with its event. Time is given
+// explicitly, so the decoder never reads a clock.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace catprint::platform {
+
+// Teaches the curses keyboard read the keys past terminfo's names that the program takes
+// (Ctrl-PgDn, Ctrl-PgUp); called once the terminal is set up.
+void DefineExtraKeys();
 
 // The PC scan code of Alt and a letter (either case); 0 for anything else.
 int AltScanCode(char32_t letter);
@@ -27,6 +34,7 @@ class KeyDecoder {
   static constexpr int kAltWindowMs = 50;
   // The characters of a paste that are kept; no field is longer.
   static constexpr std::size_t kMaxPaste = 4096;
+  static constexpr std::size_t kMaxMouseReport = 24;
 
   // One item from curses, read at now_ms (any monotonic clock in milliseconds).
   void Push(bool key_code, std::uint32_t value, std::int64_t now_ms);
@@ -42,6 +50,10 @@ class KeyDecoder {
   // The text of the paste whose key::kPaste was popped last: code page 437, without control
   // characters and characters the code page lacks.
   std::string TakePaste();
+  // The event of the key::kMouse popped last.
+  MouseEvent TakeMouse() const { return popped_mouse_; }
+  // Two presses of the left button on one cell this close are a double click.
+  static constexpr int kDoubleClickMs = 500;
   // Forgets the typed keys decoded and a held Esc; pastes stay.
   void Clear();
 
@@ -52,6 +64,8 @@ class KeyDecoder {
 
   // A held Esc turned out not to start a paste: it and what followed it are typed keys.
   void ReleaseEsc();
+  // The report "b;x;y" ended by M (a press) or m (a release).
+  void TakeMouseReport(bool press, std::int64_t now_ms);
 
   std::deque<int> codes_;
   bool holding_esc_ = false;
@@ -63,6 +77,12 @@ class KeyDecoder {
   std::size_t paste_length_ = 0;
   std::deque<std::string> pastes_;  // one for each key::kPaste not yet popped
   std::string popped_paste_;
+  bool in_mouse_report_ = false;
+  std::string mouse_report_;
+  std::deque<MouseEvent> mice_;  // one for each key::kMouse not yet popped
+  MouseEvent popped_mouse_;
+  MouseEvent last_press_;
+  std::int64_t last_press_ms_ = -1000000;
 };
 
 }  // namespace catprint::platform

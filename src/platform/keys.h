@@ -12,6 +12,9 @@ inline constexpr int kEsc = 27;
 // Not a key of the PC: a paste arrived whole (the terminal's bracketed paste); its text is
 // Console::TakePaste's.
 inline constexpr int kPaste = 0x100;
+// Not a key of the PC either: the mouse was pressed, released or its wheel turned (the terminal's
+// SGR mouse reports); its event is Console::TakeMouse's.
+inline constexpr int kMouse = 0x101;
 
 // Scan codes that follow a 0.
 inline constexpr int kAltC = 46;
@@ -27,5 +30,7 @@ inline constexpr int kDown = 80;
 inline constexpr int kPgDn = 81;
 inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
+inline constexpr int kCtrlPgDn = 118;
+inline constexpr int kCtrlPgUp = 132;
 
 }  // namespace catprint::key

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "formats/cp437.h"
 #include "platform/memory.h"
 
 namespace catprint::platform {
 
 void Screen::Reset() {
   cells_.fill(Cell{});
+  rich_.fill(RichCell{});
+  any_rich_ = false;
   win_x1_ = 1, win_y1_ = 1, win_x2_ = kCols, win_y2_ = kRows;
   cursor_col_ = 1, cursor_row_ = 1;
   current_attr_ = 0x07;
@@ -19,13 +22,36 @@ void Screen::Touched() {
   ++generation_;
 }
 
+void Screen::ClearRich(int from, int count) {
+  if (any_rich_) std::fill_n(rich_.begin() + from, count, RichCell{});
+}
+
 void Screen::FastWrite(int col, int row, std::string_view text, std::uint8_t attr) {
   if (row < 1 || row > kRows) return;
+  const int first = std::max(col, 1);
+  const int last = std::min<int>(kCols, col + static_cast<int>(text.size()) - 1);
+  if (last >= first) ClearRich(Index(first, row), last - first + 1);
   for (char c : text) {
     if (col > kCols) break;
     if (col >= 1) cells_[Index(col, row)] = Cell{static_cast<std::uint8_t>(c), attr};
     ++col;
   }
+  Touched();
+}
+
+void Screen::WriteRich(int col, int row, char32_t code, std::uint8_t marks, std::uint8_t attr) {
+  if (!OnScreen(col, row)) return;
+  const std::optional<std::uint8_t> own = formats::UnicodeToCp437(code);
+  cells_[Index(col, row)] = Cell{own.value_or(static_cast<std::uint8_t>('?')), attr};
+  rich_[Index(col, row)] = RichCell{code, marks};
+  any_rich_ = true;
+  Touched();
+}
+
+void Screen::CopyFrom(const Screen& other) {
+  const std::uint64_t generation = generation_;
+  *this = other;
+  generation_ = generation;
   Touched();
 }
 
@@ -46,6 +72,7 @@ void Screen::SetWindow(int x1, int y1, int x2, int y2) {
 
 void Screen::ClearWindow() {
   for (int row = win_y1_; row <= win_y2_; ++row) {
+    ClearRich(Index(win_x1_, row), win_x2_ - win_x1_ + 1);
     for (int col = win_x1_; col <= win_x2_; ++col) {
       cells_[Index(col, row)] = Cell{' ', current_attr_};
     }
@@ -61,6 +88,7 @@ void Screen::GotoXY(int col, int row) {
 }
 
 void Screen::ClearToEol() {
+  if (cursor_col_ <= win_x2_) ClearRich(Index(cursor_col_, cursor_row_), win_x2_ - cursor_col_ + 1);
   for (int col = cursor_col_; col <= win_x2_; ++col) {
     cells_[Index(col, cursor_row_)] = Cell{' ', current_attr_};
   }
@@ -105,6 +133,7 @@ void Screen::RestoreRect(SavedRect& saved) {
   auto source = saved.cells.begin();
   for (int row = saved.y1; row <= saved.y2 && source != saved.cells.end(); ++row) {
     std::copy(source, source + width, cells_.begin() + Index(saved.x1, row));
+    ClearRich(Index(saved.x1, row), width);
     source += width;
   }
   GiveMemory(saved.charged);

@@ -19,6 +19,22 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>);
 
+// What a cell shows past its code-page-437 character: the page preview shows a printed page's
+// characters as printed (any Unicode character, braille dots for pictures) with the terminal's
+// own bold and underline. A cell written any other way has none.
+enum CellMark : std::uint8_t {
+  kMarkBold = 1 << 0,
+  kMarkUnderline = 1 << 1,
+  kMarkWide = 1 << 2,     // a character two cells wide: it covers the next cell too
+  kMarkCovered = 1 << 3,  // the second cell of the wide character before it
+};
+
+struct RichCell {
+  char32_t code = 0;  // 0: the cell's code-page-437 character
+  std::uint8_t marks = 0;
+  friend bool operator==(const RichCell&, const RichCell&) = default;
+};
+
 struct CursorShape {
   bool hidden = false;
   std::uint8_t start_line = 6;
@@ -44,6 +60,12 @@ class Screen {
   // Writes text from column, row in attr straight into the cells; the cursor does not move.
   // Text past column 80 is dropped.
   void FastWrite(int col, int row, std::string_view text, std::uint8_t attr);
+  // Writes one character of any kind at column, row; the cell's own character becomes the
+  // nearest code-page-437 one (for the screen's text), or '?'.
+  void WriteRich(int col, int row, char32_t code, std::uint8_t marks, std::uint8_t attr);
+  const RichCell& RichAt(int col, int row) const { return rich_[Index(col, row)]; }
+  // Takes the cells, the cursor and the colours of another screen, as a change of this one.
+  void CopyFrom(const Screen& other);
   // Recolours count cells from column, row (stops at the end of the row).
   void ChangeAttribute(int count, int col, int row, std::uint8_t attr);
 
@@ -86,8 +108,11 @@ class Screen {
     return col >= 1 && col <= kCols && row >= 1 && row <= kRows;
   }
   void Touched();
+  void ClearRich(int from, int count);
 
   std::array<Cell, kCols * kRows> cells_{};
+  std::array<RichCell, kCols * kRows> rich_{};
+  bool any_rich_ = false;  // spares clearing the rich cells when none was written
   int win_x1_ = 1, win_y1_ = 1, win_x2_ = kCols, win_y2_ = kRows;
   int cursor_col_ = 1, cursor_row_ = 1;
   std::uint8_t current_attr_ = 0x07;

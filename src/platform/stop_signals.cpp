@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace catprint::platform {
 namespace {
 
@@ -40,6 +42,20 @@ void StopWithSignal() {
   signal(sig, SIG_DFL);
   raise(sig);
   _exit(128 + sig);
+}
+
+bool WriteUnlessStopped(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR && !StopRequested()) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (StopRequested() && !bytes.empty()) {
+      errno = EINTR;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace catprint::platform

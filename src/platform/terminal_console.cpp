@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/temporary_files.h"
+#include "platform/terminal_pictures.h"
 
 namespace catprint::platform {
 namespace {
@@ -79,6 +81,11 @@ void EmergencyRestore() {
 // terminal without it ignores the request.
 constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
 constexpr std::string_view kPasteModeOff = "\x1b[?2004l";
+// The mouse: presses, releases and the wheel (1000), reported in the SGR form (1006), whose
+// columns have no limit. Shift held leaves the mouse to the terminal's own selection.
+constexpr std::string_view kMouseModeOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseModeOff = "\x1b[?1006l\x1b[?1000l";
+bool mouse_on = false;
 
 void WriteToTerminal(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -89,6 +96,7 @@ void RestoreNormally() {
   if (!terminal_raw) return;
   terminal_raw = 0;
   WriteToTerminal(kPasteModeOff);
+  if (mouse_on) WriteToTerminal(kMouseModeOff);
   endwin();
 }
 
@@ -135,6 +143,9 @@ void AppendCapability(const char* name) {
 void PrepareEmergencyRestore() {
   reset_length = 0;
   for (const char c : kPasteModeOff) reset_bytes[reset_length++] = c;
+  if (mouse_on) {
+    for (const char c : kMouseModeOff) reset_bytes[reset_length++] = c;
+  }
   AppendCapability("sgr0");
   AppendCapability("cnorm");
   AppendCapability("rmkx");
@@ -204,7 +215,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(SCREEN* terminal, bool unicode);
+  TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse);
   ~TerminalConsole() override;
 
   int ReadKey() override;
@@ -212,7 +223,11 @@ class TerminalConsole final : public Console {
   void WaitForKey() override;
   void FlushKeys() override;
   std::string TakePaste() override { return decoder_.TakePaste(); }
+  MouseEvent TakeMouse() override { return decoder_.TakeMouse(); }
   void Idle() override;
+  bool ShowsPictures() override;
+  void ShowPicture(std::string_view png, int col, int row, int cols, int rows) override;
+  void HidePicture() override;
   void Sound(int hz) override;
   void NoSound() override {}
   void Delay(int ms) override;
@@ -230,10 +245,10 @@ class TerminalConsole final : public Console {
   static constexpr int kIdleStride = 64;
   static constexpr int kCells = Screen::kCols * Screen::kRows;
 
-  void SetUpColours();
+  void SetUpColours(bool wanted);
   void Present();
   void PresentIfDue();
-  void DrawCell(int col, int row, Cell cell);
+  void DrawCell(int col, int row, Cell cell, RichCell rich);
   void ShowSizeNotice();
   void Take(int status, wint_t value);
   // Reads whatever input is waiting, without waiting.
@@ -241,6 +256,9 @@ class TerminalConsole final : public Console {
   // Blocks until a decoded code is queued, keeping the screen up to date.
   void WaitForCode();
   [[noreturn]] void TerminalLost();
+  // Asks the terminal which pictures it shows and reads its answer, for at most
+  // kPictureAnswerMs; what else came meanwhile goes back to the keyboard.
+  PictureProtocol AskForPictures();
 
   SCREEN* terminal_;
   bool unicode_;
@@ -248,6 +266,7 @@ class TerminalConsole final : public Console {
   std::array<short, 256> pairs_{};
 
   std::array<Cell, kCells> shown_{};
+  std::array<RichCell, kCells> shown_rich_{};
   bool shown_valid_ = false;  // false: the terminal holds something else (start, resize, notice)
   std::uint64_t shown_generation_ = 0;
   int shown_cursor_col_ = 0, shown_cursor_row_ = 0;
@@ -258,11 +277,17 @@ class TerminalConsole final : public Console {
   int idle_calls_ = 0;
   int failed_reads_ = 0;
   std::int64_t last_present_ms_ = 0;
-  std::int64_t last_pump_ms_ = 0;  // on the coarse clock
+  std::int64_t last_pump_ms_ = 0;            // on the coarse clock
+  std::optional<PictureProtocol> pictures_;  // asked once, when first wanted
+  bool picture_shown_ = false;
 };
 
-TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
+// The number of the picture the program shows; one at a time.
+constexpr int kPictureId = 1;
+
+TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse)
     : terminal_(terminal), unicode_(unicode) {
+  mouse_on = mouse;
   raw();
   noecho();
   nonl();
@@ -270,9 +295,11 @@ TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode)
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
-  SetUpColours();
+  DefineExtraKeys();
+  SetUpColours(color);
   PrepareEmergencyRestore();
   WriteToTerminal(kPasteModeOn);
+  if (mouse_on) WriteToTerminal(kMouseModeOn);
   terminal_raw = 1;
   InstallSignalHandlers();
   previous_terminate = std::set_terminate(OnTerminate);
@@ -290,8 +317,8 @@ TerminalConsole::~TerminalConsole() {
   console_open = false;
 }
 
-void TerminalConsole::SetUpColours() {
-  const bool colour = has_colors() && start_color() == OK;
+void TerminalConsole::SetUpColours(bool wanted) {
+  const bool colour = wanted && has_colors() && start_color() == OK;
   const bool sixteen = colour && COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16;
   if (colour && !sixteen) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attr = 0; attr < 256; ++attr) {
@@ -321,13 +348,21 @@ void TerminalConsole::SetUpColours() {
   }
 }
 
-void TerminalConsole::DrawCell(int col, int row, Cell cell) {
+void TerminalConsole::DrawCell(int col, int row, Cell cell, RichCell rich) {
+  // The wide character before it has drawn this cell.
+  if ((rich.marks & kMarkCovered) != 0 && unicode_) return;
   wchar_t text[2] = {0, 0};
   text[0] = unicode_
                 ? static_cast<wchar_t>(formats::Cp437Glyph(cell.ch))
                 : static_cast<wchar_t>(static_cast<unsigned char>(formats::Cp437Ascii(cell.ch)));
+  if (rich.code != 0 && unicode_ && ((rich.marks & kMarkWide) == 0 || col < Screen::kCols)) {
+    text[0] = static_cast<wchar_t>(rich.code);
+  }
+  attr_t attributes = attrs_[cell.attr];
+  if ((rich.marks & kMarkBold) != 0) attributes |= A_BOLD;
+  if ((rich.marks & kMarkUnderline) != 0) attributes |= A_UNDERLINE;
   cchar_t shown;
-  setcchar(&shown, text, attrs_[cell.attr], pairs_[cell.attr], nullptr);
+  setcchar(&shown, text, attributes, pairs_[cell.attr], nullptr);
   // The bottom-right cell of an 80 x 25 terminal answers ERR (the cursor cannot move past it)
   // but is drawn all the same.
   mvwadd_wch(stdscr, row - 1, col - 1, &shown);
@@ -366,10 +401,12 @@ void TerminalConsole::Present() {
     for (int row = 1; row <= Screen::kRows; ++row) {
       for (int col = 1; col <= Screen::kCols; ++col) {
         const Cell cell = screen.At(col, row);
-        Cell& shown = shown_[(row - 1) * Screen::kCols + (col - 1)];
-        if (shown_valid_ && cell == shown) continue;
-        DrawCell(col, row, cell);
-        shown = cell;
+        const RichCell rich = screen.RichAt(col, row);
+        const int at = (row - 1) * Screen::kCols + (col - 1);
+        if (shown_valid_ && cell == shown_[at] && rich == shown_rich_[at]) continue;
+        DrawCell(col, row, cell, rich);
+        shown_[at] = cell;
+        shown_rich_[at] = rich;
         changed = true;
       }
     }
@@ -478,6 +515,68 @@ void TerminalConsole::Idle() {
   Present();
 }
 
+PictureProtocol TerminalConsole::AskForPictures() {
+  // Curses has read nothing past what the decoder holds once it is pumped: the answer is read
+  // from the terminal directly, and the keys typed during the wait are handed back to curses.
+  Present();
+  Pump();
+  WriteToTerminal(kPictureQuery);
+  std::string bytes;
+  PictureAnswer answer;
+  const std::int64_t until = NowMs() + kPictureAnswerMs;
+  for (std::int64_t now = NowMs(); !answer.complete && now < until; now = NowMs()) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(until - now));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    char block[256];
+    const ssize_t n = read(STDIN_FILENO, block, sizeof block);
+    if (n <= 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+    answer = ReadPictureAnswer(bytes);
+  }
+  answer = ReadPictureAnswer(bytes);
+  for (auto byte = answer.other.rbegin(); byte != answer.other.rend(); ++byte) {
+    ungetch(static_cast<unsigned char>(*byte));
+  }
+  Pump();
+  return answer.protocol;
+}
+
+bool TerminalConsole::ShowsPictures() {
+  if (!pictures_) pictures_ = AskForPictures();
+  // Sixel pictures would need libsixel, which the program does not use.
+  return *pictures_ == PictureProtocol::kKitty;
+}
+
+void TerminalConsole::ShowPicture(std::string_view png, int col, int row, int cols, int rows) {
+  if (!ShowsPictures()) return;
+  Present();
+  // The cells' shape in pixels, where the terminal tells it; else twice as tall as wide.
+  PixelSize cell{1, 2};
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    cell = {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  }
+  const CellSize fit = FitPicture(PngSize(png), cell, cols, rows);
+  // The cursor is saved and put back around the picture, so curses still knows where it is.
+  WriteToTerminal(
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(row) + ";" + std::to_string(col) + "H" +
+      KittyPicture(png, kPictureId, fit.cols, fit.rows) +
+      "\x1b"
+      "8");
+  picture_shown_ = true;
+}
+
+void TerminalConsole::HidePicture() {
+  if (!picture_shown_) return;
+  WriteToTerminal(KittyDelete(kPictureId));
+  picture_shown_ = false;
+}
+
 void TerminalConsole::Sound(int hz) {
   if (hz > 0) beep();
 }
@@ -493,7 +592,20 @@ Date TerminalConsole::Today() {
 
 }  // namespace
 
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
+std::optional<ColorChoice> ParseColorChoice(std::string_view text) {
+  if (text == "auto") return ColorChoice::kAuto;
+  if (text == "always") return ColorChoice::kAlways;
+  if (text == "never") return ColorChoice::kNever;
+  return std::nullopt;
+}
+
+bool DrawsInColor(ColorChoice choice) {
+  if (choice != ColorChoice::kAuto) return choice == ColorChoice::kAlways;
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
+
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color, bool mouse) {
   if (console_open) {
     error = "the terminal is already in use by this program";
     return nullptr;
@@ -521,7 +633,7 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
     return nullptr;
   }
   set_term(terminal);
-  return std::make_unique<TerminalConsole>(terminal, unicode);
+  return std::make_unique<TerminalConsole>(terminal, unicode, color, mouse);
 }
 
 }  // namespace catprint::platform

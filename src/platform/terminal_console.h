@@ -26,14 +26,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
 namespace catprint::platform {
 
+// Whether the screen is drawn in colour (--color): auto draws in colour unless NO_COLOR is set
+// and not empty (https://no-color.org), always whatever NO_COLOR says, never not at all.
+enum class ColorChoice { kAuto, kAlways, kNever };
+std::optional<ColorChoice> ParseColorChoice(std::string_view text);
+bool DrawsInColor(ColorChoice choice);
+
 // Sets the terminal up. Returns null and sets error (a sentence for the user) when standard input
 // or output is not a terminal, the terminal type is unknown, or a console is already open.
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error);
+// Without colour no colour is sent: the attributes are the terminal's bold, reverse and blink.
+// With the mouse the terminal reports it (key::kMouse), except while Shift is held.
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, bool color = true,
+                                             bool mouse = true);
 
 }  // namespace catprint::platform

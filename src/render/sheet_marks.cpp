@@ -17,6 +17,40 @@ constexpr double kRulerFont = 6;    // points
 constexpr double kRulerInset = 18;  // a quarter inch, points
 constexpr double kPointsPerMm = sheets::kPointsPerMm;
 
+// A disc cut to a card's width or height (a business-card CD): the arcs inside the card and the
+// cut edges inside the disc, each drawn through a clip half a line wider than the shape; the
+// outlines before it are drawn first, as a clip takes the path.
+void CutDisc(cairo_t* cr, const sheets::Area& label, double radius) {
+  const double cx = label.left + label.width / 2, cy = label.top + label.height / 2;
+  const double grow = kLine / 2, two_pi = 2 * std::numbers::pi;
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, label.left - grow, label.top - grow, label.width + 2 * grow,
+                  label.height + 2 * grow);
+  cairo_clip(cr);
+  cairo_arc(cr, cx, cy, radius, 0, two_pi);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_arc(cr, cx, cy, radius + grow, 0, two_pi);
+  cairo_clip(cr);
+  const double right = label.left + label.width, bottom = label.top + label.height;
+  if (label.width < 2 * radius) {
+    cairo_move_to(cr, label.left, label.top);
+    cairo_line_to(cr, label.left, bottom);
+    cairo_move_to(cr, right, label.top);
+    cairo_line_to(cr, right, bottom);
+  }
+  if (label.height < 2 * radius) {
+    cairo_move_to(cr, label.left, label.top);
+    cairo_line_to(cr, right, label.top);
+    cairo_move_to(cr, label.left, bottom);
+    cairo_line_to(cr, right, bottom);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 void Outline(cairo_t* cr, const sheets::LabelSheet& labels, const sheets::Area& label) {
   const double w = label.width, h = label.height;
   switch (labels.shape) {
@@ -35,20 +69,28 @@ void Outline(cairo_t* cr, const sheets::LabelSheet& labels, const sheets::Area& 
       cairo_close_path(cr);
       break;
     }
+    case sheets::LabelShape::kCd:
+      if (w < 2 * labels.radius || h < 2 * labels.radius) {
+        CutDisc(cr, label, labels.radius);
+      } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, label.left + w / 2, label.top + h / 2, labels.radius, 0,
+                  2 * std::numbers::pi);
+      }
+      if (labels.hole_radius > 0) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, label.left + w / 2, label.top + h / 2, labels.hole_radius, 0,
+                  2 * std::numbers::pi);
+      }
+      break;
     case sheets::LabelShape::kRound:
     case sheets::LabelShape::kEllipse:
-    case sheets::LabelShape::kCd:
       cairo_save(cr);
       cairo_translate(cr, label.left + w / 2, label.top + h / 2);
       cairo_scale(cr, w / 2, h / 2);
       cairo_new_sub_path(cr);
       cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
       cairo_restore(cr);
-      if (labels.shape == sheets::LabelShape::kCd && labels.hole_radius > 0) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, label.left + w / 2, label.top + h / 2, labels.hole_radius, 0,
-                  2 * std::numbers::pi);
-      }
       break;
   }
 }

@@ -82,7 +82,7 @@ std::string WriteFailure(int code) {
     case platform::io::kWriteProtected:
       return "the disk is write-protected";
     case platform::io::kWriteError:
-      return "write error (is the disk full?)";
+      return "write error";
     default:
       return "I/O error " + std::to_string(code);
   }
@@ -225,7 +225,9 @@ bool WriteCatalog(const std::string& path, const std::vector<VolumeBlock>& old_v
   const int result = platform::TakeIoResult();
   if (pending != 0) platform::SetIoResult(pending);
   if (result == 0) return true;
-  error = WriteFailure(result);
+  // A write that failed says why (a full disk, an I/O error), not a guess at it.
+  error = result == platform::io::kWriteError && writer.Failed() ? writer.Reason()
+                                                                 : WriteFailure(result);
   return false;
 }
 

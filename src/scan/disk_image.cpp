@@ -47,10 +47,11 @@ std::optional<Volume> DiskImage::Scan(std::size_t volume, const std::string& whe
   VolumeBuilder builder(name, where + ":");
   if (!iso_) {
     FatVolume& fat = *fat_.parts[volume].volume;
-    // Listed empty, a volume whose root folder cannot be read would replace what a catalogue
-    // holds of it with nothing.
-    if (!fat.Root().read) {
-      error = "its root folder cannot be read: " + fat.Root().problem;
+    // Listed empty, a volume whose root folder cannot be read, or is cut short before any entry
+    // of it, would replace what a catalogue holds of it with nothing.
+    const FatDirectory& root = fat.Root();
+    if (!root.read || (root.entries.empty() && !root.problem.empty())) {
+      error = "its root folder cannot be read: " + root.problem;
       return std::nullopt;
     }
     ReadFatTree(fat, where, name, builder);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "formats/cp437.h"
 #include "formats/utf8.h"
 #include "scan/dos_text.h"
 
@@ -31,6 +32,19 @@ std::uint8_t NearestLetter(long cp) {
   return static_cast<std::uint8_t>(kLatinLetters[static_cast<std::size_t>(at)]);
 }
 
+// The capital a name takes for a PC code, as Windows takes it: the letter in upper case, and
+// where code page 437 has no code for the capital (à, ï, ó: À, Ï, Ó), its nearest letter; lossy
+// tells the second.
+std::uint8_t CapitalOf(std::uint8_t code, bool& lossy) {
+  const std::uint8_t upper = UpperCp437(code);
+  const char32_t glyph = formats::Cp437Glyph(code);
+  if (upper != code || glyph < U'\u00E0' || glyph > U'\u00FF') return upper;
+  const std::uint8_t letter = NearestLetter(static_cast<long>(glyph));
+  if (letter == '_') return upper;  // ÷ is no letter
+  lossy = true;
+  return letter;
+}
+
 // Converts part into out, blanks and (with drop_dots) dots left out, at most max characters;
 // true when more than letter case was lost.
 bool ConvertPart(std::string_view part, bool drop_dots, std::size_t max, std::string& out) {
@@ -41,11 +55,9 @@ bool ConvertPart(std::string_view part, bool drop_dots, std::size_t max, std::st
       lossy = true;
       continue;
     }
-    std::uint8_t code;
     const int cp437 = NextCp437(part, pos, length);
-    if (cp437 != kNoCode && AllowedInName(UpperCp437(static_cast<std::uint8_t>(cp437)))) {
-      code = UpperCp437(static_cast<std::uint8_t>(cp437));
-    } else {
+    std::uint8_t code = cp437 == kNoCode ? 0 : CapitalOf(static_cast<std::uint8_t>(cp437), lossy);
+    if (cp437 == kNoCode || !AllowedInName(code)) {
       std::size_t same_length;
       code = cp437 == kNoCode ? NearestLetter(formats::DecodeUtf8(part, pos, same_length)) : '_';
       lossy = true;

@@ -42,6 +42,16 @@ struct CdTree {
     nodes[parent].children.push_back(nodes.size() - 1);
     return nodes.size() - 1;
   }
+
+  // Each folder's entries in the order of their names, as a folder of the Linux file system is
+  // read: the order decides which name keeps ~1, and libarchive gives a CD's files in the order
+  // of their data, which each program that writes CDs lays out its own way.
+  void SortByName() {
+    for (CdNode& node : nodes) {
+      std::sort(node.children.begin(), node.children.end(),
+                [this](std::size_t a, std::size_t b) { return nodes[a].name < nodes[b].name; });
+    }
+  }
 };
 
 // The entries of a directory of the tree as a disk holds them; the texts stay the tree's.
@@ -332,14 +342,19 @@ bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where
     if (!directory) {
       node.size = archive_entry_size(entry);
       // A file that shares its data with one listed before it is given as a link to that one.
+      // An archive's members are listed once, with the first: a CD of a few blocks can hold a
+      // thousand records of one large archive's data.
       const char* link = archive_entry_hardlink(entry);
       if (!archive_entry_size_is_set(entry) && link != nullptr) {
         const auto target = by_path.find("/" + std::string(link));
         if (target != by_path.end()) {
           const CdNode& same = tree.nodes[target->second];
           node.size = same.size;
-          node.archive = same.archive;
-          node.members = same.members;
+          if (same.archive) {
+            sink.Report(kTopFolder, {.place = InImage(where, path),
+                                     .what = "shares its data with /" + std::string(link) +
+                                             ", whose members are listed there once"});
+          }
         }
       } else if (IsArchiveFile(node.name)) {
         std::string data;
@@ -377,6 +392,7 @@ bool ReadIsoTree(ByteSource& image, std::uint64_t held, const std::string& where
     damaged();
     TellLostFolders(image, where, by_path, tree, source.Error(), sink);
   }
+  tree.SortByName();
   ReadCdDescriptions(image, joliet, description_files, where, tree, sink);
   if (held < image.Size()) TellFilesPastTheCut(image, held, where, sink);
   TellTree(tree, sink);

@@ -222,7 +222,9 @@ void FormatSettingsScreen() {
                 "  <C>lear item   <H>eader character  <F>ormfeed   <A>rc-print    <ESC> to end");
     TextAttr = SelectColors();
     DrawOptionRow(current);
+    CursorOnSelection(47, OptionRow(current), static_cast<int>(kOptionLabels[current].size()));
     LastKey = UpperKey(FlushAndReadKey());
+    if (LastKey == key::kMouse) LastKey = ClickedKey();
     if (LastKey == key::kEsc) return;
 
     switch (LastKey) {

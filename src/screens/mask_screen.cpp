@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "settings/program_settings.h"
 #include "text/text.h"
+#include "ui/colors.h"
 #include "ui/edit_line.h"
 #include "ui/keyboard.h"
 #include "ui/screen_ops.h"
@@ -37,7 +38,7 @@ constexpr std::string_view kBoxBottom = "└────────────
 
 // This screen draws with the colours of its own settings instance.
 std::uint8_t MaskPair(ColorSlot back, ColorSlot text) {
-  return static_cast<std::uint8_t>(MaskSettings.Colors[back] * 16 + MaskSettings.Colors[text]);
+  return PairOf(MaskSettings, back, text);
 }
 
 std::string& MaskAt(int bar) {
@@ -92,6 +93,8 @@ void DrawScreen(int bar) {
 
   DrawMarks(50, 58, MaskSettings.UseExcludeMasks);
   DrawMarks(64, 72, MaskSettings.UseIncludeMasks);
+  CursorOnSelection(include ? kIncludeCol : kExcludeCol, bar_row,
+                    static_cast<int>(RightAligned(MaskAt(bar)).size()));
 }
 
 // Asks for a new mask for the bar's position; a text that is empty or starts below '!' (a

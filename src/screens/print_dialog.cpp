@@ -1,10 +1,15 @@
 #include "screens/print_dialog.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/cp437.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
+#include "platform/printer_port.h"
+#include "preview/pager.h"
+#include "preview/preview_pages.h"
 #include "print/print_run.h"
 #include "screens/code_entry.h"
 #include "screens/screen_questions.h"
@@ -19,6 +24,7 @@ namespace {
 constexpr std::string_view kBoxTop = "┌─────── Print Catalog ───────┐"_cp437;
 constexpr std::string_view kBoxYes = "│ <Y>es - to printer          │"_cp437;
 constexpr std::string_view kBoxNo = "│ <N>o  - abort printing      │"_cp437;
+constexpr std::string_view kBoxView = "│ <V>iew - on screen          │"_cp437;
 constexpr std::string_view kBoxEmpty = "│                             │"_cp437;
 constexpr std::string_view kBoxReady = "│          Is printer ready?  │"_cp437;
 constexpr std::string_view kBoxBottom = "└─────────────────────────────┘"_cp437;
@@ -45,7 +51,7 @@ void DrawBox(int x, int y, const PrintFlags& flags) {
   FastWrite(x, y, kBoxTop, window);
   FastWrite(x, y + 1, kBoxYes, window);
   FastWrite(x, y + 2, kBoxNo, window);
-  FastWrite(x, y + 3, kBoxEmpty, window);
+  FastWrite(x, y + 3, kBoxView, window);
   FastWrite(x, y + 4, kBoxEmpty, window);
   FastWrite(x, y + 5, kBoxReady, window);
   FastWrite(x, y + 6, kBoxBottom, window);
@@ -56,14 +62,72 @@ void DrawBox(int x, int y, const PrintFlags& flags) {
   }
   const auto caution = OnBackground(kWindowBack, 140);
   FastWrite(x + 2, y + 5, "CAUTION!", caution);
+  CursorOnSelection(x + 3, y + 1, 1);  // on the Y of <Y>es
 }
 
 int ReadAnswer() {
   for (;;) {
     // An extended key comes back as 0 and answers nothing.
     LastKey = ReadCommandKey();
-    if (LastKey == key::kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y') return LastKey;
+    if (LastKey == key::kEsc || LastKey == '*' || LastKey == 'N' || LastKey == 'Y' ||
+        LastKey == 'V') {
+      return LastKey;
+    }
   }
+}
+
+// The run's questions while it prints into the preview: the keys go to the pager, and Esc there
+// stops the run; a run that stops or fails says why as it would on paper.
+class PreviewQuestions : public PrintQuestions {
+ public:
+  explicit PreviewQuestions(preview::Pager& pager) : pager_(pager) {}
+  std::optional<int> TypedKey() override {
+    if (pager_.Poll()) return std::nullopt;
+    return key::kEsc;
+  }
+  bool RetryNotReady(std::string_view reason) override {
+    return ScreenPrintQuestions().RetryNotReady(reason);
+  }
+  // The pager holds the prompt rows.
+  void ReadinessTested() override {}
+  void RunStopped(std::string_view message) override {
+    refused_ = true;
+    ScreenPrintQuestions().RunStopped(message);
+  }
+  void PrinterFailed(int code) override {
+    refused_ = true;
+    ScreenPrintQuestions().PrinterFailed(code);
+  }
+  bool Refused() const { return refused_; }
+
+ private:
+  preview::Pager& pager_;
+  bool refused_ = false;
+};
+
+// V: the run Y would start, printed into the pager through the interpreter instead of to the
+// printer, which is not touched. The run has a copy of the settings, so what it changes there
+// (the width check's form feed) stays with the preview and Y prints as it would without one.
+void Preview(const Catalog& catalog, const EntryList& list, std::int32_t index,
+             const PrintFlags& flags) {
+  preview::PreviewPages pages;
+  const targets::RenderSettings& rendering = preview::ProgramRendering();
+  pages.labels = rendering.sheet.labels;
+  pages.first_label = rendering.sheet.first_label;
+  const auto preview_printer = preview::MakePreviewPrinter(pages, rendering);
+  platform::PrinterPort& printer = platform::ThePrinterPort();
+  platform::InstallPrinterPort(*preview_printer);
+  {
+    preview::Pager pager(pages);
+    PreviewQuestions questions(pager);
+    SettingsRecord settings = Settings;
+    PrintRun run(catalog, MaskSettings, settings, questions, flags);
+    PrintVolumes(run, list, index);
+    pages.complete = true;
+    // A run refused before its first page has said why: back to the dialog.
+    if (!pager.Left() && !(questions.Refused() && pages.grids.empty())) pager.Run();
+  }
+  platform::InstallPrinterPort(printer);
 }
 
 }  // namespace
@@ -78,8 +142,13 @@ void PrintDialog(const Catalog& catalog, const EntryList& list, int x, int y, st
   TextAttr = WindowColors();
 
   // LastKey tells how the dialog ended: Esc unless a set-up string was typed or a run printed to
-  // its end.
-  switch (ReadAnswer()) {
+  // its end. After a preview the dialog asks again.
+  int answer = ReadAnswer();
+  for (; answer == 'V'; answer = ReadAnswer()) {
+    Preview(catalog, list, index, flags);
+    TextAttr = WindowColors();
+  }
+  switch (answer) {
     case 'N':
       LastKey = key::kEsc;
       break;

@@ -207,7 +207,9 @@ void PrinterCodesScreen() {
     WritePrompt(1, 24,
                 "<R>ead defaults   <N>ame of printer    arrows move bar cursor      <ESC> to end");
     SetBar(item, SelectColors());
+    CursorOnSelection(kItems[item].col, kItems[item].row, kBarCells);
     LastKey = UpperKey(FlushAndReadKey());
+    if (LastKey == key::kMouse) LastKey = ClickedKey();
     if (LastKey == key::kEsc) break;
 
     switch (LastKey) {

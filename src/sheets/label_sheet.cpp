@@ -62,14 +62,14 @@ std::optional<Area> PrintableArea(const LabelSheet& sheet) {
       return Area{0, 0, w, h};
     case LabelShape::kRound:
     case LabelShape::kEllipse: {
-      const double side = std::min(w, h) / std::sqrt(2.0);
+      // Its corners on the edge: (side / 2)² (1 / a² + 1 / b²) = 1 for half-axes a and b.
+      const double side = w * h / std::hypot(w, h);
       return Area{(w - side) / 2, (h - side) / 2, side, side};
     }
     case LabelShape::kCd: {
-      const double outer = w / 2;
-      double side = SquareAboveHole(outer, sheet.hole_radius);
-      // A CD label cut to a business card's height keeps the square inside the cut.
-      side = std::min(side, h / 2 - sheet.hole_radius);
+      double side = SquareAboveHole(sheet.radius, sheet.hole_radius);
+      // A CD label cut to a business card's width or height keeps the square inside the cut.
+      side = std::min({side, w, h / 2 - sheet.hole_radius});
       if (side <= kSlack) return std::nullopt;
       return Area{(w - side) / 2, h / 2 - sheet.hole_radius - side, side, side};
     }

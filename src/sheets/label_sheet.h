@@ -33,8 +33,9 @@ struct LabelSheet {
   double paper_width = 0;
   double paper_height = 0;
   LabelShape shape = LabelShape::kRectangle;
-  double label_width = 0;  // of a round or CD label, its diameter
+  double label_width = 0;  // of a round or CD label, its diameter (a CD may be cut narrower)
   double label_height = 0;
+  double radius = 0;             // of a round or CD label, its disc's
   double corner_radius = 0;      // of a rectangle
   double hole_radius = 0;        // of a CD
   double markup_margin = 0;      // where the maker advises nothing be printed

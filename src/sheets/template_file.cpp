@@ -140,6 +140,7 @@ bool ReadShape(std::string_view element, const Attributes& label, LabelSheet& sh
     if (!r || *r <= 0) return false;
     sheet.shape = element == "Label-round" ? LabelShape::kRound : LabelShape::kCd;
     // A CD label may be cut to a card's width and height.
+    sheet.radius = *r;
     sheet.label_width = Length(label, "width").value_or(2 * *r);
     sheet.label_height = Length(label, "height").value_or(2 * *r);
     sheet.hole_radius = std::max(0.0, Length(label, "hole").value_or(0));

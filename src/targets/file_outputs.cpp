@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "escp/dump.h"
+#include "escp/grid.h"
 #include "platform/byte_file.h"
 #include "platform/printer_target.h"
 #include "platform/temporary_files.h"
@@ -184,9 +185,11 @@ class PngFilesOutput : public PageOutput {
   std::int32_t blank_length_ = 0;
 };
 
-class DumpFileOutput : public PageOutput {
+// Pages as text, a page at a time (the dump or the grids).
+class TextFileOutput : public PageOutput {
  public:
-  explicit DumpFileOutput(std::string path) : path_(std::move(path)) {}
+  using PageText = std::string (*)(const escp::Page& page, int number);
+  TextFileOutput(std::string path, PageText text) : path_(std::move(path)), text_(text) {}
 
   bool Ready() override { return CanCreate(path_, reason_); }
   std::string NotReadyReason() const override { return reason_; }
@@ -198,7 +201,7 @@ class DumpFileOutput : public PageOutput {
     if (pages_ == 0) {
       if (const std::uint8_t failure = file_.Create(path_); failure != 0) return failure;
     }
-    file_.Write(escp::DumpPage(page, ++pages_));
+    file_.Write(text_(page, ++pages_));
     return file_.Status();
   }
   std::string FailureReason() const override { return file_.Reason(); }
@@ -210,6 +213,7 @@ class DumpFileOutput : public PageOutput {
 
  private:
   std::string path_;
+  PageText text_;
   ReplacementFile file_;
   std::string reason_;
   int pages_ = 0;
@@ -229,7 +233,11 @@ std::unique_ptr<PageOutput> MakePngFilesOutput(std::string path, const render::S
   return std::make_unique<PngFilesOutput>(std::move(path), sheet);
 }
 std::unique_ptr<PageOutput> MakeDumpFileOutput(std::string path) {
-  return std::make_unique<DumpFileOutput>(std::move(path));
+  return std::make_unique<TextFileOutput>(std::move(path), escp::DumpPage);
+}
+
+std::unique_ptr<PageOutput> MakeGridFileOutput(std::string path) {
+  return std::make_unique<TextFileOutput>(std::move(path), escp::GridPage);
 }
 
 }  // namespace catprint::targets

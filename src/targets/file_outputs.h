@@ -19,6 +19,8 @@ std::unique_ptr<PageOutput> MakePdfFileOutput(std::string path, const render::Sh
 std::unique_ptr<PageOutput> MakePngFilesOutput(std::string path, const render::SheetLayout& sheet);
 // FILE.txt: each job replaces the file with the text dump of its pages (escp/dump.h).
 std::unique_ptr<PageOutput> MakeDumpFileOutput(std::string path);
+// FILE: each job replaces the file with the character grids of its pages (escp/grid.h).
+std::unique_ptr<PageOutput> MakeGridFileOutput(std::string path);
 // The name of page n of a PNG target: "out.png", 2 gives "out-2.png".
 std::string PngPageName(const std::string& path, int n);
 

@@ -61,13 +61,15 @@ SheetChoice ApplySheetOptions(const SheetOptions& options, render::SheetLayout& 
   }
   const sheets::SheetLibrary library = sheets::LoadSheetLibrary();
   choice.notes = library.problems;
+  // A sheet the settings file names is refused with its file and line.
+  const std::string from = options.sheet_origin.empty() ? "" : options.sheet_origin + ": ";
   if (!library.system_templates && library.sheets.empty()) {
-    choice.error = "--sheet " + *options.sheet + ": " + NotInstalled();
+    choice.error = from + "--sheet " + *options.sheet + ": " + NotInstalled();
     return choice;
   }
   const sheets::LabelSheet* sheet = sheets::FindSheet(library, *options.sheet);
   if (sheet == nullptr) {
-    choice.error = "no label sheet named '" + *options.sheet + "'";
+    choice.error = from + "no label sheet named '" + *options.sheet + "'";
     const auto nearest = sheets::ClosestSheetNames(library, *options.sheet, kNearestOffered);
     for (std::size_t i = 0; i < nearest.size(); ++i) {
       choice.error += (i == 0 ? "; the nearest: " : ", ") + nearest[i];

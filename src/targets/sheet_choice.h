@@ -14,6 +14,7 @@ namespace catprint::targets {
 
 struct SheetOptions {
   std::optional<std::string> sheet;  // the name as given
+  std::string sheet_origin;          // "FILE:LINE" when a settings file named it
   bool fit = false;
   std::optional<int> first_label;
   std::optional<std::pair<double, double>> offset;  // points

@@ -15,5 +15,11 @@ std::uint8_t MenuColors();
 int ColorOf(ColorSlot slot);
 // The attribute of a foreground colour (128 added for blinking) on the colour of slot back.
 std::uint8_t OnBackground(ColorSlot back, int foreground);
+// The pair of two slots of another record's colours (the mask screen draws in MaskSettings').
+std::uint8_t PairOf(const SettingsRecord& settings, ColorSlot back, ColorSlot text);
+// Draws without colour (NO_COLOR, --color never): every slot light grey on black but the
+// selection, which is reversed, and the highlighted letters, which are bright. The settings keep
+// their colours.
+void UseMonochrome(bool on);
 
 }  // namespace catprint

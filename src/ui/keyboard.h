@@ -1,7 +1,10 @@
 // Key reading as the screens use it.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/console.h"
 
 namespace catprint {
 
@@ -17,10 +20,18 @@ bool KeyWaiting();
 std::string TakePastedText();
 // Waits until a key is waiting, without reading it.
 void WaitForKeyPress();
+// The event of the key::kMouse read last.
+platform::MouseEvent TakeMouseEvent();
+// The key a left click at column, row stands for: the word clicked names it ("<Y>es", "<ESC> to
+// abort", a prompt row's highlighted letter); none elsewhere.
+std::optional<int> KeyOfClick(int col, int row);
+// The key of the key::kMouse read last: its click's key, else 0 (which answers nothing).
+int ClickedKey();
 // Upper-cases the letters a to z of a key code.
 int UpperKey(int code);
 // Waits for a key and returns it upper-cased; an extended key is read whole and comes back as 0,
-// so its scan code is never taken for a letter (Right is 77, 'M'; Del 83, 'S'; Shift-F6 89, 'Y').
+// so its scan code is never taken for a letter (Right is 77, 'M'; Del 83, 'S'; Shift-F6 89, 'Y'),
+// and a mouse event as the key it clicked (ClickedKey).
 int ReadCommandKey();
 
 }  // namespace catprint

@@ -90,4 +90,19 @@ void CursorOn() {
   Scr().SetCursorShape({.hidden = false, .start_line = 6, .end_line = 7});
 }
 
+void CursorOnSelection(int col, int row, int width) {
+  const std::string text = Scr().RowText(row);
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  int first_shown = 0;
+  for (int k = 0; k < width && col + k <= platform::Screen::kCols; ++k) {
+    const char c = text[static_cast<std::size_t>(col + k - 1)];
+    if (is_letter(c)) {
+      Scr().GotoXY(col + k, row);
+      return;
+    }
+    if (c != ' ' && first_shown == 0) first_shown = col + k;
+  }
+  Scr().GotoXY(first_shown != 0 ? first_shown : col, row);
+}
+
 }  // namespace catprint

@@ -30,5 +30,9 @@ void ClearPromptRows();
 bool IsHighlightChar(std::uint8_t c);
 void CursorOff();
 void CursorOn();
+// Puts the terminal's cursor, shown or hidden as it is, on the selection a screen shows in the
+// width cells from column, row: on its first letter (else its first character that is not a
+// blank), where screen readers and braille displays look.
+void CursorOnSelection(int col, int row, int width);
 
 }  // namespace catprint

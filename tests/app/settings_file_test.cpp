@@ -23,6 +23,7 @@ TEST(SettingsFile, FillsWhatTheCommandLineLeftOpen) {
   EXPECT_EQ(ApplySettings(text, kFile, given.options), std::nullopt);
   const CommandLine& all = given.options;
   EXPECT_EQ(all.sheet_options.sheet, "avery-5196");
+  EXPECT_EQ(all.sheet_options.sheet_origin, std::string(kFile) + ":3");
   EXPECT_NEAR(all.sheet_options.offset->first, 3.6, 1e-9);
   EXPECT_NEAR(all.sheet_options.offset->second, -72 / 25.4, 1e-9);
   EXPECT_EQ(all.paper->name, "a5");
@@ -37,6 +38,16 @@ TEST(SettingsFile, FillsWhatTheCommandLineLeftOpen) {
   EXPECT_EQ(line.options.paper->name, "form");
   EXPECT_EQ(line.options.margin, 0);
   EXPECT_EQ(line.options.printer, "out.pdf");
+  EXPECT_EQ(line.options.sheet_options.sheet_origin, "");
+
+  // A paper on the command line sets the file's sheet aside; the file's own paper does not.
+  CommandLineResult plain = ParseCommandLine({"--paper", "a4"});
+  EXPECT_EQ(ApplySettings(text, kFile, plain.options), std::nullopt);
+  EXPECT_EQ(plain.options.sheet_options.sheet, std::nullopt);
+  EXPECT_EQ(plain.options.paper->name, "a4");
+  CommandLineResult own = ParseCommandLine({});
+  EXPECT_EQ(ApplySettings("paper = a4\nsheet = avery-5196\n", kFile, own.options), std::nullopt);
+  EXPECT_EQ(own.options.sheet_options.sheet, "avery-5196");
 }
 
 TEST(SettingsFile, ABadLineNamesTheFileAndTheLine) {

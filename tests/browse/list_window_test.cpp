@@ -312,3 +312,47 @@ TEST_F(ListWindow, TypedAheadPgDnSkipsThePagesBetween) {
 
 }  // namespace
 }  // namespace catprint
+
+namespace catprint {
+namespace {
+
+class ListWindowMouse : public testing::Session {};
+
+TEST_F(ListWindowMouse, WheelScrollsClickSelectsDoubleClickOpens) {
+  using E = platform::MouseEvent;
+  const auto owned = MakeList(30, {5});
+  std::int32_t selection = 1;
+  // The window at 1, 1: its rows from 3, its entries from column 2.
+  console.Mouse({E::kWheelDown, 0, 5, 5, false});  // 1 -> 4
+  console.Mouse({E::kWheelDown, 0, 5, 5, false});  // 4 -> 7
+  console.Mouse({E::kWheelUp, 0, 5, 5, false});    // 7 -> 4
+  console.Mouse({E::kPress, 0, 60, 10, false});    // outside, on no word: nothing
+  console.Mouse({E::kPress, 0, 8, 5, false});      // the third row: entry 3
+  console.Mouse({E::kRelease, 0, 8, 5, false});
+  console.Mouse({E::kPress, 0, 8, 4, true});  // a double click on entry 2 opens it
+  EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), 'D');
+  EXPECT_EQ(selection, 2);
+  EXPECT_EQ(console.ScriptLeft(), 0u);
+  // Each event moved the bar on its own.
+  console.Mouse({E::kWheelDown, 0, 5, 5, false});
+  console.Mouse({E::kPress, 0, 8, 7, false});
+  console.Keys("x");
+  selection = 1;
+  EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), 'X');
+  EXPECT_EQ(selection, 6);  // the row of the marker: the entry after it
+}
+
+TEST_F(ListWindowMouse, AClickOnAPromptWordIsItsKey) {
+  using E = platform::MouseEvent;
+  const auto owned = MakeList(3);
+  WritePrompt(1, 23, "  Display-dir  Find");
+  std::int32_t selection = 1;
+  console.Mouse({E::kPress, 0, 16, 23, false});  // on Find
+  EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), 'F');
+  console.Mouse({E::kPress, 2, 16, 23, false});  // the right button: nothing
+  console.Keys("x");
+  EXPECT_EQ(ListWindowKey(owned->list, 1, 1, selection), 'X');
+}
+
+}  // namespace
+}  // namespace catprint

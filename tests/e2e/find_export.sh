@@ -184,6 +184,24 @@ EOF
     compgen -G '.out.json.*' >/dev/null || fail "SIGKILL left no temporary file to clear"
     run 0 "$catprint" --export json --output out.json SAMPLE.CAT
     ! compgen -G '.out.json.*' >/dev/null || fail "the next export left the SIGKILL's file: $(ls -A)"
+    # Onto a FIFO whose reader reads nothing the export waits in a write, which the signal
+    # may cut short after part of its bytes: the export still ends at once.
+    mkfifo stalled
+    # shellcheck disable=SC2217 # the reader opens the FIFO and never reads it
+    sleep 60 <stalled &
+    reader=$!
+    "$catprint" --export csv --output stalled BIG.CAT 2>"$err" &
+    pid=$!
+    sleep 1
+    kill -TERM "$pid"
+    for _ in {1..20}; do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid" "$reader"; fail "SIGTERM did not end an export waiting for its reader"; }
+    wait "$pid"
+    (($? == 143)) || fail "the export waiting for its reader did not end with SIGTERM"
+    kill "$reader"
     ;;
   output_kinds)
     # An --output that is no file to replace is written as it is open, with no temporary file:
@@ -220,6 +238,12 @@ EOF
         fail "no refusal of --output $name: $(cat "$err")"
       cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by --output $name"
     done
+    # shellcheck disable=SC2094 # the export onto its own catalogue is what is tested
+    "$catprint" --export csv SAMPLE.CAT >>SAMPLE.CAT 2>"$err"
+    (($? == 2)) || fail "an export onto >> its own catalogue was not refused"
+    [[ $(cat "$err") == "catprint: refusing to write the export over the catalogue it reads: standard output" ]] ||
+      fail "no refusal of >> SAMPLE.CAT: $(cat "$err")"
+    cmp -s SAMPLE.CAT before.cat || fail "the catalogue was changed by >> SAMPLE.CAT"
     run 1 "$catprint" --export csv --output no/such/out.csv SAMPLE.CAT
     [[ $(cat "$err") == "catprint: cannot write no/such/out.csv: the folder no/such: No such file or directory (the file is as it was)" ]] ||
       fail "the missing folder is not named: $(cat "$err")"

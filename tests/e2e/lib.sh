@@ -62,7 +62,9 @@ fail() {
   exit 1
 }
 
-# start_catprint WIDTH HEIGHT ARGS...: catprint ARGS in a pane of that size.
+# start_catprint WIDTH HEIGHT ARGS...: catprint ARGS in a pane of that size, with the
+# environment of PANE_ENV (tmux -e options) besides.
+PANE_ENV=()
 start_catprint() {
   local width=$1 height=$2
   shift 2
@@ -72,7 +74,7 @@ set -g default-size ${width}x${height}
 set -g status off
 EOF
   tm -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
-    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$E2E_DIR/pane.sh" "$CATPRINT" "$@" ||
+    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "${PANE_ENV[@]}" "$E2E_DIR/pane.sh" "$CATPRINT" "$@" ||
     { echo "FAIL: tmux could not start"; exit 1; }
 }
 
@@ -267,6 +269,16 @@ expect_sane_exit() {
   keys Enter
   wait_for "read: echo works"
   screen | grep -qxF "type a line: echo works" || fail "typed text was not echoed"
+}
+
+# From the view screen: Esc to the main menu, Esc and Y to quit; the terminal is sane again.
+quit_from_view() {
+  keys Escape
+  wait_for "Set printer  Format output"
+  keys Escape
+  wait_for "Confirm: (Y/N)?"
+  keys y
+  expect_sane_exit 0
 }
 
 pass() {

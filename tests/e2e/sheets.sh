@@ -196,6 +196,15 @@ run 0 "$catprint" --print labels --defaults "$forms/label-3.5.def" SAMPLE.CAT
 run 0 "$catprint" --print labels --defaults "$forms/label-3.5.def" --sheet avery-5197 --fit \
   --printer cl.pdf SAMPLE.CAT
 pdftotext -bbox cl.pdf - | grep -q 'word xMin="2[0-9]\.' || fail "the command line's sheet wins"
+# A paper on the command line sets the file's sheet aside.
+run 0 "$catprint" --print labels --defaults "$forms/label-3.5.def" --paper a4 SAMPLE.CAT
+{ (($(pages conf.pdf) > 1)) && pdfinfo conf.pdf | grep -q "(A4)"; } ||
+  fail "--paper a4 puts the labels on A4 pages, not on the file's sheet"
+# A sheet the file names that is none is refused with the file and line.
+printf '\n\nsheet = avery-9999\n' >config/catprint/catprint.conf
+run 2 "$catprint" --print labels --defaults "$forms/label-3.5.def" --printer x.pdf SAMPLE.CAT
+grep -q "config/catprint/catprint.conf:3: no label sheet named 'avery-9999'; the nearest" stderr ||
+  fail "an unknown sheet of the settings file is named with its file and line"
 printf 'sheet = avery-5196\noffset = 1\n' >config/catprint/catprint.conf
 run 2 "$catprint" --print labels --defaults "$forms/label-3.5.def" SAMPLE.CAT
 grep -q "config/catprint/catprint.conf:2: offset takes DX,DY" stderr || fail "a bad line is named"

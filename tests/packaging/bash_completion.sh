@@ -61,7 +61,7 @@ offers() {
 offers "catprint --p" "--page-header --paper --pins --print --printer"
 offers "catprint --" "--memory --printer --paper --margin --defaults --print --volume --page-header --wait
   --find --comment --free --size --date --export --output --raw --diff --duplicates --by --sheet --fit
-  --first-label --offset --outlines --sheets --label-size --pins --help --version"
+  --first-label --offset --outlines --sheets --label-size --pins --color --no-mouse --help --version"
 offers "catprint --e" "--export"
 offers "catprint --export " "csv json html text ncdu"
 offers "catprint --export=j" "json"
@@ -69,7 +69,7 @@ offers "catprint --output " "SAMPLE.CAT PRNDEF.DEF label.def notes.txt LPT1.PRN 
 offers "catprint --find " ""
 offers "catprint --free " ""
 offers "catprint-render --" "--form --paper --margin --codepage --pins --max-pages --to --sheet --fit
-  --first-label --offset --outlines --calibration --sheets --label-size --help --version"
+  --first-label --offset --outlines --calibration --sheets --label-size --view --color --help --version"
 offers "catprint-scan --" "--label --append --long-names --help --version"
 offers "catprint --paper " "form a4 letter legal a5 executive"
 offers "catprint --paper=l" "letter legal"
@@ -78,6 +78,8 @@ offers "catprint --print=i" "insert"
 offers "catprint --page-header o" "on off"
 offers "catprint-render --paper a" "a4 a5"
 offers "catprint-render --to=p" "pdf png"
+offers "catprint-render --to=g" "grid"
+offers "catprint --color a" "auto always"
 offers "catprint-render --codepage 8" "850 852 866"
 offers "catprint-render --pins " "9 24"
 offers "catprint-scan --label=" ""

@@ -167,3 +167,62 @@ TEST(KeyDecoder, ClearForgetsCodesAndAHeldEsc) {
 
 }  // namespace
 }  // namespace catprint::platform
+
+namespace catprint::platform {
+namespace {
+
+// The events of SGR mouse reports pushed at the given times, and the codes around them.
+std::vector<MouseEvent> Mice(const std::vector<std::pair<std::string, std::int64_t>>& reports,
+                             std::vector<int>& codes) {
+  KeyDecoder decoder;
+  std::vector<MouseEvent> events;
+  for (const auto& [text, at] : reports) {
+    for (const char c : text) decoder.Push(false, static_cast<unsigned char>(c), at);
+    while (const auto code = decoder.PopCode()) {
+      codes.push_back(*code);
+      if (*code == key::kMouse) events.push_back(decoder.TakeMouse());
+    }
+  }
+  decoder.Tick(1000000);
+  while (const auto code = decoder.PopCode()) codes.push_back(*code);
+  return events;
+}
+
+TEST(KeyDecoder, MouseReportsInTheSgrForm) {
+  using E = MouseEvent;
+  std::vector<int> codes;
+  const std::vector<MouseEvent> events = Mice({{"\x1b[<0;12;5M", 0},
+                                               {"\x1b[<0;12;5m", 10},
+                                               {"\x1b[<0;12;5M", 100},  // a double click
+                                               {"\x1b[<0;12;5M", 200},  // a third press: no second
+                                               {"\x1b[<0;13;5M", 300},  // another cell
+                                               {"\x1b[<2;300;40M", 1000},  // right, far columns
+                                               {"\x1b[<64;1;1M", 2000},
+                                               {"\x1b[<65;1;1M", 2000},
+                                               {"\x1b[<32;5;5M", 2000},  // a drag: not asked for
+                                               {"\x1b[<0;5M", 2000},     // two fields: dropped
+                                               {"x", 2000}},
+                                              codes);
+  EXPECT_EQ(events, (std::vector<MouseEvent>{
+                        {E::kPress, 0, 12, 5, false},
+                        {E::kRelease, 0, 12, 5, false},
+                        {E::kPress, 0, 12, 5, true},
+                        {E::kPress, 0, 12, 5, false},
+                        {E::kPress, 0, 13, 5, false},
+                        {E::kPress, 2, 300, 40, false},
+                        {E::kWheelUp, 0, 1, 1, false},
+                        {E::kWheelDown, 0, 1, 1, false},
+                    }));
+  std::vector<int> expected(8, key::kMouse);
+  expected.push_back('x');
+  EXPECT_EQ(codes, expected);
+}
+
+TEST(KeyDecoder, EscBracketLessThanThatIsNoReportIsDropped) {
+  std::vector<int> codes;
+  EXPECT_TRUE(Mice({{"\x1b[<1;2;3x", 0}, {"a", 0}}, codes).empty());
+  EXPECT_EQ(codes, std::vector<int>{'a'});
+}
+
+}  // namespace
+}  // namespace catprint::platform

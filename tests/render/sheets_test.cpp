@@ -93,6 +93,30 @@ TEST(PngSheets, CalibrationOutlinesCrossesAndTheOffset) {
   }
 }
 
+// A CD label cut to a card's width: the disc's arcs above and below, straight edges at the cut,
+// no oval inside the card.
+TEST(PngSheets, ACutCdIsItsDiscCutStraight) {
+  SheetLayout layout;
+  layout.labels = TwoAcross();
+  layout.labels->shape = sheets::LabelShape::kCd;
+  layout.labels->radius = 108;
+  layout.labels->label_width = 171;
+  layout.labels->label_height = 216;
+  layout.labels->hole_radius = 58;
+  layout.labels->grids = {{1, 1, 72, 72, 0, 0}};
+  layout.outlines = true;
+  PngSheets sheets(layout, kDpi);
+  sheets.AddPage(testing::BlankPage(1, 1));
+  const Ink ink = DecodePng(sheets.Finish());
+  const int cx = 72 + 171 / 2, cy = 72 + 108;
+  EXPECT_TRUE(LineNear(ink, cx, 72)) << "the disc's top";
+  EXPECT_TRUE(LineNear(ink, 72, cy)) << "the cut edge";
+  EXPECT_TRUE(LineNear(ink, 72 + 171, cy + 40)) << "the other cut edge";
+  EXPECT_TRUE(LineNear(ink, cx, cy - 58)) << "the hole";
+  // Where an oval of the card's size would pass, between the cut and the hole.
+  EXPECT_FALSE(LineNear(ink, 72 + 14, cy - 60)) << "an oval";
+}
+
 TEST(RenderPng, AFormToCutOutOfPlainPaperHasCutMarks) {
   escp::Page form = SolidForm();
   const Ink ink = DecodePng(RenderPng(form, SheetLayout(catprint::testing::kLetterPaper), kDpi));

@@ -121,7 +121,7 @@ TEST_F(CatalogWriteTest, AFullDiskLeavesTheOldCatalogueWhole) {
   platform::SetDiskSpaceForTesting(100);
   const std::vector<NewVolume> added = {{"BIG:", std::string(5000, 'x')}};
   EXPECT_FALSE(WriteCatalog(path, old.volumes, added, error));
-  EXPECT_EQ(error, "write error (is the disk full?)");
+  EXPECT_EQ(error, "No space left on device");
   EXPECT_EQ(testing::FileText(path), kTwoVolumes);
   EXPECT_EQ(testing::DirectoryNames(dir_.Path()), std::vector<std::string>{"OLD.CAT"});
   EXPECT_EQ(platform::PeekIoResult(), 0);

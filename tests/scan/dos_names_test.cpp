@@ -35,12 +35,16 @@ TEST(DosNamesTest, FormOfOneName) {
       {"...", "NONAME", "", true},
       {"", "NONAME", "", true},
       {"caf\xC3\xA9.txt", "CAF\x90", "TXT", false},  // é becomes É in code page 437
-      {"na\xC3\xAFve", "NA\x8BVE", "", false},       // ï has no capital there: it stays
+      {"na\xC3\xAFve", "NAIVE", "", true},           // Ï has no code there: its nearest letter
       {"\xC5\x81\xC3\xB3"
        "d\xC5\xBA.txt",
-       "L\xA2"
-       "DZ",
-       "TXT", true},                                                   // Ł ź: nearest letters
+       "LODZ", "TXT", true},                          // Ł Ó ź: nearest letters
+      {"cr\xC3\xA8me.\xC3\xA0", "CREME", "A", true},  // no capital È, À either
+      {"stra\xC3\x9F"
+       "e \xC3\xB7",
+       "STRA\xE1"
+       "E\xF6",
+       "", true},                                                      // ß and ÷ stay
       {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__", "TXT", true},             // no code page 437 code
       {"\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBC.txt", "____", "TXT", true},  // nor Cyrillic
       {"bad\xFF.txt", "BAD_", "TXT", true},                            // not UTF-8

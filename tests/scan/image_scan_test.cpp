@@ -404,6 +404,8 @@ TEST_F(ImageScanTest, AFatImageWhoseRootCannotBeReadIsRefused) {
       {
           // Cut before its root folder: sector 19, after the boot sector and two FATs.
           {whole.substr(0, 19 * 512), "the image ends inside it\n"},
+          // Cut after the root folder's label entry, before any other.
+          {whole.substr(0, 19 * 512 + 32), "the image ends inside it\n"},
           // 2,847 clusters of 12 bits.
           {whole.substr(0, 5 * 512), "the image ends inside its FAT (2048 of its 4274 bytes)\n"},
           {no_root_entries, "the boot sector gives it no entries\n"},
@@ -493,19 +495,26 @@ TEST_F(ImageScanTest, CdImagesListWhatTheirFolderDoes) {
   SKIP_WITHOUT("xorriso", "zip");
   MakeDisk();
   MakeFile("disk/A long file name.txt", "long");
+  // genisoimage lays this one's data out before the other's: the names still take ~1 and ~2 in
+  // name order, as in the folder.
+  MakeFile("disk/A long file name2.txt", "longer");
   MakeDir("disk/Program Files");
   MakeFile("disk/Program Files/setup.exe", "MZ");
-  for (const char* name : {"disk/A long file name.txt", "disk/Program Files/setup.exe",
-                           "disk/Program Files", "disk"}) {
+  for (const char* name : {"disk/A long file name.txt", "disk/A long file name2.txt",
+                           "disk/Program Files/setup.exe", "disk/Program Files", "disk"}) {
     SetTime(name, 2026, 12, 24, 8, 0, 0);
   }
   const std::string folder = Scanned(dir_.PathOf("disk"), {"--label", "DISK"});
-  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
-  const std::string tree = Scanned(dir_.PathOf("cd.iso"));
   std::string expected = Body(folder);
   for (std::size_t at; (at = expected.find("{DISK:")) != std::string::npos;) {
     expected.replace(at + 1, 5, "MY_CD:");
   }
+  if (MissingTool({"genisoimage"}).empty()) {
+    ASSERT_EQ(RunIn(dir_.Path(), "genisoimage -quiet -J -V MY_CD -o joliet.iso disk"), "");
+    EXPECT_EQ(Body(Scanned(dir_.PathOf("joliet.iso"))), expected);
+  }
+  ASSERT_EQ(RunIn(dir_.Path(), "xorriso -as mkisofs -quiet -J -V MY_CD -o cd.iso disk"), "");
+  const std::string tree = Scanned(dir_.PathOf("cd.iso"));
   // Joliet names become short names as the names of a folder do.
   EXPECT_EQ(Body(tree), expected);
   EXPECT_TRUE(tree.starts_with("1 24 free ")) << tree;
@@ -523,6 +532,41 @@ TEST_F(ImageScanTest, CdImagesListWhatTheirFolderDoes) {
   } else {
     std::printf("genisoimage is not installed: no CD without Joliet names made\n");
   }
+}
+
+// Files of a CD that share one archive's data (hard links, or records made to point at one
+// extent) are each listed, the archive's members once: a few blocks of CD cannot make a
+// catalogue of millions of entries.
+TEST_F(ImageScanTest, ACdsArchiveOfManyRecordsIsListedOnce) {
+  SKIP_WITHOUT("xorriso", "zip");
+  MakeDir("members");
+  MakeFile("members/a.txt", "a");
+  MakeFile("members/b.txt", "b");
+  MakeDir("cd");
+  ASSERT_EQ(RunIn(dir_.Path(),
+                  "cd members && zip -q ../cd/FIRST.ZIP a.txt b.txt && cd ../cd && "
+                  "ln FIRST.ZIP SECOND.ZIP && ln FIRST.ZIP THIRD.ZIP && cd .. && "
+                  "xorriso -as mkisofs -quiet -R -V LINKS -o cd.iso cd"),
+            "");
+  const std::string image = dir_.PathOf("cd.iso");
+  const std::string tree = ScanTest::Scanned(image);
+  const std::string size = std::to_string(FileText(dir_.PathOf("cd/FIRST.ZIP")).size());
+  for (const char* name : {"FIRST.ZIP", "SECOND.ZIP", "THIRD.ZIP"}) {
+    const std::size_t at = tree.find("] " + std::string(name) + "\n");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << tree;
+    const std::size_t line = tree.rfind('\n', at) + 1;
+    EXPECT_EQ(tree.substr(line, 10 + size.size()), "    1 32 " + size + " ") << name << "\n"
+                                                                             << tree;
+  }
+  std::size_t members = 0;
+  for (std::size_t at = 0; (at = tree.find("] A.TXT", at)) != std::string::npos; ++at) ++members;
+  EXPECT_EQ(members, 1u) << tree;
+  // libarchive gives the first record of the data the data, the others as links to it.
+  const std::string shares =
+      ": shares its data with /FIRST.ZIP, whose members are listed there "
+      "once\n";
+  EXPECT_NE(scan_err.find(image + ":/SECOND.ZIP" + shares), std::string::npos) << scan_err;
+  EXPECT_NE(scan_err.find(image + ":/THIRD.ZIP" + shares), std::string::npos) << scan_err;
 }
 
 TEST_F(ImageScanTest, ADamagedCdImageListsWhatCanBeRead) {

@@ -168,12 +168,63 @@ TEST_F(Dialog, ShowsTheBoxAndTheSetUpString) {
   EXPECT_EQ(row(15, 40, 70), "┌─────── Print Catalog ───────┐"_cp437);
   EXPECT_EQ(row(16, 40, 70), "│ <Y>es - to printer          │"_cp437);
   EXPECT_EQ(row(17, 40, 70), "│ <N>o  - abort printing      │"_cp437);
-  EXPECT_EQ(row(18, 40, 70), "│                             │"_cp437);
+  EXPECT_EQ(row(18, 40, 70), "│ <V>iew - on screen          │"_cp437);
+  EXPECT_EQ(row(19, 40, 70), "│                             │"_cp437);
   EXPECT_EQ(row(20, 40, 70), "│ CAUTION! Is printer ready?  │"_cp437);
   EXPECT_EQ(row(21, 40, 70), U'└'_cp437 + std::string(29, U'─'_cp437) + U'┘'_cp437);
   EXPECT_EQ(row(23, 1, 12), "27 64 200   ");
   EXPECT_EQ(row(24, 1, 80), "Printer Set Up String      (enter \"*\" to change ... ) " +
                                 std::string(10, ' ') + "<ESC> to abort  ");
+}
+
+TEST_F(Dialog, ViewShowsTheRunAndPrintsNothingThenYPrintsTheSameBytes) {
+  PrintAll();
+  Run(1);
+  const std::string printed = printer.output;
+  ASSERT_FALSE(printed.empty());
+  printer.output.clear();
+  const int jobs = printer.jobs_ended;
+
+  console.RecordScreens(true);
+  console.Keys("V");
+  console.Keys({27});  // leaves the pager
+  console.Keys("Y");
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
+  // The pager: the top line, the page as the printer lays it out, the keys.
+  const std::string& pager = console.Screens().at(1);
+  EXPECT_EQ(pager.substr(0, 33), " Page 1 of 2   form 3 1/2 x 1 in ");
+  // The form is 35 columns wide: its edge stands in the 36th.
+  EXPECT_EQ(pager.substr(2 * 81, 37), " V1:          Bytes Free :     100 \xb3 ");
+  EXPECT_EQ(pager.substr(7 * 81, 37), std::string(35, '\xc4') + "\xd9 ");
+  EXPECT_EQ(pager.substr(24 * 81, 4), " \x18\x19 ");
+  // Back in the dialog, still asking; Y printed what it prints without a preview, and the
+  // preview nothing at all.
+  EXPECT_EQ(console.Screens().at(2).substr(17 * 81 + 39, 31),
+            "│ <V>iew - on screen          │"_cp437);
+  EXPECT_EQ(printer.output, printed);
+  EXPECT_EQ(printer.jobs_ended, jobs + 1);
+  EXPECT_EQ(printer.job_forms.size(), 2u);
+}
+
+TEST_F(Dialog, ViewOfARunTheWidthCheckRefusesShowsItsMessage) {
+  PrintAll();
+  Settings.CharsPerLine() = 20;
+  Settings.FormfeedAfterVolume = true;
+  console.RecordScreens(true);
+  console.Keys("V");
+  console.Keys({' '});  // the message
+  console.Keys("N");
+  PrintDialog(catalog, *volumes_, 40, 15, 1, flags);
+  bool message = false;
+  for (const std::string& shot : console.Screens()) {
+    message |= shot.find("Too many Characters per line requested.") != std::string::npos;
+  }
+  EXPECT_TRUE(message);
+  EXPECT_EQ(printer.output, "");
+  // Straight back to the dialog, which the preview's run changed nothing for.
+  EXPECT_EQ(console.Screens().back().substr(17 * 81 + 39, 31),
+            "│ <V>iew - on screen          │"_cp437);
+  EXPECT_TRUE(Settings.FormfeedAfterVolume);
 }
 
 TEST_F(Dialog, CautionBlinksAndTitlesFollowTheCommand) {

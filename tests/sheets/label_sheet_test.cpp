@@ -77,6 +77,7 @@ TEST(PlaceFormOnLabel, RoundAndCdLabelsTakeTheLargestSquare) {
   LabelSheet round = TwoGrids();
   round.shape = LabelShape::kRound;
   round.label_width = round.label_height = 144;  // 2 inches across
+  round.radius = 72;
   round.markup_margin = 0;
   const auto area = PrintableArea(round);
   ASSERT_TRUE(area);
@@ -90,6 +91,7 @@ TEST(PlaceFormOnLabel, RoundAndCdLabelsTakeTheLargestSquare) {
   LabelSheet cd = round;
   cd.shape = LabelShape::kCd;
   cd.label_width = cd.label_height = 117 * kPointsPerMm;
+  cd.radius = cd.label_width / 2;
   cd.hole_radius = 20.5 * kPointsPerMm;
   const auto above = PrintableArea(cd);
   ASSERT_TRUE(above);
@@ -97,6 +99,26 @@ TEST(PlaceFormOnLabel, RoundAndCdLabelsTakeTheLargestSquare) {
   const double r = cd.label_width / 2;
   EXPECT_NEAR(above->top + above->height, r - cd.hole_radius, 1e-9);
   EXPECT_NEAR(std::hypot(above->width / 2, r - above->top), r, 1e-9);
+  // Cut to a business card's width (Neato HandiCD-R: a 3-inch disc 2.375 inches wide), the
+  // square is the disc's own, not one of a disc as narrow as the card.
+  LabelSheet card = cd;
+  card.radius = 108;
+  card.label_width = 171;
+  card.label_height = 216;
+  card.hole_radius = 58;
+  const auto on_card = PrintableArea(card);
+  ASSERT_TRUE(on_card);
+  EXPECT_NEAR(std::hypot(on_card->width / 2, 108 - on_card->top), 108, 1e-9);
+  EXPECT_NEAR(on_card->left, (171 - on_card->width) / 2, 1e-9);
+  EXPECT_GT(on_card->width, 47);
+  // An oval's square has its corners on the edge: 2 x 1 inches hold one of 2/sqrt(5) inches.
+  LabelSheet oval = round;
+  oval.shape = LabelShape::kEllipse;
+  oval.label_height = 72;
+  const auto in_oval = PrintableArea(oval);
+  ASSERT_TRUE(in_oval);
+  EXPECT_NEAR(in_oval->width, 144 / std::sqrt(5.0), 1e-9);
+  EXPECT_NEAR(in_oval->top, (72 - in_oval->height) / 2, 1e-9);
   cd.hole_radius = r;  // all hole
   EXPECT_FALSE(PrintableArea(cd));
   EXPECT_FALSE(PlaceFormOnLabel(cd, 10, 10, true, refusal));

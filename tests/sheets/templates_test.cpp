@@ -90,6 +90,7 @@ TEST(ReadTemplateFile, ShapesAndPapersOfTheirOwnSize) {
   EXPECT_EQ(file.sheets[0].shape, LabelShape::kCd);
   EXPECT_NEAR(file.sheets[0].label_width, 117 * kPointsPerMm, 1e-9);
   EXPECT_NEAR(file.sheets[0].hole_radius, 20.5 * kPointsPerMm, 1e-9);
+  EXPECT_NEAR(file.sheets[0].radius, 58.5 * kPointsPerMm, 1e-9);
   EXPECT_EQ(file.sheets[0].paper_name, "Other");
   EXPECT_EQ(file.sheets[0].grids[0].x0, 0) << "an empty x0 is 0, as gLabels reads it";
   EXPECT_EQ(file.sheets[1].shape, LabelShape::kRound);
