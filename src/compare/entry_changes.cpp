@@ -1,7 +1,10 @@
 #include "compare/entry_changes.h"
 
-#include <functional>
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace catprint::compare {
 namespace {
@@ -14,74 +17,191 @@ bool SameStamp(const EntryStamp& a, const EntryStamp& b) {
   return a.size == b.size && a.date == b.date;
 }
 
-// FNV-1a, going on from hash.
-std::uint64_t Fnv(std::string_view text, std::uint64_t hash = 14695981039346656037ull) {
-  for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  return hash;
+// An entry of a listing with the first 16 bytes of its name as two numbers that compare as the
+// bytes do (those past its end as zeros), and the name's length: names that differ in those bytes
+// compare by the numbers, and when one of two that agree in them is at most 16 bytes long, it is
+// the start of the other, and they compare by their lengths. Putting a folder in order and
+// pairing two folders so seldom look at the names themselves.
+struct KeyedEntry {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::size_t length;
+  std::size_t index;
+};
+
+// The n bytes (at most 8) at text as a number that compares as they do, those after them zeros;
+// read in at most two loads that may overlap, so no byte goes through memory.
+std::uint64_t BigEndian(const char* text, std::size_t n) {
+  const auto load = [text]<typename T>(T, std::size_t at) {
+    T value;
+    std::memcpy(&value, text + at, sizeof value);
+    return std::uint64_t{value};
+  };
+  std::uint64_t value = 0;
+  if (n == 8) {
+    value = load(std::uint64_t{}, 0);
+  } else if (n >= 4) {
+    value = load(std::uint32_t{}, 0) | load(std::uint32_t{}, n - 4) << 8 * (n - 4);
+  } else if (n >= 2) {
+    value = load(std::uint16_t{}, 0) | load(std::uint16_t{}, n - 2) << 8 * (n - 2);
+  } else if (n == 1) {
+    value = static_cast<std::uint8_t>(text[0]);
+  }
+  static_assert(std::endian::native == std::endian::little);
+  return __builtin_bswap64(value);
 }
 
-// The old entries by path, for those that do not stand where the new listing has them: for
-// each path the first old entry not yet paired, the others of that path linked behind it. An
-// open table, probed in turn and at most half full; the entries of one folder come together,
-// so the folder's part of the hash is made once for them.
-class OldByPath {
+KeyedEntry Keyed(std::string_view name, std::size_t index) {
+  const std::size_t n = name.size();
+  return {BigEndian(name.data(), std::min<std::size_t>(n, 8)),
+          n > 8 ? BigEndian(name.data() + 8, std::min<std::size_t>(n - 8, 8)) : 0, n, index};
+}
+
+// How the names of a and b (of the listings they come from) compare: below 0, 0 or above.
+int CompareNames(const KeyedEntry& a, const std::vector<EntryStamp>& a_stamps, const KeyedEntry& b,
+                 const std::vector<EntryStamp>& b_stamps) {
+  if (a.high != b.high) return a.high < b.high ? -1 : 1;
+  if (a.low != b.low) return a.low < b.low ? -1 : 1;
+  if (a.length <= 16 || b.length <= 16) return a.length < b.length ? -1 : a.length > b.length;
+  return a_stamps[a.index].name.compare(b_stamps[b.index].name);
+}
+
+// The entries of one folder in a listing's path order: [begin, end) of the order.
+struct FolderGroup {
+  std::string_view folder;
+  std::size_t begin;
+  std::size_t end;
+};
+
+// A listing's entries in the order of their paths: by folder, the folders in the order of their
+// paths, and in each folder by name; entries of one path in the listing's order. The entries of
+// a folder come in runs: a walk leaves a folder for each folder below it and comes back to it,
+// which is found among the few folders it is in. So only the folders are sorted by their paths,
+// the entries are placed by folder in one pass, and then each folder whose names are not in
+// order already is sorted.
+class PathOrder {
  public:
-  OldByPath(const std::vector<EntryStamp>& old, std::size_t from)
-      : old_(old), paired_(old.size()), next_same_(old.size(), kNone) {
-    std::size_t size = 1024;
-    while (size < 2 * (old.size() - from)) size *= 2;
-    heads_.assign(size, kEmpty);
-    keys_.resize(size);
-    for (std::size_t i = old.size(); i-- > from;) {
-      // From the back, so each new head has the ones after it behind it.
-      const std::size_t at = Find(old[i]);
-      if (heads_[at] == kEmpty) {
-        keys_[at] = i;
-      } else {
-        next_same_[i] = heads_[at];
+  explicit PathOrder(const std::vector<EntryStamp>& stamps) {
+    // Each run of entries with its folder's number, one for each folder met, of those the walk
+    // is in.
+    struct Run {
+      std::size_t folder;
+      std::size_t begin;
+      std::size_t end;
+    };
+    std::vector<Run> runs;
+    std::vector<std::string_view> folders;
+    std::vector<std::size_t> walk_is_in;
+    const auto same_view = [](std::string_view a, std::string_view b) {
+      return a.data() == b.data() && a.size() == b.size();
+    };
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      const std::string_view folder = stamps[i].folder;
+      if (!runs.empty() && same_view(folder, folders[runs.back().folder])) {
+        runs.back().end = i + 1;
+        continue;
       }
-      heads_[at] = i;
+      constexpr std::size_t kLooked = 16;  // the deepest a walk comes back from, mostly
+      std::size_t in = walk_is_in.size();
+      while (in > 0 && walk_is_in.size() - in < kLooked &&
+             !same_view(folders[walk_is_in[in - 1]], folder)) {
+        --in;
+      }
+      if (in > 0 && same_view(folders[walk_is_in[in - 1]], folder)) {
+        walk_is_in.resize(in);
+      } else {
+        walk_is_in.push_back(folders.size());
+        folders.push_back(folder);
+      }
+      runs.push_back({walk_is_in.back(), i, i + 1});
     }
+    // The folders by path; those of one path (two views of it) make one group.
+    std::vector<std::size_t> by_path(folders.size());
+    for (std::size_t f = 0; f < by_path.size(); ++f) by_path[f] = f;
+    std::sort(by_path.begin(), by_path.end(), [&](std::size_t a, std::size_t b) {
+      const int order = folders[a].compare(folders[b]);
+      return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<std::size_t> group_of(folders.size());
+    for (const std::size_t f : by_path) {
+      if (groups.empty() || groups.back().folder != folders[f]) {
+        groups.push_back({folders[f], 0, 0});
+      }
+      group_of[f] = groups.size() - 1;
+    }
+    // Each group's place, then its entries in the listing's order.
+    for (const Run& run : runs) groups[group_of[run.folder]].end += run.end - run.begin;
+    std::size_t place = 0;
+    for (FolderGroup& group : groups) {
+      group.begin = place;
+      place += group.end;
+      group.end = group.begin;
+    }
+    order.resize(stamps.size());
+    for (const Run& run : runs) {
+      std::size_t& at = groups[group_of[run.folder]].end;
+      for (std::size_t i = run.begin; i < run.end; ++i) order[at++] = Keyed(stamps[i].name, i);
+    }
+    for (const FolderGroup& group : groups) SortByName(stamps, group);
   }
 
-  // The old entry paired with this new one, or kNone.
-  std::size_t Pair(const EntryStamp& now) {
-    std::size_t& head = heads_[Find(now)];
-    if (head == kEmpty || head == kNone) return kNone;
-    const std::size_t index = head;
-    // A path whose entries are all paired keeps its slot, with none left in it.
-    head = next_same_[index];
-    paired_[index] = true;
-    return index;
-  }
-  bool Paired(std::size_t index) const { return paired_[index]; }
+  std::vector<KeyedEntry> order;
+  std::vector<FolderGroup> groups;
 
  private:
-  static constexpr std::size_t kEmpty = kNone - 1;
-
-  // Where the path's slot is, or the empty one where it would go.
-  std::size_t Find(const EntryStamp& stamp) {
-    if (stamp.folder.data() != folder_.data() || stamp.folder.size() != folder_.size()) {
-      folder_ = stamp.folder;
-      folder_hash_ = Fnv(stamp.folder);
-    }
-    std::uint64_t hash = Fnv(stamp.name, folder_hash_ ^ 0x5C);
-    hash ^= hash >> 29;
-    const std::size_t mask = heads_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      // A slot keeps the first old entry of its path in keys_, paired or not.
-      if (heads_[at] == kEmpty || SamePath(old_[keys_[at]], stamp)) return at;
-    }
+  // The folder's entries by name, those of one name in the listing's order.
+  void SortByName(const std::vector<EntryStamp>& stamps, const FolderGroup& group) {
+    const auto begin = order.begin() + static_cast<std::ptrdiff_t>(group.begin);
+    const auto end = order.begin() + static_cast<std::ptrdiff_t>(group.end);
+    const auto before = [&](const KeyedEntry& a, const KeyedEntry& b) {
+      const int names = CompareNames(a, stamps, b, stamps);
+      return names != 0 ? names < 0 : a.index < b.index;
+    };
+    if (!std::is_sorted(begin, end, before)) std::sort(begin, end, before);
   }
-
-  const std::vector<EntryStamp>& old_;
-  std::vector<bool> paired_;
-  std::vector<std::size_t> next_same_;
-  std::vector<std::size_t> heads_;  // the next old entry of the path to pair; kNone when none is
-  std::vector<std::size_t> keys_;   // an old entry of the slot's path
-  std::string_view folder_;
-  std::uint64_t folder_hash_ = 0;
 };
+
+// The changes of one folder that both listings have, in the order of the names.
+void CompareFolder(const std::vector<EntryStamp>& old, const PathOrder& old_paths,
+                   FolderGroup old_group, const std::vector<EntryStamp>& now,
+                   const PathOrder& now_paths, FolderGroup now_group,
+                   std::vector<EntryChange>& changes) {
+  const std::vector<KeyedEntry>& x = old_paths.order;
+  const std::vector<KeyedEntry>& y = now_paths.order;
+  std::size_t a = old_group.begin, b = now_group.begin;
+  while (a < old_group.end && b < now_group.end) {
+    const int order = CompareNames(x[a], old, y[b], now);
+    if (order < 0) {
+      changes.push_back({Change::kRemoved, x[a++].index, kNone});
+      continue;
+    }
+    if (order > 0) {
+      changes.push_back({Change::kAdded, kNone, y[b++].index});
+      continue;
+    }
+    // The entries of one path on each side, paired in turn: the old ones left over first, then
+    // the new ones, changed or added.
+    std::size_t old_end = a + 1, now_end = b + 1;
+    while (old_end < old_group.end && CompareNames(x[old_end], old, x[a], old) == 0) ++old_end;
+    while (now_end < now_group.end && CompareNames(y[now_end], now, y[b], now) == 0) ++now_end;
+    const std::size_t pairs = std::min(old_end - a, now_end - b);
+    for (std::size_t k = a + pairs; k < old_end; ++k) {
+      changes.push_back({Change::kRemoved, x[k].index, kNone});
+    }
+    for (std::size_t k = 0; k < now_end - b; ++k) {
+      const std::size_t new_index = y[b + k].index;
+      if (k >= pairs) {
+        changes.push_back({Change::kAdded, kNone, new_index});
+      } else if (!SameStamp(old[x[a + k].index], now[new_index])) {
+        changes.push_back({Change::kChanged, x[a + k].index, new_index});
+      }
+    }
+    a = old_end;
+    b = now_end;
+  }
+  for (; a < old_group.end; ++a) changes.push_back({Change::kRemoved, x[a].index, kNone});
+  for (; b < now_group.end; ++b) changes.push_back({Change::kAdded, kNone, y[b].index});
+}
 
 // 1204 as "1,204".
 std::string Grouped(std::size_t value) {
@@ -95,34 +215,46 @@ std::string Grouped(std::size_t value) {
 std::vector<EntryChange> CompareEntries(const std::vector<EntryStamp>& old,
                                         const std::vector<EntryStamp>& now) {
   std::vector<EntryChange> changes;
-  // Two listings of one volume mostly agree entry for entry, in the same order: the run of
-  // entries that stand in the same places needs no table.
-  std::size_t same = 0;
-  while (same < old.size() && same < now.size() && SamePath(old[same], now[same])) {
-    if (!SameStamp(old[same], now[same])) changes.push_back({Change::kChanged, same, same});
-    ++same;
+  // Two listings of one volume mostly agree entry for entry: when every path stands where it
+  // stood, only the changed entries need putting in order.
+  if (old.size() == now.size()) {
+    std::size_t same = 0;
+    for (; same < old.size() && SamePath(old[same], now[same]); ++same) {
+      if (!SameStamp(old[same], now[same])) changes.push_back({Change::kChanged, same, same});
+    }
+    if (same == old.size()) {
+      std::stable_sort(changes.begin(), changes.end(),
+                       [&](const EntryChange& a, const EntryChange& b) {
+                         const EntryStamp &x = now[a.new_index], &y = now[b.new_index];
+                         return x.folder != y.folder ? x.folder < y.folder : x.name < y.name;
+                       });
+      return changes;
+    }
+    changes.clear();
   }
-  if (same == old.size() && same == now.size()) return changes;
-  OldByPath by_path(old, same);
-  std::vector<EntryChange> later;
-  for (std::size_t i = same; i < now.size(); ++i) {
-    const std::size_t paired = by_path.Pair(now[i]);
-    if (paired == kNone) {
-      later.push_back({Change::kAdded, kNone, i});
-    } else if (!SameStamp(old[paired], now[i])) {
-      later.push_back({Change::kChanged, paired, i});
+  const PathOrder old_paths(old), now_paths(now);
+  const std::vector<FolderGroup>& old_groups = old_paths.groups;
+  const std::vector<FolderGroup>& now_groups = now_paths.groups;
+  std::size_t i = 0, j = 0;
+  while (i < old_groups.size() || j < now_groups.size()) {
+    const int order = i == old_groups.size()   ? 1
+                      : j == now_groups.size() ? -1
+                                               : old_groups[i].folder.compare(now_groups[j].folder);
+    if (order < 0) {
+      for (std::size_t k = old_groups[i].begin; k < old_groups[i].end; ++k) {
+        changes.push_back({Change::kRemoved, old_paths.order[k].index, kNone});
+      }
+      ++i;
+    } else if (order > 0) {
+      for (std::size_t k = now_groups[j].begin; k < now_groups[j].end; ++k) {
+        changes.push_back({Change::kAdded, kNone, now_paths.order[k].index});
+      }
+      ++j;
+    } else {
+      CompareFolder(old, old_paths, old_groups[i++], now, now_paths, now_groups[j++], changes);
     }
   }
-  std::vector<EntryChange> removed;
-  for (std::size_t i = same; i < old.size(); ++i) {
-    if (!by_path.Paired(i)) removed.push_back({Change::kRemoved, i, kNone});
-  }
-  std::vector<EntryChange> all;
-  all.reserve(removed.size() + changes.size() + later.size());
-  all.insert(all.end(), removed.begin(), removed.end());
-  all.insert(all.end(), changes.begin(), changes.end());
-  all.insert(all.end(), later.begin(), later.end());
-  return all;
+  return changes;
 }
 
 ChangeCounts CountChanges(const std::vector<EntryChange>& changes) {

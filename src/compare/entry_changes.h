@@ -30,8 +30,9 @@ struct EntryChange {
 };
 inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// The changes from old to now: the removed ones in old's order, then the changed and added
-// ones in now's. Entries of one path are paired in the order they come.
+// The changes from old to now in the order of their paths: by folder, the folders in the order
+// of their paths, and in each folder by name. Entries of one path are paired in the order they
+// come; of one path, the old ones left over come first, then the new ones.
 std::vector<EntryChange> CompareEntries(const std::vector<EntryStamp>& old,
                                         const std::vector<EntryStamp>& now);
 

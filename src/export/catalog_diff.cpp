@@ -1,7 +1,8 @@
 #include "export/catalog_diff.h"
 
-#include <algorithm>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compare/entry_changes.h"
@@ -16,53 +17,54 @@ using compare::Change;
 using compare::EntryChange;
 using compare::EntryStamp;
 
-// A volume's entries as the comparison takes them, the volume itself first (its path is its
-// name alone), and each one's entry, for the line that names it.
-struct VolumeListing {
-  const CatalogEntry* volume = nullptr;
-  std::vector<EntryStamp> stamps;
-  std::vector<const CatalogEntry*> entries;
-};
-
 // The folder part of a path without the volume's name.
 std::string_view WithoutVolume(std::string_view path, std::string_view volume) {
   return path.starts_with(volume) ? path.substr(volume.size()) : path;
 }
 
-// Every volume of a catalogue with its entries, from one walk of the outline. The paths are
-// views into the tree: a folder's path is its folder entry's comment.
-class Listings : public OutlineVisitor {
+// A volume's entries as the comparison takes them, the volume itself first (its path is its
+// name alone), and each one's entry, for the line that names it; from a walk of the volume. The
+// paths are views into the tree: a folder's path is its folder entry's comment. One volume is
+// listed at a time, in the memory of the one before.
+class VolumeListing : public OutlineVisitor {
  public:
-  explicit Listings(const CatalogEntry& root) { WalkOutline(root, *this); }
+  void List(const CatalogEntry& volume) {
+    stamps.clear();
+    entries.clear();
+    parent_ = 0;
+    WalkVolume(volume, *this);
+  }
 
-  std::vector<VolumeListing> volumes;
+  const CatalogEntry* volume = nullptr;
+  std::vector<EntryStamp> stamps;
+  std::vector<const CatalogEntry*> entries;
 
   void Item(const OutlineItem& item) override {
     const CatalogEntry& entry = item.entry;
     if (item.kind == EntryKind::kVolume) {
-      volumes.push_back({&entry, {}, {}});
+      volume = &entry;
       volume_name_ = entry.Name.View();
-      volumes.back().stamps.push_back({{}, {}, entry.Size, entry.Date});
-      volumes.back().entries.push_back(&entry);
+      stamps.push_back({{}, {}, entry.Size, entry.Date});
+      entries.push_back(&entry);
       return;
     }
-    VolumeListing& listing = volumes.back();
-    EntryStamp stamp{{}, entry.Name.View(), entry.Size, entry.Date};
-    if (item.stray) {
+    EntryStamp& stamp = stamps.emplace_back();
+    stamp.size = entry.Size;
+    stamp.date = entry.Date;
+    if (item.stray && entry.HasComment()) {
       // A folder entry outside the tree goes by its path, its comment (or its name alone).
-      if (entry.HasComment()) {
-        stamp.folder = WithoutVolume(entry.CommentText(), volume_name_);
-        stamp.name = {};
-      }
+      stamp.folder = WithoutVolume(entry.CommentText(), volume_name_);
     } else {
-      if (entry.parent != parent_) {
-        parent_ = entry.parent;
-        folder_ = WithoutVolume(entry.Parent()->CommentText(), volume_name_);
+      stamp.name = entry.Name.View();
+      if (!item.stray) {
+        if (entry.parent != parent_) {
+          parent_ = entry.parent;
+          folder_ = WithoutVolume(entry.Parent()->CommentText(), volume_name_);
+        }
+        stamp.folder = folder_;
       }
-      stamp.folder = folder_;
     }
-    listing.stamps.push_back(stamp);
-    listing.entries.push_back(&entry);
+    entries.push_back(&entry);
   }
   void Enter(const OutlineItem&) override {}
   void Leave(const OutlineItem&) override {}
@@ -75,20 +77,36 @@ class Listings : public OutlineVisitor {
 
 class DiffWriter {
  public:
-  explicit DiffWriter(OutputSink& sink) : out_(sink) {}
+  explicit DiffWriter(OutputSink& sink) : out_(sink) { AppendText(separator_, "\\", shown_); }
 
-  // One line: the sign, the path, the size and date of one side, or of both.
-  void Line(char sign, std::string_view path, const CatalogEntry& entry,
-            const CatalogEntry* now = nullptr) {
-    std::string& out = out_.Text();
-    out += sign;
-    out += '\t';
-    AppendText(out, path, shown_);
-    AppendStamp(out, entry);
-    if (now != nullptr) AppendStamp(out, *now);
-    out += '\n';
-    out_.Pass();
-    ++lines_;
+  // The line of a volume that one catalogue has and the other does not.
+  void VolumeLine(char sign, const CatalogEntry& volume) {
+    std::string& out = Start(sign);
+    AppendText(out, volume.Name.View(), shown_);
+    End(volume, nullptr);
+  }
+
+  // The line of an entry of the listing, under the volume's name as that side names it, with
+  // the size and date of entry, and of now too when it is given. The changes come folder by
+  // folder, so the text of a folder's path is made once for its lines.
+  void EntryLine(char sign, const VolumeListing& listing, std::size_t index,
+                 const CatalogEntry& entry, const CatalogEntry* now = nullptr) {
+    const EntryStamp& stamp = listing.stamps[index];
+    if (listing.volume != folder_volume_ || stamp.folder.data() != folder_.data() ||
+        stamp.folder.size() != folder_.size()) {
+      folder_volume_ = listing.volume;
+      folder_ = stamp.folder;
+      folder_text_.clear();
+      AppendText(folder_text_, listing.volume->Name.View(), shown_);
+      AppendText(folder_text_, stamp.folder, shown_);
+    }
+    std::string& out = Start(sign);
+    out += folder_text_;
+    if (!stamp.name.empty()) {
+      out += separator_;
+      AppendText(out, stamp.name, shown_);
+    }
+    End(entry, now);
   }
 
   DiffResult Finish() {
@@ -100,6 +118,20 @@ class DiffWriter {
   bool Failed() const { return out_.Failed(); }
 
  private:
+  std::string& Start(char sign) {
+    std::string& out = out_.Text();
+    out += sign;
+    out += '\t';
+    return out;
+  }
+  void End(const CatalogEntry& entry, const CatalogEntry* now) {
+    std::string& out = out_.Text();
+    AppendStamp(out, entry);
+    if (now != nullptr) AppendStamp(out, *now);
+    out += '\n';
+    out_.Pass();
+    ++lines_;
+  }
   static void AppendStamp(std::string& out, const CatalogEntry& entry) {
     out += '\t';
     AppendSize(out, entry.Size);
@@ -109,49 +141,76 @@ class DiffWriter {
 
   OutputBuffer out_;
   const EscapeTable shown_{EscapeTable::Controls::kShown};
+  std::string separator_;  // the "\\" between a folder's path and a name
+  // The folder whose path the last line wrote, and that path's text.
+  const CatalogEntry* folder_volume_ = nullptr;
+  std::string_view folder_;
+  std::string folder_text_;
   std::uint64_t lines_ = 0;
 };
-
-// The path of an entry of the listing, under the volume's name as the side names it, made in
-// path.
-std::string_view PathOf(const VolumeListing& listing, std::size_t index, std::string& path) {
-  const EntryStamp& stamp = listing.stamps[index];
-  path.assign(listing.volume->Name.View());
-  path += stamp.folder;
-  if (!stamp.name.empty()) path.append(1, '\\').append(stamp.name);
-  return path;
-}
 
 // The lines of one volume in both catalogues, folder by folder in the order of their paths, and
 // in each folder by name.
 void DiffVolume(const VolumeListing& old, const VolumeListing& now, DiffWriter& writer) {
-  std::vector<EntryChange> changes = compare::CompareEntries(old.stamps, now.stamps);
-  const auto stamp_of = [&](const EntryChange& change) -> const EntryStamp& {
-    return change.change == Change::kRemoved ? old.stamps[change.old_index]
-                                             : now.stamps[change.new_index];
-  };
-  // A path removed and added (two entries of one path, one changed) keeps its "-" first.
-  std::stable_sort(changes.begin(), changes.end(), [&](const EntryChange& a, const EntryChange& b) {
-    const EntryStamp &x = stamp_of(a), &y = stamp_of(b);
-    return x.folder != y.folder ? x.folder < y.folder : x.name < y.name;
-  });
-  std::string path;
-  for (const EntryChange& change : changes) {
+  for (const EntryChange& change : compare::CompareEntries(old.stamps, now.stamps)) {
     switch (change.change) {
       case Change::kAdded:
-        writer.Line('+', PathOf(now, change.new_index, path), *now.entries[change.new_index]);
+        writer.EntryLine('+', now, change.new_index, *now.entries[change.new_index]);
         break;
       case Change::kRemoved:
-        writer.Line('-', PathOf(old, change.old_index, path), *old.entries[change.old_index]);
+        writer.EntryLine('-', old, change.old_index, *old.entries[change.old_index]);
         break;
       case Change::kChanged:
-        writer.Line('~', PathOf(now, change.new_index, path), *old.entries[change.old_index],
-                    now.entries[change.new_index]);
+        writer.EntryLine('~', now, change.new_index, *old.entries[change.old_index],
+                         now.entries[change.new_index]);
         break;
     }
     if (writer.Failed()) return;
   }
 }
+
+// The volumes of a catalogue that another one's volume is matched with, by its name in any case:
+// of those of one name, the first not matched yet.
+class VolumesByName {
+ public:
+  explicit VolumesByName(const CatalogEntry& root) {
+    for (const CatalogEntry* v = root.Child(); v != nullptr; v = v->Next()) {
+      by_name_[Key(v->Name.View())].push_back(volumes_.size());
+      volumes_.push_back(v);
+    }
+    matched_.assign(volumes_.size(), false);
+  }
+
+  // The one matched with a volume of that name, or null.
+  const CatalogEntry* Match(std::string_view name) {
+    const auto it = by_name_.find(Key(name));
+    if (it == by_name_.end() || it->second.empty()) return nullptr;
+    const std::size_t index = it->second.front();
+    it->second.pop_front();
+    matched_[index] = true;
+    return volumes_[index];
+  }
+
+  // Those not matched, in the catalogue's order.
+  std::vector<const CatalogEntry*> Unmatched() const {
+    std::vector<const CatalogEntry*> left;
+    for (std::size_t k = 0; k < volumes_.size(); ++k) {
+      if (!matched_[k]) left.push_back(volumes_[k]);
+    }
+    return left;
+  }
+
+ private:
+  static std::string Key(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = formats::UpperLetter(c);
+    return key;
+  }
+
+  std::vector<const CatalogEntry*> volumes_;
+  std::vector<bool> matched_;
+  std::unordered_map<std::string, std::deque<std::size_t>> by_name_;
+};
 
 // Whether the volume is the one asked for: its name in any case, with or without its ":".
 bool IsVolumeAskedFor(const CatalogEntry& volume, std::optional<std::string_view> typed) {
@@ -167,35 +226,27 @@ bool IsVolumeAskedFor(const CatalogEntry& volume, std::optional<std::string_view
 
 DiffResult DiffCatalogs(const CatalogEntry& old_root, const CatalogEntry& new_root,
                         std::optional<std::string_view> volume, OutputSink& sink) {
-  Listings old(old_root), now(new_root);
+  VolumesByName new_volumes(new_root);
+  VolumeListing old, now;
   DiffWriter writer(sink);
-  std::vector<bool> paired(now.volumes.size());
   bool asked_for_found = false;
-  for (const VolumeListing& listing : old.volumes) {
-    if (!IsVolumeAskedFor(*listing.volume, volume)) continue;
+  for (const CatalogEntry* v = old_root.Child(); v != nullptr && !writer.Failed(); v = v->Next()) {
+    if (!IsVolumeAskedFor(*v, volume)) continue;
     asked_for_found = true;
-    const CatalogEntry* match = nullptr;
-    std::size_t k = 0;
-    for (; k < now.volumes.size(); ++k) {
-      if (!paired[k] &&
-          formats::SameInAnyCase(now.volumes[k].volume->Name.View(), listing.volume->Name.View())) {
-        match = now.volumes[k].volume;
-        break;
-      }
-    }
+    const CatalogEntry* match = new_volumes.Match(v->Name.View());
     if (match == nullptr) {
-      writer.Line('-', listing.volume->Name.View(), *listing.volume);
-    } else {
-      paired[k] = true;
-      DiffVolume(listing, now.volumes[k], writer);
+      writer.VolumeLine('-', *v);
+      continue;
     }
-    if (writer.Failed()) break;
+    old.List(*v);
+    now.List(*match);
+    DiffVolume(old, now, writer);
   }
-  for (std::size_t k = 0; k < now.volumes.size() && !writer.Failed(); ++k) {
-    const CatalogEntry& added = *now.volumes[k].volume;
-    if (paired[k] || !IsVolumeAskedFor(added, volume)) continue;
+  for (const CatalogEntry* added : new_volumes.Unmatched()) {
+    if (writer.Failed()) break;
+    if (!IsVolumeAskedFor(*added, volume)) continue;
     asked_for_found = true;
-    writer.Line('+', added.Name.View(), added);
+    writer.VolumeLine('+', *added);
   }
   DiffResult result = writer.Finish();
   result.volume_missing = !asked_for_found && volume.has_value();

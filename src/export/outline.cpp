@@ -120,7 +120,6 @@ class Walk {
     }
   }
 
- private:
   void Volume(const CatalogEntry& volume) {
     VolumeFolders folders(volume);
     folders_ = &folders;
@@ -145,6 +144,7 @@ class Walk {
     visitor_.Leave(item);
   }
 
+ private:
   // The entries of folder, listed under path; members when they lie in an archive.
   void Entries(const CatalogEntry& volume, const CatalogEntry& folder, std::string_view path,
                int depth, bool members) {
@@ -206,6 +206,11 @@ std::string_view OutlineItem::Path(std::string& scratch) const {
 void WalkOutline(const CatalogEntry& root, OutlineVisitor& visitor) {
   Walk walk(visitor);
   walk.Volumes(root);
+}
+
+void WalkVolume(const CatalogEntry& volume, OutlineVisitor& visitor) {
+  Walk walk(visitor);
+  walk.Volume(volume);
 }
 
 }  // namespace catprint

@@ -53,5 +53,7 @@ class OutlineVisitor {
 // Walks every volume under root. A folder is opened once: a second entry naming the same path
 // is visited without its entries, so the walk meets each entry of the tree at most once.
 void WalkOutline(const CatalogEntry& root, OutlineVisitor& visitor);
+// Walks one volume (a child of the root) as WalkOutline does; VolumeDone is not called.
+void WalkVolume(const CatalogEntry& volume, OutlineVisitor& visitor);
 
 }  // namespace catprint

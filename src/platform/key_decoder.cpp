@@ -205,6 +205,7 @@ void KeyDecoder::Push(bool key_code, std::uint32_t value, std::int64_t now_ms) {
 }
 
 void KeyDecoder::TakeMouseReport(bool press, std::int64_t now_ms) {
+  if (mouse_ignored_) return;
   int fields[3] = {0, 0, 0};
   int field = 0;
   for (const char c : mouse_report_) {

@@ -56,6 +56,9 @@ class KeyDecoder {
   static constexpr int kDoubleClickMs = 500;
   // Forgets the typed keys decoded and a held Esc; pastes stay.
   void Clear();
+  // The terminal was not asked for mouse reports (--no-mouse): one that comes all the same is
+  // read whole and dropped, never taken for Esc and letters or for a click.
+  void IgnoreMouse() { mouse_ignored_ = true; }
 
  private:
   void Emit(const std::vector<int>& codes) {
@@ -78,6 +81,7 @@ class KeyDecoder {
   std::deque<std::string> pastes_;  // one for each key::kPaste not yet popped
   std::string popped_paste_;
   bool in_mouse_report_ = false;
+  bool mouse_ignored_ = false;
   std::string mouse_report_;
   std::deque<MouseEvent> mice_;  // one for each key::kMouse not yet popped
   MouseEvent popped_mouse_;

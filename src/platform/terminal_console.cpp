@@ -289,6 +289,7 @@ constexpr int kPictureId = 1;
 TerminalConsole::TerminalConsole(SCREEN* terminal, bool unicode, bool color, bool mouse)
     : terminal_(terminal), unicode_(unicode) {
   mouse_on = mouse;
+  if (!mouse) decoder_.IgnoreMouse();
   raw();
   noecho();
   nonl();

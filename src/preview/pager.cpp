@@ -255,6 +255,8 @@ void Pager::Draw() {
   DrawTopLine();
   for (int row = 0; row < kAreaRows; ++row) DrawPageRow(kAreaTop + row, top_ + row);
   DrawBottomLine();
+  // Where a screen reader reads: the first line shown, which the keys move.
+  CursorOnSelection(1, kAreaTop, Screen::kCols);
 }
 
 void Pager::DrawTopLine() {

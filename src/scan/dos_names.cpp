@@ -118,20 +118,27 @@ std::vector<std::string> ShortNames(const std::vector<std::string_view>& long_na
     std::string name = Joined(form.base, form.extension);
     if (taken.insert(name).second) names[i] = std::move(name);
   }
-  // The next number to try for each base and extension, so a folder of many similar long names
-  // does not try every number again for each of them.
+  // The next number to try for each cut base, extension and count of digits (LONGNA~ and .TXT
+  // with one digit; LONGN~ and .TXT with two), so a folder of many similar long names does not
+  // try every number again for each of them: all below it are taken.
   std::unordered_map<std::string, unsigned> next_number;
   for (std::size_t i = 0; i < long_names.size(); ++i) {
     if (!names[i].empty()) continue;
     const DosNameForm& form = forms[i];
-    unsigned& number = next_number.try_emplace(Joined(form.base, form.extension), 1).first->second;
-    for (;; ++number) {
-      const std::string tail = "~" + std::to_string(number);
-      const std::size_t keep = kBaseLength > tail.size() ? kBaseLength - tail.size() : 0;
-      std::string name = Joined(form.base.substr(0, keep) + tail, form.extension);
-      if (taken.insert(name).second) {
-        names[i] = std::move(name);
-        break;
+    unsigned first = 1;  // the first number of that many digits
+    for (std::size_t digits = 1; names[i].empty(); ++digits, first *= 10) {
+      const std::size_t keep = kBaseLength > digits + 1 ? kBaseLength - digits - 1 : 0;
+      const std::string cut = form.base.substr(0, keep);
+      unsigned& number =
+          next_number.try_emplace(Joined(cut, form.extension) + std::to_string(digits), first)
+              .first->second;
+      for (; number < first * 10; ++number) {
+        std::string name = Joined(cut + "~" + std::to_string(number), form.extension);
+        if (taken.insert(name).second) {
+          names[i] = std::move(name);
+          ++number;
+          break;
+        }
       }
     }
   }

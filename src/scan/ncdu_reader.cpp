@@ -202,8 +202,15 @@ class Reader {
       } else if (key == "dsize") {
         item.dsize = Number("dsize");
       } else if (key == "mtime") {
+        // A time before 1970: ncdu writes it as the 64 bits of its two's complement (1960 as
+        // 18446744073393932416), another writer may write it with a minus.
+        const bool minus = in_.PeekNonBlank() == '-';
+        if (minus) in_.Next();
+        const std::uint64_t seconds =
+            Number("mtime", minus ? std::numeric_limits<std::int64_t>::max()
+                                  : std::numeric_limits<std::uint64_t>::max());
         item.mtime =
-            static_cast<std::int64_t>(Number("mtime", std::numeric_limits<std::int64_t>::max()));
+            minus ? -static_cast<std::int64_t>(seconds) : static_cast<std::int64_t>(seconds);
       } else if (key == "read_error") {
         item.read_error = Boolean();
       } else if (key == "notreg") {

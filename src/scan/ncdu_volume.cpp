@@ -148,7 +148,20 @@ class Walk : public NcduEvents {
       if (item.mtime) entry.stamp = DosStampOf(static_cast<std::time_t>(*item.mtime));
       entries.push_back(entry);
     }
-    std::vector<std::string> names = DosNamesOf(entries);
+    // The DOS names are made in the order of the names, as a folder's scan makes them, so an
+    // export of a tree names its entries (LONGNA~1, LONGNA~2) as the scan of the tree does.
+    std::vector<std::size_t> by_name(entries.size());
+    for (std::size_t i = 0; i < by_name.size(); ++i) by_name[i] = i;
+    std::stable_sort(by_name.begin(), by_name.end(), [&](std::size_t a, std::size_t b) {
+      return entries[a].name < entries[b].name;
+    });
+    std::vector<DiskEntry> in_order;
+    in_order.reserve(entries.size());
+    for (const std::size_t i : by_name) in_order.push_back(entries[i]);
+    std::vector<std::string> ordered_names = DosNamesOf(in_order);
+    std::vector<std::string> names(entries.size());
+    for (std::size_t k = 0; k < by_name.size(); ++k)
+      names[by_name[k]] = std::move(ordered_names[k]);
     const Descriptions none;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const NcduItem& item = level.items[i].item;

@@ -38,6 +38,13 @@ int OptionRow(int n) {
   return 9 + n;
 }
 
+// The option whose row is at column col, row row; 0 for none.
+int OptionAt(int col, int row) {
+  const int n = row - OptionRow(0);
+  const bool on_label = col >= 47 && col < 47 + static_cast<int>(kOptionLabels[1].size());
+  return on_label && n >= 1 && n <= kPrintOptionCount ? n : 0;
+}
+
 // A typed number: leading blanks, then an integer as the runtime reads one (an optional sign,
 // decimal digits or '$' and hex digits) and nothing after it. Anything else, or a value beyond
 // 16 bits, is not a number: 0.
@@ -216,6 +223,7 @@ void FormatSettingsScreen() {
   ClearBox(1, 1, 80, 24, kScreenBack);
   DrawFormatScreen();
   int current = 1;
+  bool clicked = false;
   while (true) {
     WritePrompt(1, 23, "<ENTER> selects  <*>-selected   <W>rite defaults");
     WritePrompt(1, 24,
@@ -223,8 +231,16 @@ void FormatSettingsScreen() {
     TextAttr = SelectColors();
     DrawOptionRow(current);
     CursorOnSelection(47, OptionRow(current), static_cast<int>(kOptionLabels[current].size()));
-    LastKey = UpperKey(FlushAndReadKey());
-    if (LastKey == key::kMouse) LastKey = ClickedKey();
+    // After a click the keys are not discarded, so the second click of a double click counts.
+    LastKey = UpperKey(clicked ? ReadKeyRaw() : FlushAndReadKey());
+    clicked = LastKey == key::kMouse;
+    if (clicked) {
+      const int was = current;
+      LastKey = KeyOfBarClick(TakeMouseEvent(), OptionAt, current);
+      TextAttr = WindowColors();
+      if (current != was) DrawOptionRow(was);
+      if (LastKey == 0) continue;  // 0 is no extended key's start here
+    }
     if (LastKey == key::kEsc) return;
 
     switch (LastKey) {

@@ -50,6 +50,16 @@ std::string RightAligned(const std::string& mask) {
   return PadLeft(Cut(mask, kMaskCapacity), static_cast<int>(kMaskCapacity));
 }
 
+// The bar position of the mask at column col, row row; 0 for none.
+int MaskAtCell(int col, int row) {
+  const int k = row - kFirstMaskRow + 1;
+  if (k < 1 || k > kMaskCount) return 0;
+  const int width = static_cast<int>(kMaskCapacity);
+  if (col >= kIncludeCol && col < kIncludeCol + width) return k;
+  if (col >= kExcludeCol && col < kExcludeCol + width) return k + kMaskCount;
+  return 0;
+}
+
 int NextBar(int bar) {
   return bar == kBarPositions ? 1 : bar + 1;
 }
@@ -115,7 +125,11 @@ void MaskSettingsScreen() {
   int bar = kFirstExclude;
   for (;;) {
     DrawScreen(bar);
-    const int k = ReadKeyRaw();
+    int k = ReadKeyRaw();
+    if (k == key::kMouse) {
+      k = KeyOfBarClick(TakeMouseEvent(), MaskAtCell, bar);
+      if (k == 0) continue;  // 0 is no extended key's start here
+    }
     if (k == key::kExtended) {
       switch (ReadKeyRaw()) {
         case key::kUp:

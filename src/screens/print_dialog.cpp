@@ -147,6 +147,7 @@ void PrintDialog(const Catalog& catalog, const EntryList& list, int x, int y, st
   for (; answer == 'V'; answer = ReadAnswer()) {
     Preview(catalog, list, index, flags);
     TextAttr = WindowColors();
+    CursorOnSelection(x + 3, y + 1, 1);  // back on the Y of <Y>es
   }
   switch (answer) {
     case 'N':

@@ -120,6 +120,14 @@ void DrawCodesScreen() {
   DrawPrinterName();
 }
 
+// The code whose bar is at column col, row row; 0 for none.
+int ItemAt(int col, int row) {
+  for (int n = 1; n <= kItemCount; ++n) {
+    if (kItems[n].row == row && col >= kItems[n].col && col < kItems[n].col + kBarCells) return n;
+  }
+  return 0;
+}
+
 void SetBar(int n, std::uint8_t attr) {
   platform::TheScreen().ChangeAttribute(kBarCells, kItems[n].col, kItems[n].row, attr);
 }
@@ -199,6 +207,7 @@ void EnterPrinterName() {
 
 void PrinterCodesScreen() {
   int item = 1;
+  bool clicked = false;
   DrawCodesScreen();
   platform::SavedRect saved;
   if (!platform::TheScreen().SaveRect(1, 1, 79, 22, saved)) return;
@@ -208,8 +217,15 @@ void PrinterCodesScreen() {
                 "<R>ead defaults   <N>ame of printer    arrows move bar cursor      <ESC> to end");
     SetBar(item, SelectColors());
     CursorOnSelection(kItems[item].col, kItems[item].row, kBarCells);
-    LastKey = UpperKey(FlushAndReadKey());
-    if (LastKey == key::kMouse) LastKey = ClickedKey();
+    // After a click the keys are not discarded, so the second click of a double click counts.
+    LastKey = UpperKey(clicked ? ReadKeyRaw() : FlushAndReadKey());
+    clicked = LastKey == key::kMouse;
+    if (clicked) {
+      const int was = item;
+      LastKey = KeyOfBarClick(TakeMouseEvent(), ItemAt, item);
+      if (item != was) SetBar(was, WindowColors());
+      if (LastKey == 0) continue;  // 0 is no extended key's start here
+    }
     if (LastKey == key::kEsc) break;
 
     switch (LastKey) {

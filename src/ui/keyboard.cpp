@@ -79,6 +79,16 @@ int ClickedKey() {
   return KeyOfClick(mouse.col, mouse.row).value_or(0);
 }
 
+int KeyOfBarClick(const platform::MouseEvent& mouse, const std::function<int(int, int)>& bar_at,
+                  int& bar) {
+  if (mouse.kind != platform::MouseEvent::kPress || mouse.button != 0) return 0;
+  if (const int clicked = bar_at(mouse.col, mouse.row); clicked != 0) {
+    bar = clicked;
+    return mouse.double_click ? key::kEnter : 0;
+  }
+  return KeyOfClick(mouse.col, mouse.row).value_or(0);
+}
+
 int ReadCommandKey() {
   const int code = ReadKeyRaw();
   if (code == key::kExtended) {

@@ -1,6 +1,7 @@
 // Key reading as the screens use it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,12 @@ platform::MouseEvent TakeMouseEvent();
 std::optional<int> KeyOfClick(int col, int row);
 // The key of the key::kMouse read last: its click's key, else 0 (which answers nothing).
 int ClickedKey();
+// The key of a mouse event on a screen of bars (the format screen's options, the masks, the
+// printer codes): a left click on a bar moves bar there (bar_at gives the bar at a column and
+// row, 0 for none) and a double click on it is Enter; elsewhere a click is the key of the word
+// clicked. 0 answers nothing.
+int KeyOfBarClick(const platform::MouseEvent& mouse, const std::function<int(int, int)>& bar_at,
+                  int& bar);
 // Upper-cases the letters a to z of a key code.
 int UpperKey(int code);
 // Waits for a key and returns it upper-cased; an extended key is read whole and comes back as 0,

@@ -37,13 +37,16 @@ TEST(EntryChangesTest, AnEntryIsItsPathAndChangesInSizeOrDate) {
   now[3].size = 31;
   now[4].date = 101;
   EXPECT_EQ(Described(old, now), (Lines{"~\\C.TXT", "~\\D.TXT"}));
-  // Another order, an entry gone, one come, one changed: by path, not by place.
+  now[2].size = 21;
+  EXPECT_EQ(Described(old, now), (Lines{"~\\C.TXT", "~\\D.TXT", "~\\DIR\\B.TXT"}));
+  // Another order, an entry gone, one come, one changed: by path, not by place, and told in
+  // the order of the paths, folder by folder.
   now = {{"", "D.TXT", 40, 100},
          {"\\DIR", "B.TXT", 20, 102},
          {"", "NEW.TXT", 1, 100},
          {"", "A.TXT", 10, 100},
          {"", "DIR", -1, 100}};
-  EXPECT_EQ(Described(old, now), (Lines{"-\\C.TXT", "~\\DIR\\B.TXT", "+\\NEW.TXT"}));
+  EXPECT_EQ(Described(old, now), (Lines{"-\\C.TXT", "+\\NEW.TXT", "~\\DIR\\B.TXT"}));
   // The folder is part of the path: B.TXT moved is one removed and one added.
   now = old;
   now[2].folder = "\\OTHER";
@@ -58,6 +61,9 @@ TEST(EntryChangesTest, EntriesOfOnePathArePairedInTurn) {
   EXPECT_EQ(Described(old, {{"", "Y", 3, 1}, {"", "X", 1, 1}}), Lines{"-\\X"});
   EXPECT_EQ(Described(old, {{"", "X", 1, 1}, {"", "X", 5, 1}, {"", "X", 2, 1}, {"", "Y", 3, 1}}),
             (Lines{"~\\X", "+\\X"}));
+  // Of one path, the old entries left over come before the new ones.
+  EXPECT_EQ(Described({{"", "Y", 3, 1}, {"", "X", 1, 1}, {"", "X", 2, 1}}, {{"", "X", 9, 1}}),
+            (Lines{"-\\X", "~\\X", "-\\Y"}));
 }
 
 TEST(EntryChangesTest, TheLineOfAReplacedVolumeGroupsItsThousands) {

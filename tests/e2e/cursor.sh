@@ -33,6 +33,11 @@ expect_cursor 8,3 0 "WORK: again"
 keys p
 wait_for "Is printer ready?"
 expect_cursor 42,15 0 "the Y of <Y>es"
+keys v # the built-in format is too wide: the preview says so, then the dialog asks again
+wait_for "Too many Characters per line requested."
+keys x
+wait_gone "Too many Characters"
+expect_cursor 42,15 0 "the Y of <Y>es after the preview"
 keys n
 wait_gone "Print Catalog"
 expect_cursor 8,3 0 "WORK: after the dialog"

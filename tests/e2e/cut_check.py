@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Catalogues cut short, from outside: the sample cut at every byte through --export and, at
-every seventh byte, through --find and --print; the empty file; and the catalogues that
+"""Catalogues cut short, from outside: the sample cut at every third byte and at each of its
+first and last 40 through --export and, at every 21st, through --find and --print (the reader's
+own test cuts at every byte); the empty file; and the catalogues that
 catprint-scan and make_catalog write, which are never taken for cut ones.
 
     cut_check.py CATPRINT CATPRINT_SCAN MAKE_CATALOG SAMPLE_CAT FORMS_DIR
@@ -42,7 +43,10 @@ def main():
         status, whole_found, err = run(catprint, "--find", "*", "WHOLE.CAT")
         whole_lines = set(whole_found.split(b"\n"))
         said = "catprint: the catalogue CUT.CAT is cut short: only the entries it holds whole are read\n"
-        for length in range(len(data)):
+        # A process a cut: the sanitizer build starts each one slowly, so not every byte here.
+        lengths = sorted(set(range(0, len(data), 3)) | set(range(40)) |
+                         set(range(len(data) - 40, len(data))))
+        for length in lengths:
             with open("CUT.CAT", "wb") as f:
                 f.write(data[:length])
             whole = length == 0 or length == len(data) - 1
@@ -58,7 +62,7 @@ def main():
             made_up = [row for row in rows if row not in whole_rows]
             if made_up:
                 fail("cut at %d: rows not in the whole file: %r" % (length, made_up[:3]))
-            if length % 7:
+            if length % 21:
                 continue
             status, out, err = run(catprint, "--find", "*", "CUT.CAT")
             if not whole and (status != 2 or err != said):

@@ -46,6 +46,41 @@ wait_gone "Print Catalog"
 [[ -s out.prn ]] || fail "<Y>es printed nothing"
 keys Escape
 wait_for "Set printer  Format output"
+# The bars of the format, mask and printer codes screens: a click moves the bar, a double click
+# is Enter; a click beside the bars or on a prompt word leaves the next key alone.
+click 17 24 # Format output
+wait_for "Format Settings"
+click 50 12 # Date
+expect_marked select "*Date          29       8    "
+click 20 20
+keys Down
+expect_marked select "*Comments      38       40   "
+double 50 15 # Columns
+wait_for "Enter new size:"
+keys Escape
+wait_for "<ESC> to end"
+keys Escape
+wait_for "Set printer  Format output"
+click 18 23 # Masks
+wait_for "Mask Settings"
+click 66 9 # the third include mask
+expect_marked select "       *.TXT"
+for marks in "    Exclude      »Include«   " "    Exclude       Include    "; do
+  click 4 23 # Include-list
+  poll "the include list switched" on_screen "$marks"
+done
+double 66 8
+wait_for "input new mask spec ->"
+keys Escape
+wait_for "Include-list"
+click 64 24 # <ESC> to end
+wait_for "Set printer  Format output"
+click 4 24 # Set printer
+wait_for "arrows move bar cursor"
+click 65 12 # Bold off
+expect_marked select " 27  70   0   0   0"
+keys Escape
+wait_for "Set printer  Format output"
 click 70 24 # <ESC> to quit
 wait_for "Confirm: (Y/N)?"
 keys y
@@ -57,6 +92,12 @@ EXIT_EXPECTED=0
 start_catprint 80 25 --memory 600000 --no-mouse --printer out.prn SAMPLE.CAT
 open_sample
 [[ $(modes) == "0 0" ]] || fail "--no-mouse asked for mouse reports: $(modes)"
+# A report that comes all the same is no click, nor Esc and letters.
+click 4 23 # View
+keys r
+wait_for "Read Catalog from disk"
+keys Escape
+wait_gone "Read Catalog from disk"
 keys Escape
 wait_for "Confirm: (Y/N)?"
 keys y

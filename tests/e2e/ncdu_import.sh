@@ -43,6 +43,20 @@ ncdu -o tree.json -e plain 2>/dev/null || fail "ncdu -o failed"
 "$scan" --label DISK PLAIN.CAT plain 2>stderr || fail "the tree was not catalogued"
 [[ $(tree_of FROM_NCDU.CAT) == "$(tree_of PLAIN.CAT)" ]] ||
   fail "the export and the tree differ:"$'\n'"$(diff <(tree_of FROM_NCDU.CAT) <(tree_of PLAIN.CAT))"
+# Names that are numbered (CATPRI~1.1, CATPRI~2.1) are numbered in the order of the names, as
+# the scan of the folder numbers them, whatever order the export lists them in.
+mkdir -p numbered
+echo r >numbered/catprint-render.1
+echo ss >numbered/catprint-scan.1
+touch -d '2026-05-06 12:34:56' numbered/* numbered
+mtime=$(stat -c %Y numbered/catprint-scan.1)
+printf '[1,2,{"progname":"ncdu","progver":"1.18","timestamp":%s},\n[{"name":"numbered","mtime":%s},
+{"name":"catprint-scan.1","asize":3,"mtime":%s},\n{"name":"catprint-render.1","asize":2,"mtime":%s}]]' \
+  "$mtime" "$mtime" "$mtime" "$mtime" >numbered.json
+"$scan" --label N N_NCDU.CAT numbered.json 2>stderr || fail "numbered.json was not catalogued"
+"$scan" --label N N_TREE.CAT numbered 2>stderr || fail "the numbered tree was not catalogued"
+[[ $(tree_of N_NCDU.CAT) == "$(tree_of N_TREE.CAT)" ]] ||
+  fail "the numbered names differ:"$'\n'"$(diff <(tree_of N_NCDU.CAT) <(tree_of N_TREE.CAT))"
 # Named by the last part of its root without --label.
 "$scan" NAMED.CAT tree.json 2>stderr || fail "the export was not catalogued without --label"
 "$catprint" --export text NAMED.CAT | head -1 | grep -q '^PLAIN:' || fail "the volume is not PLAIN:"

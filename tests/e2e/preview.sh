@@ -2,13 +2,15 @@
 # The page preview, end to end: the print dialog's V on the listing of every volume (the
 # listing-letter form). The pager's first screen is the first 23 lines of the page as
 # catprint-render --to grid lays out the bytes Y then prints; P says that tmux shows no
-# pictures; PgDn, + and - page; Esc goes back
-# to the dialog, still asking, and nothing was printed before Y. catprint-render --view shows
-# the printed stream the same way.
+# pictures; PgDn, + and - page; Esc goes back to the dialog, still asking, nothing was printed
+# before Y, and Y prints the bytes it prints without a preview. catprint-render --view shows the
+# printed stream the same way.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 FORMS=$(cd "$E2E_DIR/../../share/catprint/forms" && pwd)
 RENDER=$(dirname "$CATPRINT")/catprint-render
+# shellcheck disable=SC2317 # called through poll
+printed_twice() { [[ $(stat -c %s out.prn) -ge $((2 * previewed)) ]]; }
 start_catprint 80 25 --memory 600000 --defaults "$FORMS/listing-letter.def" --printer out.prn SAMPLE.CAT
 open_sample
 keys v
@@ -18,6 +20,9 @@ wait_for "<V>iew - on screen"
 keys v
 poll "the last page" on_screen "Page 1 of 2   form 8 x 11 in"
 screen >pager1.txt
+# The cursor, hidden, on the first line shown, where a screen reader reads.
+[[ $(pane '#{cursor_x},#{cursor_y} #{cursor_flag}') == "0,1 0" ]] ||
+  fail "the cursor is not on the pager's first line: $(pane '#{cursor_x},#{cursor_y}')"
 [[ ! -e out.prn ]] || fail "the preview printed"
 # P in tmux, which shows no pictures: it says so and sends nothing that lands on the screen.
 keys p
@@ -37,7 +42,17 @@ wait_for "Is printer ready?"
 keys y
 wait_gone "Print Catalog"
 [[ -s out.prn ]] || fail "Y printed nothing"
-"$RENDER" --form 8x11 --to grid out.prn grid.txt || fail "catprint-render cannot lay out out.prn"
+# The same run printed again without a preview: the same bytes.
+previewed=$(stat -c %s out.prn)
+keys p
+wait_for "Is printer ready?"
+keys y
+wait_gone "Print Catalog"
+poll "the second run" printed_twice
+cmp -s <(head -c "$previewed" out.prn) <(tail -c +"$((previewed + 1))" out.prn) ||
+  fail "Y after the preview printed other bytes than Y without one"
+head -c "$previewed" out.prn >previewed.prn
+"$RENDER" --form 8x11 --to grid previewed.prn grid.txt || fail "catprint-render cannot lay out out.prn"
 # The page's first 23 lines against rows 2 to 24 (tmux drops the blanks at the ends of rows).
 head -n 23 grid.txt >expected_rows.txt
 sed -n '2,24p' pager1.txt >shown_rows.txt
@@ -49,7 +64,7 @@ quit_from_view
 tm kill-server >/dev/null 2>&1
 CATPRINT=$RENDER
 EXIT_EXPECTED=0
-start_catprint 80 25 --view --form 8x11 out.prn
+start_catprint 80 25 --view --form 8x11 previewed.prn
 poll "the last page" on_screen "Page 1 of 2   form 8 x 11 in"
 screen | sed -n '2,24p' >view_rows.txt
 diff expected_rows.txt view_rows.txt >/dev/null ||

@@ -218,6 +218,17 @@ TEST(KeyDecoder, MouseReportsInTheSgrForm) {
   EXPECT_EQ(codes, expected);
 }
 
+TEST(KeyDecoder, WithoutTheMouseAReportIsDroppedWhole) {
+  KeyDecoder decoder;
+  decoder.IgnoreMouse();
+  for (const char c : std::string("\x1b[<0;3;23M\x1b[<0;3;23ma")) {
+    decoder.Push(false, static_cast<unsigned char>(c), 0);
+  }
+  decoder.Tick(1000000);
+  EXPECT_EQ(decoder.PopCode(), 'a');
+  EXPECT_EQ(decoder.PopCode(), std::nullopt);
+}
+
 TEST(KeyDecoder, EscBracketLessThanThatIsNoReportIsDropped) {
   std::vector<int> codes;
   EXPECT_TRUE(Mice({{"\x1b[<1;2;3x", 0}, {"a", 0}}, codes).empty());

@@ -204,6 +204,17 @@ TEST_F(PrinterTarget, CommandGetsOneRunPerJob) {
   EXPECT_EQ(FileText(out), "job one\r\n2");
 }
 
+// The /proc/PID/stat line of a process; empty once it has gone, which it may do between the
+// listing of /proc and the read (the read then fails with ESRCH, which a stream would throw).
+std::string ProcessStat(const std::string& pid) {
+  const int fd = ::open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char line[512];
+  const ssize_t got = ::read(fd, line, sizeof line);
+  ::close(fd);
+  return got > 0 ? std::string(line, static_cast<std::size_t>(got)) : std::string();
+}
+
 // True once no process of the group runs. A killed grandchild stays a zombie until init
 // collects it, which may take a while, so zombies do not count; the wait is for the signals
 // to land.
@@ -212,7 +223,7 @@ bool GroupGone(pid_t group) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
       const std::string pid = entry.path().filename().string();
       if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      const std::string stat = FileText(entry.path().string() + "/stat");
+      const std::string stat = ProcessStat(pid);
       const std::size_t name_end = stat.rfind(')');
       if (name_end == std::string::npos) continue;
       char state = 0;

@@ -114,5 +114,24 @@ TEST(DosNamesTest, TenAndMoreNumbersCutTheBaseFurther) {
   EXPECT_EQ(std::set<std::string>(short_names.begin(), short_names.end()).size(), 120u);
 }
 
+// Bases that differ only past the part the number leaves share its numbers: the thousands of
+// file0000000.dat to file0001199.dat (bases FILE0000 and FILE0001) number on from each other,
+// each name taking the first number free, as a folder of a million such names does in turn.
+TEST(DosNamesTest, BasesCutAlikeNumberOnFromEachOther) {
+  std::vector<std::string> storage;
+  for (int i = 0; i < 1200; ++i) {
+    const std::string number = std::to_string(i);
+    storage.push_back("file" + std::string(7 - number.size(), '0') + number + ".dat");
+  }
+  const std::vector<std::string_view> names(storage.begin(), storage.end());
+  const std::vector<std::string> short_names = ShortNames(names);
+  EXPECT_EQ(short_names[0], "FILE00~1.DAT");
+  EXPECT_EQ(short_names[9], "FILE0~10.DAT");
+  EXPECT_EQ(short_names[999], "FIL~1000.DAT");
+  EXPECT_EQ(short_names[1000], "FIL~1001.DAT");
+  EXPECT_EQ(short_names[1199], "FIL~1200.DAT");
+  EXPECT_EQ(std::set<std::string>(short_names.begin(), short_names.end()).size(), 1200u);
+}
+
 }  // namespace
 }  // namespace catprint::scan

@@ -76,6 +76,10 @@ TEST(NcduReaderTest, ReadsFoldersItemsAndTheKeysItKnows) {
             "caf\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80 excluded\n"
             "C.ARC {said} attr32 free9\n"
             "]\n");
+  // Times before 1970 as ncdu writes them (the 64 bits of the negative number) and with a minus.
+  EXPECT_EQ(Read("[1,2,{},[{\"name\":\"r\"},{\"name\":\"old\",\"mtime\":18446744073393932416},"
+                 "{\"name\":\"older\",\"mtime\":-100}]]"),
+            "[r\nold m-315619200\nolder m-100\n]\n");
   // Blanks anywhere between the tokens; later elements of a later minor version are passed over.
   EXPECT_EQ(Read(" [ 1 , 7 , { } , [ { \"name\" : \"r\" } ] , [\"later\"] ] "), "[r\n]\n");
 }
