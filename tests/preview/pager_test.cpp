@@ -138,13 +138,14 @@ class PictureConsole : public platform::HeadlessConsole {
   bool ShowPicture(std::string_view png, int col, int row, int cols, int rows) override {
     pictures.emplace_back(png);
     area = {col, row, cols, rows};
-    shown = true;
-    return true;
+    shown = accepts;
+    return accepts;
   }
   void HidePicture() override { shown = false; }
   std::vector<std::string> pictures;
   std::vector<int> area;
   bool shown = false;
+  bool accepts = true;  // false: the picture cannot be made for this terminal
 };
 
 TEST_F(PagerTest, PictureIsThePageMadeAgainAndAnyKeyReturns) {
@@ -187,6 +188,27 @@ TEST_F(PagerTest, PictureIsThePageMadeAgainAndAnyKeyReturns) {
   EXPECT_EQ(Line(shots[3], 25).substr(0, 27), " \x18\x19 PgUp PgDn Home End move");
   EXPECT_EQ(Line(shots[4], 25), " The page as a picture: any key returns to its characters.");
   EXPECT_EQ(Line(shots[5], 2), "second");
+}
+
+TEST_F(PagerTest, PictureThatCannotBeShownSaysSo) {
+  Print("first\r\n");
+  PictureConsole pictures;
+  pictures.accepts = false;
+  platform::InstallConsole(pictures);
+  pictures.RecordScreens(true);
+  pictures.Keys({'p', key::kEsc});
+  {
+    Pager pager(pages);
+    pager.Run();
+  }
+  platform::InstallConsole(console);
+  ASSERT_EQ(pictures.pictures.size(), 1u);
+  // No key was waited for: the next screen is the grid again, with the message.
+  const std::vector<std::string>& shots = pictures.Screens();
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_EQ(Line(shots.back(), 2), "first");
+  EXPECT_EQ(Line(shots.back(), 25),
+            " The page cannot be drawn as a picture: it is shown as its characters.");
 }
 
 TEST_F(PagerTest, PagesShowAsTheyCome) {
