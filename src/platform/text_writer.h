@@ -37,8 +37,6 @@ class TextWriter {
 
   bool IsOpen() const { return fd_ >= 0; }
   bool Failed() const { return error_ != 0; }
-  // The errno of the first failure, 0 when none, for a message that says why.
-  int ErrorNumber() const { return error_; }
   // Why the first failure happened, naming the folder or the file that was refused
   // ("the folder /x: Permission denied"); the bare reason for a failed write.
   std::string Reason() const;
